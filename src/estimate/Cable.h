@@ -1,0 +1,22 @@
+#pragma once
+
+#include "EstimateForm.h"
+
+#include <QString>
+#include <optional>
+
+// Feed current in amperes for a total power in kW: (P / divisor) x 1000, divide first.
+// Three-phase divisor 380 x 1.732 x 0.9 evaluated left to right; two-phase 220.
+double FeedCurrent(double totalPowerKw, SupplySystem supply);
+
+// The cross-section text ("1", "1.5", ..., "300") of the first row of the cable table whose
+// whole-ampere limit is at least `current`; std::nullopt above 600 A.
+std::optional<QString> CableSection(double current);
+
+// The message box shown instead of a cross-section above 600 A.
+Notice CableOverLimitNotice();
+
+// The four-line reference text of the cable table (each line ends with a line feed) and the
+// mnemonic, for the auxiliary calculator window.
+QString CableReferenceText();
+QString CableMnemonic();

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ModuleRecord.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <utility>
+
+// How the wanted size is given (the options of "预算数值").
+enum class SizeMode { ByMetres, ByPixels, ByModules };
+
+// Three-phase (380 V) or two-phase (220 V) supply.
+enum class SupplySystem { ThreePhase, TwoPhase };
+
+// "无后盖" / "有后盖" of the edging panel.
+enum class BackCover { Without, With };
+
+// The texts of a window's fields, keyed by control name: "Text2(0)", "Combo1", "Text3", ...
+// The calculations read their inputs from these texts and earlier results back from them,
+// exactly as they stand in the window.
+using FieldTexts = QHash<QString, QString>;
+
+// What an estimate window holds when a button is pressed.
+struct EstimateForm {
+    FieldTexts texts;
+    SizeMode sizeMode = SizeMode::ByMetres;
+    SupplySystem supply = SupplySystem::ThreePhase;
+    BackCover backCover = BackCover::Without;
+};
+
+// A message box the window shows after writing the results, in order.
+struct Notice {
+    QString title;
+    QString text;
+    bool informationIcon = false;
+    friend bool operator==(const Notice &, const Notice &) = default;
+};
+
+// Font changes the card calculation makes to its output fields; they last while the window is
+// open.
+enum class FontMark {
+    CardModelHint, // "请选卡型" at 10 pt in the sending-card field
+    Bold,          // the cabinet path's counts
+};
+
+// Everything one press changes. Either `refusal` is set (a limit of the calculations was hit:
+// the window shows it and writes nothing) or the writes, notices and font marks are applied in
+// order.
+struct PressOutcome {
+    std::optional<Notice> refusal;
+    QList<std::pair<QString, QString>> writes; // control name, new text, in the order written
+    QList<Notice> notices;
+    QList<std::pair<QString, FontMark>> fontMarks;
+
+    bool refused() const { return refusal.has_value(); }
+    // The last text written to `control`, if any.
+    std::optional<QString> written(const QString &control) const;
+    void applyTo(FieldTexts &texts) const;
+};
+
+// Finds the first module row of a name; std::nullopt when there is none.
+using ModuleFinder = std::function<std::optional<ModuleRecord>(const QString &name)>;
+
+// A field of an estimate window as the user sees it: what it means, its control, the caption
+// of the label beside it and its unit label.
+struct FieldInfo {
+    QString name;    // displayLength, supplyCount, ...
+    QString control; // Text2(0), ...
+    QString label;   // "显示长度"
+    QString unit;    // "米"
+};
+
+// Every field of frm_modifydata that a calculation reads or writes, inputs first, in the order
+// the window shows them.
+const QList<FieldInfo> &EstimateWindowFields();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Writes a number the one way every result field shows it: rounded to 15 significant digits,
+// the shortest decimal form, "." as the point, "-" for negatives, no blanks, no separators,
+// no point for whole numbers (2.5 -> "2.5", 26 -> "26", 1/3 -> "0.333333333333333").
+//
+// Magnitudes of 1E+15 and above, and below 0.0001, use the exponent form "1E+15", "1.5E-05"
+// (mantissa, "E", sign, at least two exponent digits). ParseNumber reads every such text back
+// to the 15-digit value. Negative zero is written "0".
+//
+// A value that is not finite has no text: the result is the empty text. Calculations refuse
+// such results before they get here; this keeps "inf" and "nan" off the screen regardless.
+QString FormatNumber(double value);
+
+// The value as a field would hold it: ParseNumber(FormatNumber(value)).
+double ThroughField(double value);

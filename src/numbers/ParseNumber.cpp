@@ -1,0 +1,118 @@
+#include "ParseNumber.h"
+
+#include <charconv>
+#include <limits>
+#include <string>
+
+namespace {
+
+bool isSkipped(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Walks the text the way the rule reads it, skipping blanks, tabs and line feeds everywhere.
+class Reader {
+public:
+    explicit Reader(const QString &text) : text_(text) { skip(); }
+    bool atEnd() const { return pos_ >= text_.size(); }
+    QChar peek() const { return atEnd() ? QChar() : text_.at(pos_); }
+    void advance() {
+        ++pos_;
+        skip();
+    }
+    qsizetype position() const { return pos_; }
+    void rewind(qsizetype pos) { pos_ = pos; }
+
+private:
+    void skip() {
+        while (!atEnd() && isSkipped(text_.at(pos_)))
+            ++pos_;
+    }
+    const QString &text_;
+    qsizetype pos_ = 0;
+};
+
+// Decimal exponent of the leading digit of the mantissa "intDigits.fracDigits" x 10^exponent,
+// used only to tell an overflow from an underflow.
+long long leadingMagnitude(const std::string &intDigits, const std::string &fracDigits,
+                           long long exponent) {
+    const auto firstInt = intDigits.find_first_not_of('0');
+    if (firstInt != std::string::npos)
+        return exponent + static_cast<long long>(intDigits.size() - firstInt) - 1;
+    const auto firstFrac = fracDigits.find_first_not_of('0');
+    return exponent - static_cast<long long>(firstFrac) - 1;
+}
+
+} // namespace
+
+double ParseNumber(const QString &text) {
+    Reader in(text);
+    bool negative = false;
+    if (in.peek() == u'+' || in.peek() == u'-') {
+        negative = in.peek() == u'-';
+        in.advance();
+    }
+
+    std::string intDigits;
+    std::string fracDigits;
+    while (isDigit(in.peek())) {
+        intDigits.push_back(char(in.peek().unicode()));
+        in.advance();
+    }
+    if (in.peek() == u'.') {
+        in.advance();
+        while (isDigit(in.peek())) {
+            fracDigits.push_back(char(in.peek().unicode()));
+            in.advance();
+        }
+    }
+    if (intDigits.empty() && fracDigits.empty())
+        return 0.0;
+
+    // The exponent counts only when at least one digit follows the letter and its sign.
+    long long exponent = 0;
+    std::string exponentText;
+    const QChar letter = in.peek().toUpper();
+    if (letter == u'E' || letter == u'D') {
+        const auto beforeExponent = in.position();
+        in.advance();
+        bool exponentNegative = false;
+        if (in.peek() == u'+' || in.peek() == u'-') {
+            exponentNegative = in.peek() == u'-';
+            in.advance();
+        }
+        std::string digits;
+        while (isDigit(in.peek())) {
+            digits.push_back(char(in.peek().unicode()));
+            in.advance();
+        }
+        if (digits.empty()) {
+            in.rewind(beforeExponent);
+        } else {
+            // Saturate: an exponent this long is far beyond any double either way.
+            const auto significant = digits.find_first_not_of('0');
+            const std::string trimmed =
+                significant == std::string::npos ? "0" : digits.substr(significant);
+            exponent = trimmed.size() > 12 ? 1'000'000'000'000LL : std::stoll(trimmed);
+            if (exponentNegative)
+                exponent = -exponent;
+            exponentText = (exponentNegative ? "e-" : "e") + trimmed;
+        }
+    }
+
+    const std::string number = (intDigits.empty() ? std::string("0") : intDigits) + "." +
+                               (fracDigits.empty() ? std::string("0") : fracDigits) +
+                               exponentText;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        const bool overflow = intDigits.find_first_not_of('0') != std::string::npos ||
+                                      fracDigits.find_first_not_of('0') != std::string::npos
+                                  ? leadingMagnitude(intDigits, fracDigits, exponent) > 0
+                                  : false;
+        value = overflow ? std::numeric_limits<double>::max() : 0.0;
+    } else if (error != std::errc()) {
+        value = 0.0;
+    }
+    return negative ? -value : value;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ModuleRecord.h"
+#include "RowCursor.h"
+
+#include <QString>
+
+enum class RowOrder {
+    EstimateOrder, // 显示类型, 显示颜色, 点间距, 显示屏名称: the estimate window's list
+    EditorOrder,   // 显示类型, 显示颜色, 点间距, 规格, 显示屏名称: the editor's browse order
+};
+
+// The access layer over the module table in Varno.dat (SQLite through Qt SQL). Each window
+// opens its own store; two stores on the one file work at once. Every value is bound, never
+// pasted into SQL, and every change is one transaction.
+class ModuleStore {
+public:
+    // Varno.dat beside the running program.
+    static QString defaultPath();
+
+    explicit ModuleStore(QString filePath = defaultPath());
+    ~ModuleStore();
+    ModuleStore(const ModuleStore &) = delete;
+    ModuleStore &operator=(const ModuleStore &) = delete;
+
+    // Opens the connection. Never creates the file or the table: a missing file, a file that is
+    // not an SQLite database and a missing table each fail with a clear text in *error.
+    bool openStore(QString *error);
+    void closeStore();
+    bool isOpen() const;
+
+    RowCursor listRows(RowOrder order, QString *error = nullptr) const;
+    // Rows whose name equals `name`, ignoring the case of Latin letters; callers use the first.
+    RowCursor findByName(const QString &name, QString *error = nullptr) const;
+
+    // Each refuses a record with a number column that holds no number, naming the column, and
+    // leaves the table unchanged on any failure.
+    bool insertRow(const ModuleRecord &record, QString *error);
+    bool updateRow(const RowCursor &cursor, const ModuleRecord &record, QString *error);
+    bool deleteRow(const RowCursor &cursor, QString *error);
+
+private:
+    friend class RowCursor;
+    ModuleRecord readRow(qint64 rowId) const;
+
+    QString filePath_;
+    QString connectionName_;
+};

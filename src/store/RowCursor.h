@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ModuleRecord.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class ModuleStore;
+
+// An ordered cursor over rows of the module table. The set of rows is fixed when the cursor
+// opens (their row ids are read then, and the statement is finished at once, so no statement
+// stays open between calls and the other connection can always write). Each row is read when
+// the cursor stands on it.
+class RowCursor {
+public:
+    RowCursor() = default;
+
+    int count() const { return int(rowIds_.size()); }
+    bool atStart() const { return position_ < 0 || rowIds_.isEmpty(); }
+    bool atEnd() const { return position_ >= rowIds_.size() || rowIds_.isEmpty(); }
+
+    void moveFirst();
+    void movePrevious();
+    void moveNext();
+    void moveLast();
+
+    // The row the cursor stands on; only valid when neither flag is set. A row that another
+    // cursor has deleted meanwhile reads as an empty record.
+    ModuleRecord current() const;
+
+    // The SQLite row id of the current row, or std::nullopt before the first or after the last.
+    std::optional<qint64> currentRowId() const;
+
+private:
+    friend class ModuleStore;
+    RowCursor(const ModuleStore *store, QList<qint64> rowIds);
+
+    const ModuleStore *store_ = nullptr;
+    QList<qint64> rowIds_;
+    qsizetype position_ = 0;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class AppSettings;
+class Prompts;
+class ProcessEnd;
+class WindowOpener;
+
+// What every window needs from outside itself, handed down instead of reached through
+// globals: the seams tests replace, the settings, and where the module table lives.
+struct UiContext {
+    Prompts &prompts;
+    ProcessEnd &processEnd;
+    WindowOpener &opener;
+    const AppSettings &settings;
+    QString moduleTablePath; // Varno.dat
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+class QWidget;
+
+// The secondary windows. Each is opened modally and unloaded when it closes, so every opening
+// starts from the window's initial state.
+enum class WindowId {
+    EditorGate,    // Mmdl, in front of the parameter editor
+    AuxiliaryGate, // Mmdl2, in front of the auxiliary calculator window
+    Editor,        // frm_Varnob
+    Auxiliary,     // Form1
+    Notes,         // NewNr
+    ChannelTable,  // Cgpic
+    AngleTable,    // Jtcspic
+    PipeTable,     // Yggg
+};
+
+// Opens a window modally and returns when it has closed. The windows never create each other
+// directly: the opener wired in app/ knows them all, and tests put in one that records what
+// was opened (or opens the real window and drives it).
+class WindowOpener {
+public:
+    virtual ~WindowOpener() = default;
+    virtual void openModal(WindowId window, QWidget *opener) = 0;
+};
