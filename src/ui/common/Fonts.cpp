@@ -11,10 +11,10 @@ void InstallSongSubstitution() {
         return;
     // Noto Serif CJK is the Song (Ming) face of Debian's fonts-noto-cjk; the sans face and
     // the generic family follow so Chinese glyphs render even on a machine with only those.
-    QFont::insertSubstitutions(songFamily, QStringList{QStringLiteral("Noto Serif CJK SC"),
-                                            QStringLiteral("Noto Sans CJK SC"),
-                                            QStringLiteral("WenQuanYi Zen Hei"),
-                                            QStringLiteral("serif")});
+    const QStringList songFaces = {QStringLiteral("Noto Serif CJK SC"),
+                                   QStringLiteral("Noto Sans CJK SC"),
+                                   QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("serif")};
+    QFont::insertSubstitutions(songFamily, songFaces);
 }
 
 QFont SongFont(double pointSize, bool bold) {
