@@ -64,4 +64,6 @@ QString FormatNumber(double value) {
     return QString::fromLatin1(text);
 }
 
-double ThroughField(double value) { return ParseNumber(FormatNumber(value)); }
+double ThroughField(double value) {
+    return ParseNumber(FormatNumber(value));
+}

@@ -6,8 +6,12 @@
 
 namespace {
 
-bool isSkipped(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isSkipped(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Walks the text the way the rule reads it, skipping blanks, tabs and line feeds everywhere.
 class Reader {
@@ -100,8 +104,7 @@ double ParseNumber(const QString &text) {
     }
 
     const std::string number = (intDigits.empty() ? std::string("0") : intDigits) + "." +
-                               (fracDigits.empty() ? std::string("0") : fracDigits) +
-                               exponentText;
+                               (fracDigits.empty() ? std::string("0") : fracDigits) + exponentText;
     double value = 0.0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)end;

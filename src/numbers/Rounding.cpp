@@ -22,7 +22,13 @@ template <typename Int> std::optional<Int> roundHalfEven(double value) {
 
 } // namespace
 
-std::optional<qint16> RoundToInt16(double value) { return roundHalfEven<qint16>(value); }
-std::optional<qint32> RoundToInt32(double value) { return roundHalfEven<qint32>(value); }
+std::optional<qint16> RoundToInt16(double value) {
+    return roundHalfEven<qint16>(value);
+}
+std::optional<qint32> RoundToInt32(double value) {
+    return roundHalfEven<qint32>(value);
+}
 
-double IntegerPart(double value) { return std::floor(value); }
+double IntegerPart(double value) {
+    return std::floor(value);
+}
