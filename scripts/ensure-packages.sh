@@ -1,0 +1,25 @@
+# Installs whichever of the Debian packages the build needs are missing. Sourced by run.sh and
+# test.sh; uses sudo when not run as root.
+ledestimate_packages=(
+    g++ cmake make
+    qt6-base-dev libqt6sql6-sqlite libgl-dev
+    libsqlite3-dev
+    fonts-noto-cjk
+)
+
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "${ledestimate_packages[@]}" "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing missing Debian packages: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
