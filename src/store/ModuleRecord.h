@@ -11,23 +11,23 @@
 // std::nullopt: the calculations refuse such a row with a message naming the column instead of
 // computing with a made-up value.
 struct ModuleRecord {
-    QString 显示屏名称;                // module name, the key of every lookup
-    QString 显示类型;                  // indoor, outdoor, semi-outdoor
-    QString 显示颜色;                  // full colour, two colours, single colour
-    std::optional<double> 点间距;      // pixel pitch, mm
-    QString 规格;                      // designation such as "P4" or "Φ5"
-    std::optional<double> 宽度;        // module width, mm
-    std::optional<double> 高度;        // module height, mm
-    QString 接口类型;                  // interface type, shown and stored only
-    QString 电源类型;                  // supply type such as "5V40A"
-    std::optional<double> 电源带载;    // modules one supply carries
-    std::optional<double> 边框宽度;    // frame border on each side, mm
-    std::optional<double> 边框厚度;    // frame border thickness, mm
-    std::optional<double> 扫描方式;    // the N of a 1/N scan
-    std::optional<double> 最大功率;    // W per m² of display
-    std::optional<double> 平均功率;    // shown and stored only
-    std::optional<double> 可视距离;    // best viewing distance, m
-    std::optional<double> 代码;        // tells apart modules whose other name parts are equal
+    QString 显示屏名称;             // module name, the key of every lookup
+    QString 显示类型;               // indoor, outdoor, semi-outdoor
+    QString 显示颜色;               // full colour, two colours, single colour
+    std::optional<double> 点间距;   // pixel pitch, mm
+    QString 规格;                   // designation such as "P4" or "Φ5"
+    std::optional<double> 宽度;     // module width, mm
+    std::optional<double> 高度;     // module height, mm
+    QString 接口类型;               // interface type, shown and stored only
+    QString 电源类型;               // supply type such as "5V40A"
+    std::optional<double> 电源带载; // modules one supply carries
+    std::optional<double> 边框宽度; // frame border on each side, mm
+    std::optional<double> 边框厚度; // frame border thickness, mm
+    std::optional<double> 扫描方式; // the N of a 1/N scan
+    std::optional<double> 最大功率; // W per m² of display
+    std::optional<double> 平均功率; // shown and stored only
+    std::optional<double> 可视距离; // best viewing distance, m
+    std::optional<double> 代码;     // tells apart modules whose other name parts are equal
 
     friend bool operator==(const ModuleRecord &, const ModuleRecord &) = default;
 };

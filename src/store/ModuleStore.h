@@ -4,10 +4,11 @@
 #include "RowCursor.h"
 
 #include <QString>
+#include <QVariant>
 
 enum class RowOrder {
     EstimateOrder, // 显示类型, 显示颜色, 点间距, 显示屏名称: the estimate window's list
-    EditorOrder,   // 显示类型, 显示颜色, 点间距, 规格, 显示屏名称: the editor's browse order
+    EditorOrder, // 显示类型, 显示颜色, 点间距, 规格, 显示屏名称: the editor's browse order
 };
 
 // The access layer over the module table in Varno.dat (SQLite through Qt SQL). Each window
@@ -42,6 +43,8 @@ public:
 private:
     friend class RowCursor;
     ModuleRecord readRow(qint64 rowId) const;
+    RowCursor readRowIds(const QString &sql, const QVariant &boundName, QString *error) const;
+    bool checkTable(QString *problem) const;
 
     QString filePath_;
     QString connectionName_;

@@ -1,0 +1,399 @@
+#include "ModuleStore.h"
+
+#include "RecordColumns.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+const QString tableName = QStringLiteral("单元模组参数表");
+
+// Rows are listed by row id only; each row is read when a cursor stands on it. The row id comes
+// last so rows equal on every key keep the order they were added in.
+const QString estimateOrderSql = QStringLiteral(
+    "select rowid from 单元模组参数表 order by 显示类型,显示颜色,点间距,显示屏名称,rowid");
+const QString editorOrderSql = QStringLiteral(
+    "select rowid from 单元模组参数表 order by 显示类型,显示颜色,点间距,规格,显示屏名称,rowid");
+// The name column compares with NOCASE, so "p4" finds "P4"; the first row added comes first.
+const QString findByNameSql =
+    QStringLiteral("select rowid from 单元模组参数表 where 显示屏名称 = ? order by rowid");
+
+QString columnList() {
+    return ModuleColumnNames().join(u',');
+}
+
+QString selectRowSql() {
+    return QStringLiteral("select %1 from 单元模组参数表 where rowid = ?").arg(columnList());
+}
+
+QString insertRowSql() {
+    QStringList marks;
+    for (qsizetype i = 0; i < ModuleColumnNames().size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("insert into 单元模组参数表 (%1) values (%2)")
+        .arg(columnList(), marks.join(u','));
+}
+
+QString updateRowSql() {
+    QStringList assignments;
+    for (const auto &column : ModuleColumnNames())
+        assignments << column + QStringLiteral(" = ?");
+    return QStringLiteral("update 单元模组参数表 set %1 where rowid = ?")
+        .arg(assignments.join(u','));
+}
+
+const QString deleteRowSql = QStringLiteral("delete from 单元模组参数表 where rowid = ?");
+
+void setError(QString *error, const QString &text) {
+    if (error != nullptr)
+        *error = text;
+}
+
+QString nextConnectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("ModuleStore-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// The first number column of the record that holds no number, or the empty text.
+QString firstMissingNumber(const ModuleRecord &record) {
+    for (const auto &column : RecordColumns())
+        if (column.number != nullptr && !(record.*(column.number)).has_value())
+            return column.name;
+    return {};
+}
+
+// A null QString would be stored as NULL; a text column always holds a text, if only "".
+QVariant textValue(const QString &text) {
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+void bindRecord(QSqlQuery &query, const ModuleRecord &record) {
+    for (const auto &column : RecordColumns()) {
+        if (column.number != nullptr)
+            query.addBindValue(*(record.*(column.number)));
+        else
+            query.addBindValue(textValue(record.*(column.text)));
+    }
+}
+
+// A number column read back: NULL, a text that is no number, a blob or a value that is not
+// finite all read as no value, so no caller computes with a made-up number.
+std::optional<double> numberValue(const QVariant &value) {
+    if (value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number))
+            return std::nullopt;
+        return number;
+    }
+    case QMetaType::QString:
+        return StrictNumber(value.toString());
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString ModuleStore::defaultPath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Varno.dat"));
+}
+
+ModuleStore::ModuleStore(QString filePath)
+    : filePath_(std::move(filePath)), connectionName_(nextConnectionName()) {}
+
+ModuleStore::~ModuleStore() {
+    closeStore();
+}
+
+bool ModuleStore::openStore(QString *error) {
+    closeStore();
+    const QString shownPath = QDir::toNativeSeparators(filePath_);
+
+    // A plain SQLite open creates a missing file silently; the program must never do that.
+    const QFileInfo info(filePath_);
+    if (!info.exists() || !info.isFile()) {
+        setError(error, QStringLiteral("找不到数据文件「%1」。").arg(shownPath));
+        return false;
+    }
+    QFile file(filePath_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error,
+                 QStringLiteral("无法读取数据文件「%1」：%2").arg(shownPath, file.errorString()));
+        return false;
+    }
+    static const QByteArray sqliteHeader("SQLite format 3\0", 16);
+    const QByteArray header = file.read(sqliteHeader.size());
+    file.close();
+    if (header != sqliteHeader) {
+        setError(error, QStringLiteral("数据文件「%1」不是 SQLite 数据库文件。").arg(shownPath));
+        return false;
+    }
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+        if (!db.isValid()) {
+            setError(error,
+                     QStringLiteral("无法加载 SQLite 数据库驱动：%1").arg(db.lastError().text()));
+            QSqlDatabase::removeDatabase(connectionName_);
+            return false;
+        }
+        // mode=rw makes the engine itself refuse to create the file, should it vanish between
+        // the check above and this open.
+        QUrl uri = QUrl::fromLocalFile(QFileInfo(filePath_).absoluteFilePath());
+        uri.setQuery(QStringLiteral("mode=rw"));
+        db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        if (!db.open()) {
+            setError(
+                error,
+                QStringLiteral("无法打开数据文件「%1」：%2").arg(shownPath, db.lastError().text()));
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connectionName_);
+            return false;
+        }
+    }
+
+    QString problem;
+    if (!checkTable(&problem)) {
+        setError(error, problem.arg(shownPath));
+        closeStore();
+        return false;
+    }
+    return true;
+}
+
+bool ModuleStore::checkTable(QString *problem) const {
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("pragma quick_check"))) {
+        *problem = QStringLiteral("数据文件「%1」无法读取：") + query.lastError().text();
+        return false;
+    }
+    QStringList findings;
+    while (query.next())
+        findings << query.value(0).toString();
+    query.finish();
+    if (findings != QStringList{QStringLiteral("ok")}) {
+        *problem = QStringLiteral("数据文件「%1」已损坏：") + findings.join(u'；');
+        return false;
+    }
+
+    if (!query.exec(QStringLiteral("pragma table_info(单元模组参数表)"))) {
+        *problem = QStringLiteral("数据文件「%1」无法读取：") + query.lastError().text();
+        return false;
+    }
+    QStringList presentColumns;
+    while (query.next())
+        presentColumns << query.value(1).toString();
+    query.finish();
+    if (presentColumns.isEmpty()) {
+        *problem = QStringLiteral("数据文件「%1」中没有数据表「单元模组参数表」。");
+        return false;
+    }
+    QStringList missingColumns;
+    for (const auto &column : ModuleColumnNames())
+        if (!presentColumns.contains(column, Qt::CaseInsensitive))
+            missingColumns << column;
+    if (!missingColumns.isEmpty()) {
+        *problem = QStringLiteral("数据文件「%1」中的数据表「单元模组参数表」缺少列：") +
+                   missingColumns.join(u'、');
+        return false;
+    }
+    return true;
+}
+
+void ModuleStore::closeStore() {
+    if (!QSqlDatabase::contains(connectionName_))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+bool ModuleStore::isOpen() const {
+    return QSqlDatabase::contains(connectionName_) &&
+           QSqlDatabase::database(connectionName_, false).isOpen();
+}
+
+RowCursor ModuleStore::listRows(RowOrder order, QString *error) const {
+    return readRowIds(order == RowOrder::EditorOrder ? editorOrderSql : estimateOrderSql, {},
+                      error);
+}
+
+RowCursor ModuleStore::findByName(const QString &name, QString *error) const {
+    return readRowIds(findByNameSql, textValue(name), error);
+}
+
+RowCursor ModuleStore::readRowIds(const QString &sql, const QVariant &boundName,
+                                  QString *error) const {
+    if (!isOpen()) {
+        setError(error, QStringLiteral("数据文件未打开。"));
+        return {};
+    }
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    if (ok && boundName.isValid())
+        query.addBindValue(boundName);
+    ok = ok && query.exec();
+    QList<qint64> rowIds;
+    while (ok && query.next())
+        rowIds.append(query.value(0).toLongLong());
+    if (!ok || query.lastError().isValid()) {
+        setError(
+            error,
+            QStringLiteral("读取数据表「单元模组参数表」失败：%1").arg(query.lastError().text()));
+        return {};
+    }
+    // Finished at once: an open statement would block the other connection's writes.
+    query.finish();
+    return RowCursor(this, std::move(rowIds));
+}
+
+ModuleRecord ModuleStore::readRow(qint64 rowId) const {
+    if (!isOpen())
+        return {};
+    static const QString sql = selectRowSql();
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return {};
+    query.addBindValue(rowId);
+    if (!query.exec() || !query.next())
+        return {};
+    ModuleRecord record;
+    int index = 0;
+    for (const auto &column : RecordColumns()) {
+        const QVariant value = query.value(index++);
+        if (column.number != nullptr)
+            record.*(column.number) = numberValue(value);
+        else
+            record.*(column.text) = value.isNull() ? QString() : value.toString();
+    }
+    query.finish();
+    return record;
+}
+
+namespace {
+
+// Runs one change in its own transaction: stored whole or not at all.
+bool runChange(QSqlQuery &query, QSqlDatabase &db, QString *error, const QString &failure,
+               const QString &vanished) {
+    if (!db.transaction()) {
+        setError(error, failure.arg(db.lastError().text()));
+        return false;
+    }
+    if (!query.exec()) {
+        const QString text = query.lastError().text();
+        query.finish();
+        db.rollback();
+        setError(error, failure.arg(text));
+        return false;
+    }
+    if (!vanished.isEmpty() && query.numRowsAffected() < 1) {
+        query.finish();
+        db.rollback();
+        setError(error, vanished);
+        return false;
+    }
+    query.finish();
+    if (!db.commit()) {
+        const QString text = db.lastError().text();
+        db.rollback();
+        setError(error, failure.arg(text));
+        return false;
+    }
+    return true;
+}
+
+const QString vanishedRow = QStringLiteral("这条记录已不在数据表中（可能已被删除），未保存。");
+
+} // namespace
+
+bool ModuleStore::insertRow(const ModuleRecord &record, QString *error) {
+    if (!isOpen()) {
+        setError(error, QStringLiteral("数据文件未打开，未保存。"));
+        return false;
+    }
+    if (const QString column = firstMissingNumber(record); !column.isEmpty()) {
+        setError(error, QStringLiteral("「%1」不是数字，未保存。").arg(column));
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    static const QString sql = insertRowSql();
+    QSqlQuery query(db);
+    if (!query.prepare(sql)) {
+        setError(error, QStringLiteral("添加记录失败：%1").arg(query.lastError().text()));
+        return false;
+    }
+    bindRecord(query, record);
+    return runChange(query, db, error, QStringLiteral("添加记录失败：%1"), {});
+}
+
+bool ModuleStore::updateRow(const RowCursor &cursor, const ModuleRecord &record, QString *error) {
+    if (!isOpen()) {
+        setError(error, QStringLiteral("数据文件未打开，未保存。"));
+        return false;
+    }
+    const auto rowId = cursor.currentRowId();
+    if (!rowId) {
+        setError(error, QStringLiteral("没有当前记录，未保存。"));
+        return false;
+    }
+    if (const QString column = firstMissingNumber(record); !column.isEmpty()) {
+        setError(error, QStringLiteral("「%1」不是数字，未保存。").arg(column));
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    static const QString sql = updateRowSql();
+    QSqlQuery query(db);
+    if (!query.prepare(sql)) {
+        setError(error, QStringLiteral("修改记录失败：%1").arg(query.lastError().text()));
+        return false;
+    }
+    bindRecord(query, record);
+    query.addBindValue(*rowId);
+    return runChange(query, db, error, QStringLiteral("修改记录失败：%1"), vanishedRow);
+}
+
+bool ModuleStore::deleteRow(const RowCursor &cursor, QString *error) {
+    if (!isOpen()) {
+        setError(error, QStringLiteral("数据文件未打开，未删除。"));
+        return false;
+    }
+    const auto rowId = cursor.currentRowId();
+    if (!rowId) {
+        setError(error, QStringLiteral("没有当前记录，未删除。"));
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    QSqlQuery query(db);
+    if (!query.prepare(deleteRowSql)) {
+        setError(error, QStringLiteral("删除记录失败：%1").arg(query.lastError().text()));
+        return false;
+    }
+    query.addBindValue(*rowId);
+    return runChange(query, db, error, QStringLiteral("删除记录失败：%1"),
+                     QStringLiteral("这条记录已不在数据表中（可能已被删除）。"));
+}

@@ -1,0 +1,37 @@
+#include "RowCursor.h"
+
+#include "ModuleStore.h"
+
+RowCursor::RowCursor(const ModuleStore *store, QList<qint64> rowIds)
+    : store_(store), rowIds_(std::move(rowIds)) {}
+
+void RowCursor::moveFirst() {
+    position_ = 0;
+}
+
+void RowCursor::movePrevious() {
+    if (position_ >= 0)
+        --position_;
+}
+
+void RowCursor::moveNext() {
+    if (position_ < rowIds_.size())
+        ++position_;
+}
+
+void RowCursor::moveLast() {
+    position_ = rowIds_.size() - 1;
+}
+
+ModuleRecord RowCursor::current() const {
+    const auto rowId = currentRowId();
+    if (!rowId || store_ == nullptr)
+        return {};
+    return store_->readRow(*rowId);
+}
+
+std::optional<qint64> RowCursor::currentRowId() const {
+    if (atStart() || atEnd())
+        return std::nullopt;
+    return rowIds_.at(position_);
+}
