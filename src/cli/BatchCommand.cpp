@@ -1,0 +1,181 @@
+#include "CliCommands.h"
+#include "CsvText.h"
+#include "EstimateRequest.h"
+#include "EstimateRun.h"
+#include "ModuleLookup.h"
+#include "ModuleStore.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTextStream>
+
+namespace {
+
+const QString command = QStringLiteral("batch");
+
+std::optional<QString> readInput(const QString &fileName, CliStreams &io, QString *text) {
+    if (fileName == QLatin1String("-")) {
+        *text = io.in.readAll();
+        return std::nullopt;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("打不开“%1”：%2").arg(fileName, file.errorString());
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    *text = decoder.decode(file.readAll());
+    if (decoder.hasError())
+        return QStringLiteral("“%1”不是 UTF-8 文本；请在表格软件里另存为“CSV UTF-8”").arg(fileName);
+    return std::nullopt;
+}
+
+// The columns of the input: each one an option of `estimate`, named without its dashes.
+std::optional<QString> readHeader(const QStringList &cells, QList<const OptionSpec *> &columns) {
+    const QList<OptionSpec> &specs = EstimateOptionSpecs();
+    for (const QString &cell : cells) {
+        const QString name = cell.trimmed();
+        const OptionSpec *found = nullptr;
+        for (const auto &spec : specs)
+            if (spec.name == name)
+                found = &spec;
+        if (!found)
+            return QStringLiteral("表头里的“%1”不是 estimate 的选项").arg(name);
+        for (const OptionSpec *column : columns)
+            if (column == found)
+                return QStringLiteral("表头里“%1”出现了两次").arg(name);
+        columns << found;
+    }
+    for (const OptionSpec *column : columns)
+        if (column->name == QLatin1String("module"))
+            return std::nullopt;
+    return QStringLiteral("表头里没有 module 列");
+}
+
+std::optional<bool> switchCell(const QString &cell) {
+    static const QStringList on{"1", "yes", "y", "true", "是"};
+    static const QStringList off{"0", "no", "n", "false", "否"};
+    if (on.contains(cell, Qt::CaseInsensitive))
+        return true;
+    if (off.contains(cell, Qt::CaseInsensitive))
+        return false;
+    return std::nullopt;
+}
+
+// One row's cells as the options they stand for. An empty cell leaves its option out; a cell of
+// an option with several values holds them separated by blanks, as on the command line.
+std::optional<QString> optionsFromCells(const QList<const OptionSpec *> &columns,
+                                        const QStringList &cells, ParsedOptions &options) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    if (cells.size() > columns.size())
+        return QStringLiteral("这一行有 %1 格，表头只有 %2 列")
+            .arg(cells.size())
+            .arg(columns.size());
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const OptionSpec &spec = *columns[i];
+        const QString cell = cells[i].trimmed();
+        if (cell.isEmpty())
+            continue;
+        if (spec.valueCount == 0) {
+            const auto on = switchCell(cell);
+            if (!on)
+                return QStringLiteral("%1 列只接受 1 或 0（是或否），不接受“%2”")
+                    .arg(spec.name, cell);
+            if (*on)
+                options.values.insert(spec.name, {});
+            continue;
+        }
+        const QStringList values =
+            spec.valueCount == 1 ? QStringList{cell} : cell.split(blanks, Qt::SkipEmptyParts);
+        if (values.size() != spec.valueCount)
+            return QStringLiteral("%1 列要 %2 个用空格分开的数，“%3”不是")
+                .arg(spec.name)
+                .arg(spec.valueCount)
+                .arg(cell);
+        if (spec.kind == OptionValues::Number)
+            for (const auto &value : values)
+                if (!IsPlainNumber(value))
+                    return QStringLiteral("%1 列需要数字，“%2”不是数字").arg(spec.name, value);
+        options.values.insert(spec.name, values);
+    }
+    return std::nullopt;
+}
+
+bool allBlank(const QStringList &cells) {
+    for (const auto &cell : cells)
+        if (!cell.trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
+    static const QList<OptionSpec> specs{{QStringLiteral("data"), 1, OptionValues::Text}};
+    ParsedOptions options;
+    if (auto fault = ParseOptions(args, specs, options))
+        return ReportUsageError(io, command, *fault);
+    if (options.helpAsked) {
+        io.out << CommandHelp(command);
+        return ExitCode::Success;
+    }
+    if (options.positionals.size() != 1)
+        return ReportUsageError(io, command,
+                                QStringLiteral("要给一个 CSV 文件（或 - 表示标准输入）"));
+
+    QString text;
+    if (auto fault = readInput(options.positionals.first(), io, &text))
+        return ReportFailure(io, command, *fault);
+    QString csvError;
+    const auto rows = ParseCsv(text, &csvError);
+    if (!rows)
+        return ReportFailure(io, command, csvError);
+    if (rows->isEmpty())
+        return ReportFailure(io, command, QStringLiteral("输入是空的，连表头也没有"));
+    QList<const OptionSpec *> columns;
+    if (auto fault = readHeader(rows->first(), columns))
+        return ReportFailure(io, command, *fault);
+
+    ModuleStore store(options.value(QStringLiteral("data"), env.dataPath));
+    if (!OpenModuleTable(store, io, command))
+        return ExitCode::Failure;
+    ModuleLookup lookup(store);
+    const ModuleFinder finder = lookup.finder();
+
+    const QList<FieldInfo> &fields = EstimateWindowFields();
+    const QStringList emptyCells(CsvHeader(fields).size());
+    io.out << CsvRow(QStringList{QStringLiteral("row")} + CsvHeader(fields) +
+                     QStringList{QStringLiteral("error")});
+    int failedRows = 0;
+    for (qsizetype i = 1; i < rows->size(); ++i) {
+        const QStringList &cells = rows->at(i);
+        if (allBlank(cells))
+            continue;
+        ParsedOptions rowOptions;
+        EstimateRequest request;
+        std::optional<QString> fault = optionsFromCells(columns, cells, rowOptions);
+        if (!fault)
+            fault = RequestFromOptions(rowOptions, request);
+        EstimateResult result;
+        if (!fault) {
+            result = RunEstimate(request, finder);
+            if (!lookup.lastError().isEmpty())
+                fault = QStringLiteral("读不出模组参数表：%1").arg(lookup.lastError());
+            else
+                fault = result.failure;
+        }
+        QStringList out{QString::number(i)};
+        if (fault) {
+            ++failedRows;
+            out += emptyCells;
+            out << *fault;
+        } else {
+            out += CsvCells(fields, result.texts, result.notices);
+            out << QString();
+        }
+        io.out << CsvRow(out);
+    }
+    if (failedRows > 0)
+        return ReportFailure(io, command,
+                             QStringLiteral("%1 行没有结果，原因见 error 列").arg(failedRows));
+    return ExitCode::Success;
+}

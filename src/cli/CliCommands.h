@@ -1,0 +1,32 @@
+#pragma once
+
+#include "CliOptions.h"
+#include "CliRun.h"
+#include "ResultWriters.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class ModuleStore;
+
+// The commands of ledestimate-cli; each takes the arguments after its own name.
+int RunModulesCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
+int RunEstimateCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
+int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
+int RunCableCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
+int RunSetPasswordCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
+
+// The help of the program, and of one command (empty for an unknown one).
+QString ProgramHelp();
+QString CommandHelp(const QString &command);
+
+// One line on standard error, naming the command, and the matching exit code.
+int ReportUsageError(CliStreams &io, const QString &command, const QString &message);
+int ReportFailure(CliStreams &io, const QString &command, const QString &message);
+
+// The value of --format, or std::nullopt for a word it does not know.
+std::optional<OutputFormat> FormatFromOption(const QString &word);
+
+// Opens the table for reading only: the program never calls a writing operation of the store.
+bool OpenModuleTable(ModuleStore &store, CliStreams &io, const QString &command);

@@ -1,0 +1,93 @@
+#include "CliCommands.h"
+
+QString ProgramHelp() {
+    return QStringLiteral(
+        "用法：ledestimate-cli <命令> [选项]\n"
+        "\n"
+        "与窗口程序用同一个模组参数表 Varno.dat 和同一套计算，结果的数字与窗口一致；\n"
+        "从不改动模组参数表。\n"
+        "\n"
+        "命令：\n"
+        "  modules        列出模组名称\n"
+        "  estimate       预算一块屏（窗口里的“确定”）\n"
+        "  batch          按 CSV 表逐行预算，结果也是 CSV\n"
+        "  cable          由总功率算电流和线截面\n"
+        "  set-password   改“参数设置”或“其他参数”的密码\n"
+        "\n"
+        "  ledestimate-cli <命令> --help   某个命令的用法\n"
+        "  ledestimate-cli --version       版本\n"
+        "\n"
+        "退出码：0 成功，1 出错（未知模组、超出计算范围、表打不开等），2 用法错误。\n");
+}
+
+namespace {
+
+const QString estimateOptions =
+    QStringLiteral("  --module 名称                 模组名称（窗口里的“类型：”），必需\n"
+                   "  --metres 屏长 屏高            按单位米（米）\n"
+                   "  --pixels 屏长 屏高            按像素点（点）\n"
+                   "  --modules 屏长 屏高           按单元板（块）；三种尺寸只给一种\n"
+                   "  --edging 左右宽度 上下高度 框架厚度   包边参数（mm）\n"
+                   "  --back-cover                  有后盖（默认无后盖）\n"
+                   "  --two-phase                   两相制（默认三相制）\n"
+                   "  --card 型号                   控制卡型号：LXY（默认）、NOVA、DPD、KLT\n"
+                   "  --card-width 点数             卡宽度控点（默认 128）\n"
+                   "  --card-height 块数            卡高度模组（默认 8）\n"
+                   "  --cabinets-per-card 数        接收卡类：几箱一卡（默认 1）\n"
+                   "  --cabinet 宽度 高度           箱体尺寸（mm）；给了就按箱体算接收卡\n"
+                   "  --total-power 千瓦            “确定”之后填入总功率，再按“功率计算”\n");
+
+} // namespace
+
+QString CommandHelp(const QString &command) {
+    if (command == QLatin1String("modules"))
+        return QStringLiteral(
+            "用法：ledestimate-cli modules [--order estimate|editor] [--format text|json|csv]\n"
+            "                              [--data 文件]\n"
+            "\n"
+            "列出模组名称，一行一个。\n"
+            "  --order estimate   预算窗口的顺序（默认）：显示类型、显示颜色、点间距、显示屏名称\n"
+            "  --order editor     参数编辑的顺序：再按规格\n"
+            "  --format json      每个模组的全部 17 列；csv 同样是全部列\n"
+            "  --data 文件        用另一个 Varno.dat\n");
+    if (command == QLatin1String("estimate"))
+        return QStringLiteral(
+                   "用法：ledestimate-cli estimate --module 名称 (--metres L H | --pixels X Y | "
+                   "--modules NX NY)\n"
+                   "                               [选项] [--format text|json|csv] [--data 文件]\n"
+                   "\n"
+                   "像在窗口里选模组、填尺寸、按“确定”一样预算一块屏，列出每个字段（名称、\n"
+                   "单位、控件名）和窗口会弹出的每条提示。\n"
+                   "\n") +
+               estimateOptions +
+               QStringLiteral("  --format text|json|csv        输出格式（默认 text）\n"
+                              "  --data 文件                   用另一个 Varno.dat\n"
+                              "\n"
+                              "例：ledestimate-cli estimate --module 室内全彩P10 --metres 5 3\n");
+    if (command == QLatin1String("batch"))
+        return QStringLiteral(
+            "用法：ledestimate-cli batch 文件.csv [--data 文件]\n"
+            "      ledestimate-cli batch - < 文件.csv\n"
+            "\n"
+            "每行预算一块屏，结果每块屏一行 CSV 写到标准输出。\n"
+            "输入的第一行是表头，列名就是 estimate 的选项名（不带 --）：\n"
+            "  module, metres, pixels, modules, edging, back-cover, two-phase, card,\n"
+            "  card-width, card-height, cabinets-per-card, cabinet, total-power\n"
+            "多个数的选项在一格里用空格分开（metres 一格写“5 3”）；开关列写 1 或 0；\n"
+            "空格表示不给这个选项。输入要 UTF-8 编码。\n"
+            "输出列：row（输入的第几行，表头下第一行为 1）、每个字段、messages、error。\n"
+            "出错的行在 error 列写原因，其余行照常预算；有出错行时退出码为 1。\n");
+    if (command == QLatin1String("cable"))
+        return QStringLiteral("用法：ledestimate-cli cable --power 千瓦 [--two-phase] "
+                              "[--format text|json|csv]\n"
+                              "\n"
+                              "由总功率算总电流和电源线截面（默认三相制）。\n"
+                              "电流大于 600 安时给出提示，不给线截面。\n");
+    if (command == QLatin1String("set-password"))
+        return QStringLiteral(
+            "用法：ledestimate-cli set-password editor|auxiliary [--settings 文件]\n"
+            "\n"
+            "改密码：editor 是“参数设置”的密码，auxiliary 是“其他参数”的密码。\n"
+            "新密码输入两次，不显示；设置文件 ledestimate.ini 里只存加盐的散列。\n");
+    return {};
+}

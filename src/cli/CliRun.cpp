@@ -1,0 +1,87 @@
+#include "CliRun.h"
+
+#include "AppVersion.h"
+#include "CliCommands.h"
+#include "ModuleStore.h"
+
+#include <QTextStream>
+
+int ReportUsageError(CliStreams &io, const QString &command, const QString &message) {
+    io.err << "ledestimate-cli " << command << "：" << message << "（用法见 ledestimate-cli "
+           << command << " --help）\n";
+    io.err.flush();
+    return ExitCode::Usage;
+}
+
+int ReportFailure(CliStreams &io, const QString &command, const QString &message) {
+    io.err << "ledestimate-cli " << command << "：" << message << '\n';
+    io.err.flush();
+    return ExitCode::Failure;
+}
+
+std::optional<OutputFormat> FormatFromOption(const QString &word) {
+    if (word == QLatin1String("text"))
+        return OutputFormat::Text;
+    if (word == QLatin1String("json"))
+        return OutputFormat::Json;
+    if (word == QLatin1String("csv"))
+        return OutputFormat::Csv;
+    return std::nullopt;
+}
+
+bool OpenModuleTable(ModuleStore &store, CliStreams &io, const QString &command) {
+    QString error;
+    if (store.openStore(&error))
+        return true;
+    ReportFailure(io, command, QStringLiteral("打不开模组参数表：%1").arg(error));
+    return false;
+}
+
+int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env) {
+    using Command = int (*)(const QStringList &, CliStreams &, const CliEnvironment &);
+    struct Entry {
+        const char *name;
+        Command run;
+    };
+    static const Entry commands[] = {
+        {"modules", RunModulesCommand},
+        {"estimate", RunEstimateCommand},
+        {"batch", RunBatchCommand},
+        {"cable", RunCableCommand},
+        {"set-password", RunSetPasswordCommand},
+    };
+
+    if (args.isEmpty()) {
+        io.err << ProgramHelp();
+        io.err.flush();
+        return ExitCode::Usage;
+    }
+    const QString &first = args.first();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        io.out << ProgramHelp();
+        return ExitCode::Success;
+    }
+    if (first == QLatin1String("--version")) {
+        io.out << "ledestimate-cli " << AppVersion::major << '.' << AppVersion::minor << '.'
+               << AppVersion::revision << '\n';
+        return ExitCode::Success;
+    }
+    if (first == QLatin1String("help")) {
+        const QString topic = args.value(1);
+        const QString help = topic.isEmpty() ? ProgramHelp() : CommandHelp(topic);
+        if (help.isEmpty())
+            return ReportUsageError(io, QStringLiteral("help"),
+                                    QStringLiteral("没有命令“%1”").arg(topic));
+        io.out << help;
+        return ExitCode::Success;
+    }
+    for (const auto &command : commands)
+        if (first == QLatin1String(command.name))
+            return command.run(args.mid(1), io, env);
+
+    io.err << "ledestimate-cli：没有命令“" << first
+           << "”；可用的命令：modules、estimate、batch、cable、set-password（ledestimate-cli "
+              "--help）\n";
+    io.err.flush();
+    return ExitCode::Usage;
+}

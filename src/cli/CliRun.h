@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+class SecretReader;
+
+// Where the command line meets the rest of the program: the whole of ledestimate-cli is this
+// one call, so tests run every command in-process on string streams.
+
+// Where the program's files are unless an option names others, and how it asks for a secret.
+struct CliEnvironment {
+    QString dataPath;     // Varno.dat beside the program
+    QString settingsPath; // ledestimate.ini beside the program
+    SecretReader *secrets = nullptr;
+};
+
+struct CliStreams {
+    QTextStream &in;
+    QTextStream &out;
+    QTextStream &err;
+};
+
+namespace ExitCode {
+inline constexpr int Success = 0;
+inline constexpr int Failure = 1; // unknown module, refused estimate, broken table, ...
+inline constexpr int Usage = 2;   // the command line itself is wrong
+} // namespace ExitCode
+
+// Runs one command line (without the program's own name) and returns the exit code. Results
+// go to `out`; each failure is one line on `err`.
+int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env);

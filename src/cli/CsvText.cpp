@@ -1,0 +1,85 @@
+#include "CsvText.h"
+
+std::optional<QList<QStringList>> ParseCsv(const QString &text, QString *error) {
+    QList<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    bool rowHasContent = false;
+    int line = 1;
+    int quoteStartLine = 0;
+
+    qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    const qsizetype size = text.size();
+    auto endRow = [&] {
+        row << cell;
+        cell.clear();
+        rows << row;
+        row.clear();
+        rowHasContent = false;
+    };
+    for (; i < size; ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < size && text[i + 1] == QLatin1Char('"')) {
+                    cell += QLatin1Char('"');
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == QLatin1Char('\n'))
+                    ++line;
+                cell += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            quoted = true;
+            quoteStartLine = line;
+            rowHasContent = true;
+        } else if (c == QLatin1Char(',')) {
+            row << cell;
+            cell.clear();
+            rowHasContent = true;
+        } else if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n')) {
+            // CR LF ends the row at the LF.
+        } else if (c == QLatin1Char('\n')) {
+            endRow();
+            ++line;
+        } else {
+            cell += c;
+            rowHasContent = true;
+        }
+    }
+    if (quoted) {
+        if (error)
+            *error = QStringLiteral("第 %1 行的引号没有结束").arg(quoteStartLine);
+        return std::nullopt;
+    }
+    if (rowHasContent || !cell.isEmpty())
+        endRow();
+    return rows;
+}
+
+QString CsvRow(const QStringList &cells) {
+    QString line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            line += QLatin1Char(',');
+        const QString &cell = cells[i];
+        const bool needsQuotes =
+            cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"')) ||
+            cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'));
+        if (needsQuotes) {
+            line += QLatin1Char('"');
+            line += QString(cell).replace(QLatin1Char('"'), QLatin1String("\"\""));
+            line += QLatin1Char('"');
+        } else {
+            line += cell;
+        }
+    }
+    line += QLatin1Char('\n');
+    return line;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Comma-separated text as spreadsheets write it: cells in double quotes may hold commas, quotes
+// (doubled) and line breaks; lines end in LF or CR LF; a leading byte-order mark is dropped.
+// Returns the rows, or std::nullopt with the reason when a quoted cell never ends.
+std::optional<QList<QStringList>> ParseCsv(const QString &text, QString *error);
+
+// One row, quoting only the cells that need it, ended by a line feed.
+QString CsvRow(const QStringList &cells);

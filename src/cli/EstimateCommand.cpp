@@ -1,0 +1,63 @@
+#include "CliCommands.h"
+#include "CsvText.h"
+#include "EstimateRun.h"
+#include "ModuleLookup.h"
+#include "ModuleStore.h"
+
+#include <QTextStream>
+
+namespace {
+const QString command = QStringLiteral("estimate");
+}
+
+int RunEstimateCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
+    static const QList<OptionSpec> specs = [] {
+        QList<OptionSpec> list = EstimateOptionSpecs();
+        list << OptionSpec{QStringLiteral("format"), 1, OptionValues::Text}
+             << OptionSpec{QStringLiteral("data"), 1, OptionValues::Text};
+        return list;
+    }();
+    ParsedOptions options;
+    if (auto fault = ParseOptions(args, specs, options))
+        return ReportUsageError(io, command, *fault);
+    if (options.helpAsked) {
+        io.out << CommandHelp(command);
+        return ExitCode::Success;
+    }
+    if (!options.positionals.isEmpty())
+        return ReportUsageError(io, command,
+                                QStringLiteral("多余的参数“%1”").arg(options.positionals.first()));
+    EstimateRequest request;
+    if (auto fault = RequestFromOptions(options, request))
+        return ReportUsageError(io, command, *fault);
+    const auto format = FormatFromOption(options.value(QStringLiteral("format"), "text"));
+    if (!format)
+        return ReportUsageError(io, command,
+                                QStringLiteral("选项 --format 只接受 text、json 或 csv"));
+
+    ModuleStore store(options.value(QStringLiteral("data"), env.dataPath));
+    if (!OpenModuleTable(store, io, command))
+        return ExitCode::Failure;
+    ModuleLookup lookup(store);
+    const EstimateResult result = RunEstimate(request, lookup.finder());
+    if (!lookup.lastError().isEmpty())
+        return ReportFailure(io, command,
+                             QStringLiteral("读不出模组参数表：%1").arg(lookup.lastError()));
+    if (result.failed())
+        return ReportFailure(io, command, *result.failure);
+
+    const QList<FieldInfo> &fields = EstimateWindowFields();
+    switch (*format) {
+    case OutputFormat::Text:
+        io.out << TextTable(fields, result.texts, result.notices);
+        break;
+    case OutputFormat::Json:
+        io.out << JsonResult(fields, result.texts, result.notices);
+        break;
+    case OutputFormat::Csv:
+        io.out << CsvRow(CsvHeader(fields))
+               << CsvRow(CsvCells(fields, result.texts, result.notices));
+        break;
+    }
+    return ExitCode::Success;
+}

@@ -1,0 +1,113 @@
+#include "EstimateRequest.h"
+
+const QList<OptionSpec> &EstimateOptionSpecs() {
+    using V = OptionValues;
+    static const QList<OptionSpec> specs{
+        {QStringLiteral("module"), 1, V::Text},
+        {QStringLiteral("metres"), 2, V::Number},
+        {QStringLiteral("pixels"), 2, V::Number},
+        {QStringLiteral("modules"), 2, V::Number},
+        {QStringLiteral("edging"), 3, V::Number},
+        {QStringLiteral("back-cover"), 0, V::Text},
+        {QStringLiteral("two-phase"), 0, V::Text},
+        {QStringLiteral("card"), 1, V::Text},
+        {QStringLiteral("card-width"), 1, V::Number},
+        {QStringLiteral("card-height"), 1, V::Number},
+        {QStringLiteral("cabinets-per-card"), 1, V::Number},
+        {QStringLiteral("cabinet"), 2, V::Number},
+        {QStringLiteral("total-power"), 1, V::Number},
+    };
+    return specs;
+}
+
+namespace {
+
+std::optional<QString> optionalValue(const ParsedOptions &options, const QString &name,
+                                     int index = 0) {
+    const auto found = options.values.constFind(name);
+    if (found == options.values.constEnd() || index >= found->size())
+        return std::nullopt;
+    return found->at(index);
+}
+
+void putIfGiven(FieldTexts &texts, const QString &control, const std::optional<QString> &text) {
+    if (text)
+        texts.insert(control, *text);
+}
+
+} // namespace
+
+std::optional<QString> RequestFromOptions(const ParsedOptions &options, EstimateRequest &request) {
+    if (!options.has(QStringLiteral("module")) || options.value(QStringLiteral("module")).isEmpty())
+        return QStringLiteral("缺少 --module（模组名称）");
+    request.moduleName = options.value(QStringLiteral("module"));
+
+    struct SizeOption {
+        QString name;
+        SizeMode mode;
+    };
+    static const QList<SizeOption> sizeOptions{{QStringLiteral("metres"), SizeMode::ByMetres},
+                                               {QStringLiteral("pixels"), SizeMode::ByPixels},
+                                               {QStringLiteral("modules"), SizeMode::ByModules}};
+    int sizesGiven = 0;
+    for (const auto &option : sizeOptions) {
+        if (!options.has(option.name))
+            continue;
+        ++sizesGiven;
+        request.sizeMode = option.mode;
+        request.across = options.values[option.name].value(0);
+        request.down = options.values[option.name].value(1);
+    }
+    if (sizesGiven == 0)
+        return QStringLiteral("缺少屏幕尺寸：给 --metres、--pixels 或 --modules 之一");
+    if (sizesGiven > 1)
+        return QStringLiteral("--metres、--pixels 和 --modules 只能给一个");
+
+    request.edgingSide = optionalValue(options, QStringLiteral("edging"), 0);
+    request.edgingTopBottom = optionalValue(options, QStringLiteral("edging"), 1);
+    request.edgingDepth = optionalValue(options, QStringLiteral("edging"), 2);
+    request.backCover = options.has(QStringLiteral("back-cover"));
+    request.twoPhase = options.has(QStringLiteral("two-phase"));
+    request.cardModel = optionalValue(options, QStringLiteral("card"));
+    request.cardWidth = optionalValue(options, QStringLiteral("card-width"));
+    request.cardHeight = optionalValue(options, QStringLiteral("card-height"));
+    request.cabinetsPerCard = optionalValue(options, QStringLiteral("cabinets-per-card"));
+    request.cabinetWidth = optionalValue(options, QStringLiteral("cabinet"), 0);
+    request.cabinetHeight = optionalValue(options, QStringLiteral("cabinet"), 1);
+    request.totalPower = optionalValue(options, QStringLiteral("total-power"));
+    return std::nullopt;
+}
+
+void PutRequestIntoForm(const EstimateRequest &request, EstimateForm &form) {
+    FieldTexts &texts = form.texts;
+    texts.insert(QStringLiteral("Combo1"), request.moduleName);
+
+    form.sizeMode = request.sizeMode;
+    switch (request.sizeMode) {
+    case SizeMode::ByMetres:
+        texts.insert(QStringLiteral("Text1(1)"), request.across);
+        texts.insert(QStringLiteral("Text1(2)"), request.down);
+        break;
+    case SizeMode::ByPixels:
+        texts.insert(QStringLiteral("Text1(3)"), request.across);
+        texts.insert(QStringLiteral("Text1(4)"), request.down);
+        break;
+    case SizeMode::ByModules:
+        texts.insert(QStringLiteral("Text1(5)"), request.across);
+        texts.insert(QStringLiteral("Text1(6)"), request.down);
+        break;
+    }
+
+    putIfGiven(texts, QStringLiteral("Text8(1)"), request.edgingSide);
+    putIfGiven(texts, QStringLiteral("Text8(2)"), request.edgingTopBottom);
+    putIfGiven(texts, QStringLiteral("Text8(3)"), request.edgingDepth);
+    form.backCover = request.backCover ? BackCover::With : BackCover::Without;
+    form.supply = request.twoPhase ? SupplySystem::TwoPhase : SupplySystem::ThreePhase;
+
+    putIfGiven(texts, QStringLiteral("Combo6(0)"), request.cardModel);
+    putIfGiven(texts, QStringLiteral("Combo6(3)"), request.cardWidth);
+    putIfGiven(texts, QStringLiteral("Combo6(4)"), request.cardHeight);
+    putIfGiven(texts, QStringLiteral("Combo6(2)"), request.cabinetsPerCard);
+    putIfGiven(texts, QStringLiteral("Text6(4)"), request.cabinetWidth);
+    putIfGiven(texts, QStringLiteral("Text6(5)"), request.cabinetHeight);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "CliOptions.h"
+#include "EstimateForm.h"
+
+#include <QString>
+#include <optional>
+
+// One screen to estimate, as the options of `estimate` (or one row of a batch) give it. Every
+// value stays the text that was typed, because the window reads its fields as texts too.
+struct EstimateRequest {
+    QString moduleName;
+    SizeMode sizeMode = SizeMode::ByMetres;
+    QString across; // the wanted size in the mode's unit
+    QString down;
+    std::optional<QString> edgingSide; // "左右宽度", "上下高度", "框架厚度"
+    std::optional<QString> edgingTopBottom;
+    std::optional<QString> edgingDepth;
+    bool backCover = false;
+    bool twoPhase = false;
+    std::optional<QString> cardModel;
+    std::optional<QString> cardWidth;
+    std::optional<QString> cardHeight;
+    std::optional<QString> cabinetsPerCard;
+    std::optional<QString> cabinetWidth;
+    std::optional<QString> cabinetHeight;
+    std::optional<QString> totalPower; // typed into "总功率" after "确定", then "功率计算"
+};
+
+// The options that describe a screen, shared by `estimate` and the columns of `batch`.
+const QList<OptionSpec> &EstimateOptionSpecs();
+
+// Builds the request from parsed options; the one-line usage fault otherwise (no module, no size
+// or more than one way of giving it).
+std::optional<QString> RequestFromOptions(const ParsedOptions &options, EstimateRequest &request);
+
+// The window's texts for the request, before "确定": what it holds when it opens, the module
+// pick's writes, then the typed inputs in their controls.
+void PutRequestIntoForm(const EstimateRequest &request, EstimateForm &form);

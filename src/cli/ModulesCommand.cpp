@@ -1,0 +1,91 @@
+#include "CliCommands.h"
+#include "CsvText.h"
+#include "ModuleStore.h"
+
+#include <QTextStream>
+
+namespace {
+
+const QString command = QStringLiteral("modules");
+
+// A number column as a JSON number (FormatNumber's texts, the exponent form included, are valid
+// JSON numbers), a missing number as null, a text as a string.
+QString jsonValue(const ModuleRecord &record, const QString &column) {
+    const QString text = ColumnText(record, column);
+    if (!IsNumberColumn(column))
+        return JsonString(text);
+    return text.isEmpty() ? QStringLiteral("null") : text;
+}
+
+} // namespace
+
+int RunModulesCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
+    static const QList<OptionSpec> specs{{QStringLiteral("order"), 1, OptionValues::Text},
+                                         {QStringLiteral("format"), 1, OptionValues::Text},
+                                         {QStringLiteral("data"), 1, OptionValues::Text}};
+    ParsedOptions options;
+    if (auto fault = ParseOptions(args, specs, options))
+        return ReportUsageError(io, command, *fault);
+    if (options.helpAsked) {
+        io.out << CommandHelp(command);
+        return ExitCode::Success;
+    }
+    if (!options.positionals.isEmpty())
+        return ReportUsageError(io, command,
+                                QStringLiteral("多余的参数“%1”").arg(options.positionals.first()));
+
+    const QString orderWord = options.value(QStringLiteral("order"), QStringLiteral("estimate"));
+    RowOrder order;
+    if (orderWord == QLatin1String("estimate"))
+        order = RowOrder::EstimateOrder;
+    else if (orderWord == QLatin1String("editor"))
+        order = RowOrder::EditorOrder;
+    else
+        return ReportUsageError(io, command,
+                                QStringLiteral("选项 --order 只接受 estimate 或 editor"));
+    const auto format = FormatFromOption(options.value(QStringLiteral("format"), "text"));
+    if (!format)
+        return ReportUsageError(io, command,
+                                QStringLiteral("选项 --format 只接受 text、json 或 csv"));
+
+    ModuleStore store(options.value(QStringLiteral("data"), env.dataPath));
+    if (!OpenModuleTable(store, io, command))
+        return ExitCode::Failure;
+    QString error;
+    RowCursor rows = store.listRows(order, &error);
+    if (!error.isEmpty())
+        return ReportFailure(io, command, QStringLiteral("读不出模组参数表：%1").arg(error));
+
+    const QStringList &columns = ModuleColumnNames();
+    if (*format == OutputFormat::Csv)
+        io.out << CsvRow(columns);
+    if (*format == OutputFormat::Json)
+        io.out << '[';
+    bool first = true;
+    for (rows.moveFirst(); !rows.atEnd(); rows.moveNext()) {
+        const ModuleRecord record = rows.current();
+        switch (*format) {
+        case OutputFormat::Text:
+            io.out << record.显示屏名称 << '\n';
+            break;
+        case OutputFormat::Csv: {
+            QStringList cells;
+            for (const auto &column : columns)
+                cells << ColumnText(record, column);
+            io.out << CsvRow(cells);
+            break;
+        }
+        case OutputFormat::Json:
+            io.out << (first ? "\n  {" : ",\n  {");
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                io.out << (i == 0 ? "" : ", ") << JsonString(columns[i]) << ": "
+                       << jsonValue(record, columns[i]);
+            io.out << '}';
+            break;
+        }
+        first = false;
+    }
+    if (*format == OutputFormat::Json)
+        io.out << (first ? "]\n" : "\n]\n");
+    return ExitCode::Success;
+}

@@ -1,0 +1,55 @@
+#include "AppSettings.h"
+#include "CliCommands.h"
+#include "SecretReader.h"
+
+#include <QTextStream>
+
+namespace {
+const QString command = QStringLiteral("set-password");
+}
+
+int RunSetPasswordCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
+    static const QList<OptionSpec> specs{{QStringLiteral("settings"), 1, OptionValues::Text}};
+    ParsedOptions options;
+    if (auto fault = ParseOptions(args, specs, options))
+        return ReportUsageError(io, command, *fault);
+    if (options.helpAsked) {
+        io.out << CommandHelp(command);
+        return ExitCode::Success;
+    }
+    if (options.positionals.size() != 1)
+        return ReportUsageError(io, command, QStringLiteral("要给 editor 或 auxiliary 之一"));
+    const QString gateWord = options.positionals.first();
+    GateId gate;
+    QString gateButton;
+    if (gateWord == QLatin1String("editor")) {
+        gate = GateId::Editor;
+        gateButton = QStringLiteral("参数设置");
+    } else if (gateWord == QLatin1String("auxiliary")) {
+        gate = GateId::Auxiliary;
+        gateButton = QStringLiteral("其他参数");
+    } else {
+        return ReportUsageError(io, command,
+                                QStringLiteral("“%1”不是 editor 或 auxiliary").arg(gateWord));
+    }
+    if (!env.secrets)
+        return ReportFailure(io, command, QStringLiteral("无法读取密码"));
+
+    io.err.flush(); // the prompts go straight to the terminal
+    const auto first = env.secrets->readSecret(QStringLiteral("“%1”的新密码：").arg(gateButton));
+    if (!first)
+        return ReportFailure(io, command, QStringLiteral("没有读到密码，密码没有改"));
+    // An empty password would open the gate to a bare Enter: most likely a slip.
+    if (first->isEmpty())
+        return ReportFailure(io, command, QStringLiteral("密码不能为空，密码没有改"));
+    const auto second = env.secrets->readSecret(QStringLiteral("再输入一次新密码："));
+    if (!second || *second != *first)
+        return ReportFailure(io, command, QStringLiteral("两次输入的密码不一致，密码没有改"));
+
+    AppSettings settings(options.value(QStringLiteral("settings"), env.settingsPath));
+    QString error;
+    if (!settings.setPassword(gate, *first, &error))
+        return ReportFailure(io, command, QStringLiteral("密码没有存下：%1").arg(error));
+    io.out << QStringLiteral("“%1”的密码已改，存在 %2\n").arg(gateButton, settings.filePath());
+    return ExitCode::Success;
+}
