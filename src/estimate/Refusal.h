@@ -1,0 +1,69 @@
+#pragma once
+
+#include "EstimateForm.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <utility>
+#include <variant>
+
+// A calculation's results, or the one notice that refuses them. A press that gets a refusal
+// from any of its steps writes nothing at all, so the window never shows half an estimate.
+template <typename Results> class Checked {
+public:
+    Checked(Results results) : value_(std::move(results)) {}
+    Checked(Notice refusal) : value_(std::move(refusal)) {}
+
+    bool refused() const { return std::holds_alternative<Notice>(value_); }
+    const Notice &refusal() const { return std::get<Notice>(value_); }
+    const Results &operator*() const { return std::get<Results>(value_); }
+    const Results *operator->() const { return &std::get<Results>(value_); }
+
+private:
+    std::variant<Results, Notice> value_;
+};
+
+// Thrown inside the calculations when an input breaks one of their limits, and turned into a
+// Checked refusal at the edge of every public calculation; it never leaves this library.
+struct EstimateRefused {
+    Notice notice;
+};
+
+// The messages of the limits. Fields are named by the caption of the label beside them, module
+// values by their column name, so the user knows what to correct.
+namespace refuse {
+[[noreturn]] void ZeroDivisor(const QString &label);
+[[noreturn]] void OutOfRemainderRange(const QString &label);
+[[noreturn]] void GridOutOfRange(const QString &label);
+[[noreturn]] void NotFinite(const QString &label);
+[[noreturn]] void ModuleValueMissing(const QString &column);
+[[noreturn]] void ModuleValueZero(const QString &column);
+[[noreturn]] void SupplyWattageOutOfRange();
+} // namespace refuse
+
+// The number a module column must hold for a calculation; refuses a missing one.
+double RequireModuleValue(const std::optional<double> &value, const QString &column);
+// The same, for a column that divides: refuses 0 as well.
+double RequireModuleDivisor(const std::optional<double> &value, const QString &column);
+
+// FormatNumber for a result the window will show; refuses a value that is not finite, which
+// FormatNumber could only write as an empty text.
+QString ShowNumber(double value, const QString &label);
+// A value as it comes back from a field it is written into: ParseNumber(FormatNumber(x)).
+double PassThroughField(double value, const QString &label);
+
+// A value rounded half to even into the 32-bit range the remainder rule works in.
+qint32 RemainderOperand(double value, const QString &label);
+// The same for a divisor: refuses one that rounds to 0.
+qint32 RemainderDivisor(double value, const QString &label);
+
+// Runs a calculation, turning a refusal thrown by any of its steps into its result.
+template <typename Calculation> auto RunChecked(Calculation &&calculation) {
+    using Results = decltype(calculation());
+    try {
+        return Checked<Results>(calculation());
+    } catch (const EstimateRefused &refused) {
+        return Checked<Results>(refused.notice);
+    }
+}
