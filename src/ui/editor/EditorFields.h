@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ModuleRecord.h"
+
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+// The parameter fields of the editor's frame "单元模组参数表": which control shows which column
+// of the module row, with the label beside it and its unit. Positions are twips relative to
+// the frame. One table drives building the fields, showing a row and reading a row back, so
+// the three can never disagree about a column.
+struct ParameterField {
+    QString control; // "Combo3(1)", "Text3(0)", "Text4(5)", ...
+    QString column;  // the ModuleRecord column it shows
+    QString label;   // the caption of the label beside it, as shown
+    int labelLeft;   // twips
+    QRect rect;      // the field, twips (Left, Top, Width, Height)
+    QString unit;    // unit label after the field, or empty
+};
+
+// All 17 fields, the name box Combo3(5) included, in the order the frame shows them.
+const QList<ParameterField> &EditorParameterFields();
+
+// The field's label as a message names it: the caption without its trailing colon.
+QString FieldDisplayName(const ParameterField &field);
+
+// The row the fields spell: the 16 values from the field texts (keyed by control) and the given
+// name. A number field whose text is not a number makes the row unstorable; then the first such
+// field (in frame order) is returned in *unstorable and std::nullopt comes back.
+std::optional<ModuleRecord> RecordFromFieldTexts(const QHash<QString, QString> &texts,
+                                                 const QString &name,
+                                                 const ParameterField **unstorable);
+
+// The message that refuses a save because of such a field.
+QString NotANumberMessage(const ParameterField &field);

@@ -1,0 +1,140 @@
+// The edit buttons of the parameter editor: "添加", "修改", "保存", "删除", "取消".
+
+#include "frm_Varnob.h"
+
+#include "EditorFields.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+void frm_Varnob::addRow() {
+    IsAdding = true;
+    SetEditing(true);
+    for (int i = 1; i <= 5; ++i)
+        Combo3[i]->clearEditText();
+    // The name of a new row is never typed: "保存" composes it from its parts.
+    Combo3[5]->setEnabled(false);
+    for (auto *edit : Text3)
+        edit->clear();
+    for (int i = 1; i <= 5; ++i)
+        Text4[i]->clear();
+    Combo3[1]->setFocus();
+}
+
+void frm_Varnob::modifyRow() {
+    SetEditing(true);
+    // The parts of the name stay as they are; a changed row keeps its name.
+    Text4[5]->setEnabled(false);
+    for (int i = 1; i <= 3; ++i)
+        Combo3[i]->setEnabled(false);
+}
+
+void frm_Varnob::saveRow() {
+    if (!store_)
+        return;
+    if (IsAdding)
+        insertFromFields();
+    else
+        updateFromFields();
+}
+
+// Refuses a row a number field cannot hold: says which field, stores nothing and leaves the
+// window open with everything the user typed, so the text can be corrected and saved again.
+// Only a store failure of its own also keeps the window; every other outcome of "保存" ends the
+// process.
+void frm_Varnob::insertFromFields() {
+    for (int i = 1; i <= 4; ++i)
+        if (Combo3[i]->currentText().isEmpty())
+            Combo3[i]->setEditText(u"1"_qs);
+    for (int i = 0; i <= 6; ++i)
+        if (Text3[i]->text().isEmpty())
+            Text3[i]->setText(u"1"_qs);
+    // Composed before 代码 gets its default, so an empty 代码 gives no suffix.
+    const QString name = ComposeModuleName(Combo3[2]->currentText(), Combo3[3]->currentText(),
+                                           Combo3[1]->currentText(), Text4[5]->text());
+    for (int i = 1; i <= 4; ++i)
+        if (Text4[i]->text().isEmpty())
+            Text4[i]->setText(u"1"_qs);
+    if (Text4[5]->text().isEmpty())
+        Text4[5]->setText(u"0"_qs);
+
+    const ParameterField *unstorable = nullptr;
+    const auto record = RecordFromFieldTexts(parameterTexts(), name, &unstorable);
+    if (!record) {
+        message(u"提示"_qs, NotANumberMessage(*unstorable));
+        return;
+    }
+
+    QString error;
+    const RowCursor existing = store_->findByName(name, &error);
+    if (!error.isEmpty()) {
+        reportStoreFailure(error);
+        return;
+    }
+    if (existing.count() >= 1) {
+        message(u"提示"_qs, name + u" 已经存在，请设置《代码》数值进行分类"_qs);
+    } else if (!store_->insertRow(*record, &error)) {
+        reportStoreFailure(error);
+        return;
+    }
+    endProcess();
+}
+
+void frm_Varnob::updateFromFields() {
+    // The lookup comes first: with no row of that name there is nothing to store, whatever the
+    // fields hold, and the process ends as after every other "保存".
+    QString error;
+    const RowCursor found = store_->findByName(Combo3[5]->currentText(), &error);
+    if (!error.isEmpty()) {
+        reportStoreFailure(error);
+        return;
+    }
+    if (found.count() == 0) {
+        message(u"我的软件"_qs, u"没有要修改的数据！"_qs);
+        endProcess();
+        return;
+    }
+
+    const QString name = ComposeModuleName(Combo3[2]->currentText(), Combo3[3]->currentText(),
+                                           Combo3[1]->currentText(), Text4[5]->text());
+    const ParameterField *unstorable = nullptr;
+    const auto record = RecordFromFieldTexts(parameterTexts(), name, &unstorable);
+    if (!record) {
+        message(u"提示"_qs, NotANumberMessage(*unstorable));
+        return;
+    }
+
+    if (confirm(u"我的软件"_qs, u"是否修改该数据？"_qs) &&
+        !store_->updateRow(found, *record, &error)) {
+        reportStoreFailure(error);
+        return;
+    }
+    endProcess();
+}
+
+void frm_Varnob::deleteRow() {
+    if (!store_)
+        return;
+    QString error;
+    const RowCursor found = store_->findByName(Combo3[5]->currentText(), &error);
+    if (!error.isEmpty()) {
+        reportStoreFailure(error);
+        return;
+    }
+    if (found.count() == 0) {
+        message(u"Led软件"_qs, u"没有要删除的数据！"_qs);
+        return;
+    }
+    if (!confirm(u"Led软件"_qs, u"是否删除该数据？"_qs))
+        return;
+    if (!store_->deleteRow(found, &error)) {
+        reportStoreFailure(error);
+        return;
+    }
+    endProcess();
+}
+
+void frm_Varnob::cancelEditing() {
+    endProcess();
+}

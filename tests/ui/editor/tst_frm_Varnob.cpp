@@ -1,0 +1,614 @@
+// The parameter editor window on temporary module tables: browsing, picking, the add, change
+// and delete paths with their messages and the process end, the refused non-number, and the
+// older estimate beyond the right edge. The table is always read back through a store of its
+// own, as the next start of the program would read it.
+
+#include "EditorSeams.h"
+#include "FixtureTable.h"
+#include "frm_Varnob.h"
+
+#include "AppSettings.h"
+#include "Fonts.h"
+#include "ModuleStore.h"
+#include "Twips.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Browse order: pitch decides between rows of one type and colour, numerically (10 after 4).
+const QStringList browseNames{u"室内全彩P2.5"_qs, u"室内全彩P4"_qs, u"室内全彩P10"_qs};
+
+QList<ModuleRecord> threeModules() {
+    return {FixtureModule(u"室内"_qs, u"全彩"_qs, u"P4"_qs, 4),
+            FixtureModule(u"室内"_qs, u"全彩"_qs, u"P10"_qs, 10),
+            FixtureModule(u"室内"_qs, u"全彩"_qs, u"P2.5"_qs, 2.5)};
+}
+
+QList<ModuleRecord> readTable(const QString &path) {
+    ModuleStore store(path);
+    QString error;
+    if (!store.openStore(&error))
+        qWarning() << error;
+    QList<ModuleRecord> rows;
+    for (RowCursor cursor = store.listRows(RowOrder::EditorOrder); !cursor.atEnd();
+         cursor.moveNext())
+        rows.append(cursor.current());
+    return rows;
+}
+
+std::optional<ModuleRecord> rowNamed(const QString &path, const QString &name) {
+    for (const auto &row : readTable(path))
+        if (row.显示屏名称 == name)
+            return row;
+    return std::nullopt;
+}
+
+void saveShot(QWidget *window, const QString &name) {
+    const QString folder = qEnvironmentVariable("LEDESTIMATE_TEST_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window->grab().save(QDir(folder).filePath(name + u".png"_qs));
+}
+
+} // namespace
+
+class TestEditorWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString tablePath;
+    ScriptedPrompts prompts;
+    RecordingProcessEnd processEnd;
+    RecordingOpener opener;
+    std::unique_ptr<AppSettings> settings;
+
+    std::unique_ptr<frm_Varnob> open(const QString &path) {
+        const UiContext context{prompts, processEnd, opener, *settings, path};
+        auto window = std::make_unique<frm_Varnob>(context);
+        window->show();
+        return window;
+    }
+    std::unique_ptr<frm_Varnob> openOn(const QList<ModuleRecord> &rows) {
+        tablePath = CreateFixtureTable(dir.path(), rows);
+        if (tablePath.isEmpty())
+            qFatal("no fixture table");
+        return open(tablePath);
+    }
+
+    template <typename T> static T *control(QWidget *window, const QString &name) {
+        auto *widget = window->findChild<T *>(name);
+        if (!widget)
+            qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    static QString text(QWidget *window, const QString &name) {
+        if (auto *box = window->findChild<QComboBox *>(name))
+            return box->currentText();
+        return control<QLineEdit>(window, name)->text();
+    }
+    // Replaces the field's text as the user would: select all, then keys for Latin text and
+    // the input method's committed text for Chinese.
+    static void type(QWidget *window, const QString &name, const QString &typed) {
+        QLineEdit *edit = nullptr;
+        if (auto *box = window->findChild<QComboBox *>(name))
+            edit = box->lineEdit();
+        else
+            edit = control<QLineEdit>(window, name);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        for (const QChar c : typed) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(edit, char(c.unicode()));
+            } else {
+                QInputMethodEvent committed;
+                committed.setCommitString(QString(c));
+                QApplication::sendEvent(edit, &committed);
+            }
+        }
+        QCOMPARE(edit->text(), typed);
+    }
+    static void click(QWidget *window, const QString &name) {
+        auto *button = control<QPushButton>(window, name);
+        QVERIFY2(button->isEnabled(), qPrintable(name + u" is disabled"_qs));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // Chooses an item from the drop-down list with the mouse, as the user picks.
+    static void pick(QWidget *window, const QString &name, const QString &item) {
+        auto *box = control<QComboBox>(window, name);
+        const int index = box->findText(item);
+        QVERIFY2(index >= 0, qPrintable(item));
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        const QRect itemRect = view->visualRect(view->model()->index(index, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, itemRect.center());
+        QTRY_VERIFY(!view->isVisible());
+    }
+    static QStringList items(QWidget *window, const QString &name) {
+        auto *box = control<QComboBox>(window, name);
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list.append(box->itemText(i));
+        return list;
+    }
+    static bool enabled(QWidget *window, const QString &name) {
+        return control<QWidget>(window, name)->isEnabled();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        InstallSongSubstitution();
+        settings = std::make_unique<AppSettings>(dir.filePath(u"ledestimate.ini"_qs));
+    }
+    void init() {
+        frm_Varnob::ResetAddingFlagForTests();
+        prompts = ScriptedPrompts{};
+        processEnd.exitCodes.clear();
+        opener.opened.clear();
+        opener.whileOpen = nullptr;
+    }
+
+    void loadShowsTheFirstRowForBrowsing() {
+        auto window = openOn(threeModules());
+        QCOMPARE(window->windowTitle(), u"显示屏参数表-"_qs + settings->makerSignature());
+        QCOMPARE(window->size(), QSize(twips(6750), twips(7170)));
+
+        QCOMPARE(text(window.get(), u"Combo3(5)"_qs), u"室内全彩P2.5"_qs);
+        QCOMPARE(text(window.get(), u"Combo1"_qs), u"室内全彩P2.5"_qs);
+        QCOMPARE(text(window.get(), u"Combo3(1)"_qs), u"P2.5"_qs);
+        QCOMPARE(text(window.get(), u"Combo3(2)"_qs), u"室内"_qs);
+        QCOMPARE(text(window.get(), u"Combo3(4)"_qs), u"5V40A"_qs);
+        QCOMPARE(text(window.get(), u"Text3(0)"_qs), u"2.5"_qs);
+        QCOMPARE(text(window.get(), u"Text3(3)"_qs), u"HUB75"_qs);
+        QCOMPARE(text(window.get(), u"Text4(4)"_qs), u"30"_qs);
+        QCOMPARE(text(window.get(), u"Text4(5)"_qs), u"0"_qs);
+
+        // Browsing: the parameter fields are read-only until "添加" or "修改".
+        for (const QString &name :
+             {u"Text3(0)"_qs, u"Text3(10)"_qs, u"Text4(5)"_qs, u"Combo3(1)"_qs, u"Combo3(4)"_qs,
+              u"cmdSave"_qs, u"Combo2"_qs, u"Text2(13)"_qs})
+            QVERIFY2(!enabled(window.get(), name), qPrintable(name));
+        for (const QString &name : {u"Combo3(5)"_qs, u"cmdAdd"_qs, u"cmdModify"_qs, u"cmdDel"_qs,
+                                    u"Text2(0)"_qs, u"Text2(14)"_qs})
+            QVERIFY2(enabled(window.get(), name), qPrintable(name));
+
+        QCOMPARE(items(window.get(), u"Combo3(5)"_qs), browseNames);
+        QCOMPARE(items(window.get(), u"Combo1"_qs), browseNames);
+        QCOMPARE(items(window.get(), u"Combo3(2)"_qs),
+                 (QStringList{u"室内"_qs, u"室外"_qs, u"半室外"_qs}));
+        QCOMPARE(items(window.get(), u"Combo3(3)"_qs),
+                 (QStringList{u"全彩"_qs, u"双基色"_qs, u"单色"_qs}));
+        QCOMPARE(items(window.get(), u"Combo3(4)"_qs),
+                 (QStringList{u"5V60A"_qs, u"5V40A"_qs, u"5V30A"_qs, u"5V20A"_qs}));
+        const QStringList specifications = items(window.get(), u"Combo3(1)"_qs);
+        QCOMPARE(specifications.size(), 21);
+        QCOMPARE(specifications.at(5), u"------"_qs);
+        QCOMPARE(specifications.at(17), u"------"_qs);
+        QCOMPARE(specifications.last(), u"Φ5"_qs);
+
+        QCOMPARE(control<QGroupBox>(window.get(), u"Frame2"_qs)->geometry(),
+                 twipsRect(120, 240, 6495, 5535));
+        QCOMPARE(control<QWidget>(window.get(), u"Combo3(5)"_qs)->geometry(),
+                 twipsRect(1320, 4680, 2895, 360));
+        QCOMPARE(control<QWidget>(window.get(), u"Text4(1)"_qs)->geometry(),
+                 twipsRect(4680, 360, 735, 360));
+        QCOMPARE(control<QWidget>(window.get(), u"cmdDel"_qs)->geometry(),
+                 twipsRect(4005, 6705, 960, 360));
+        // The older estimate lies beyond the right edge.
+        QVERIFY(control<QGroupBox>(window.get(), u"Frame4"_qs)->x() >= window->width());
+        QVERIFY(control<QPushButton>(window.get(), u"Command2"_qs)->isHidden());
+        QVERIFY(control<QPushButton>(window.get(), u"Command4"_qs)->isHidden());
+        QVERIFY(control<QRadioButton>(window.get(), u"Option1"_qs)->isChecked());
+        saveShot(window.get(), u"frm_Varnob-browsing"_qs);
+    }
+
+    void loadFailureEndsTheProcess() {
+        auto window = open(dir.filePath(u"missing/Varno.dat"_qs));
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.first().title, settings->messageTitle());
+        QVERIFY(!prompts.shown.first().text.isEmpty());
+        QCOMPARE(processEnd.exitCodes, QList<int>{1});
+    }
+
+    void navigation_data() {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("next") << QStringList{u"CmdNext"_qs} << browseNames[1];
+        QTest::newRow("next up to the end")
+            << QStringList{u"CmdNext"_qs, u"CmdNext"_qs} << browseNames[2];
+        QTest::newRow("next past the end keeps the last")
+            << QStringList{u"CmdNext"_qs, u"CmdNext"_qs, u"CmdNext"_qs, u"CmdNext"_qs}
+            << browseNames[2];
+        QTest::newRow("back from past the end")
+            << QStringList{u"CmdNext"_qs, u"CmdNext"_qs, u"CmdNext"_qs, u"CmdPrevious"_qs}
+            << browseNames[1];
+        QTest::newRow("previous on the first keeps the first")
+            << QStringList{u"CmdPrevious"_qs, u"CmdPrevious"_qs} << browseNames[0];
+        QTest::newRow("forward from before the start")
+            << QStringList{u"CmdPrevious"_qs, u"CmdNext"_qs} << browseNames[1];
+        QTest::newRow("last") << QStringList{u"CmdLast"_qs} << browseNames[2];
+        QTest::newRow("last then next")
+            << QStringList{u"CmdLast"_qs, u"CmdNext"_qs} << browseNames[2];
+        QTest::newRow("last then first")
+            << QStringList{u"CmdLast"_qs, u"CmdFirst"_qs} << browseNames[0];
+        QTest::newRow("last then previous")
+            << QStringList{u"CmdLast"_qs, u"CmdPrevious"_qs} << browseNames[1];
+    }
+    void navigation() {
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, shown);
+        auto window = openOn(threeModules());
+        for (const auto &button : buttons)
+            click(window.get(), button);
+        QCOMPARE(text(window.get(), u"Combo3(5)"_qs), shown);
+        QCOMPARE(text(window.get(), u"Combo1"_qs), shown);
+        QCOMPARE(text(window.get(), u"Combo3(1)"_qs), shown.mid(4));
+        QVERIFY(!enabled(window.get(), u"Text3(0)"_qs)); // browsing stays browsing
+        QVERIFY(prompts.shown.isEmpty());
+    }
+
+    void pickByNameLeavesTheBrowseCursor() {
+        auto window = openOn(threeModules());
+        pick(window.get(), u"Combo3(5)"_qs, u"室内全彩P10"_qs);
+        QCOMPARE(text(window.get(), u"Combo3(5)"_qs), u"室内全彩P10"_qs);
+        QCOMPARE(text(window.get(), u"Text3(0)"_qs), u"10"_qs);
+        QCOMPARE(text(window.get(), u"Combo3(1)"_qs), u"P10"_qs);
+        QCOMPARE(text(window.get(), u"Combo1"_qs), u"室内全彩P2.5"_qs); // not touched
+        // The cursor still stands on the first row.
+        click(window.get(), u"CmdNext"_qs);
+        QCOMPARE(text(window.get(), u"Combo3(5)"_qs), browseNames[1]);
+
+        // Typing a name is no pick; the fields keep the shown row.
+        type(window.get(), u"Combo3(5)"_qs, u"室内全彩P10"_qs);
+        QCOMPARE(text(window.get(), u"Text3(0)"_qs), u"4"_qs);
+
+        // A pick in the estimate picker shows the module and names it in Combo3(5) too.
+        pick(window.get(), u"Combo1"_qs, u"室内全彩P2.5"_qs);
+        QCOMPARE(text(window.get(), u"Combo3(5)"_qs), u"室内全彩P2.5"_qs);
+        QCOMPARE(text(window.get(), u"Text3(0)"_qs), u"2.5"_qs);
+        click(window.get(), u"CmdNext"_qs);
+        QCOMPARE(text(window.get(), u"Combo3(5)"_qs), browseNames[2]);
+    }
+
+    void emptyTableStart() {
+        auto window = openOn({});
+        QVERIFY(text(window.get(), u"Combo3(5)"_qs).isEmpty());
+        QVERIFY(text(window.get(), u"Combo3(1)"_qs).isEmpty()); // pick lists change no text
+        QVERIFY(text(window.get(), u"Text3(0)"_qs).isEmpty());
+        QVERIFY(enabled(window.get(), u"Text3(0)"_qs));
+        QVERIFY(enabled(window.get(), u"Combo3(1)"_qs));
+        QVERIFY(!enabled(window.get(), u"cmdSave"_qs));
+        QVERIFY(items(window.get(), u"Combo3(5)"_qs).isEmpty());
+        for (const QString &button :
+             {u"CmdFirst"_qs, u"CmdPrevious"_qs, u"CmdNext"_qs, u"CmdLast"_qs})
+            click(window.get(), button);
+        QVERIFY(text(window.get(), u"Text3(0)"_qs).isEmpty());
+
+        click(window.get(), u"cmdModify"_qs);
+        click(window.get(), u"cmdSave"_qs);
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.first().title, u"我的软件"_qs);
+        QCOMPARE(prompts.shown.first().text, u"没有要修改的数据！"_qs);
+        QCOMPARE(processEnd.exitCodes, QList<int>{0});
+        QVERIFY(readTable(tablePath).isEmpty());
+
+        // The next start: adding stores the first row.
+        processEnd.exitCodes.clear();
+        window = open(tablePath);
+        click(window.get(), u"cmdAdd"_qs);
+        type(window.get(), u"Combo3(2)"_qs, u"室外"_qs);
+        type(window.get(), u"Combo3(3)"_qs, u"单色"_qs);
+        type(window.get(), u"Combo3(1)"_qs, u"P16"_qs);
+        type(window.get(), u"Text3(0)"_qs, u"16"_qs);
+        click(window.get(), u"cmdSave"_qs);
+        QCOMPARE(processEnd.exitCodes, QList<int>{0});
+        const auto rows = readTable(tablePath);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().显示屏名称, u"室外单色P16"_qs);
+        QCOMPARE(rows.first().点间距, 16.0);
+    }
+
+    void addWithEveryFieldEmpty() {
+        auto window = openOn(threeModules());
+        click(window.get(), u"cmdAdd"_qs);
+        // Adding: everything cleared, the name box off, the edit buttons swapped.
+        QVERIFY(text(window.get(), u"Combo3(5)"_qs).isEmpty());
+        QVERIFY(!enabled(window.get(), u"Combo3(5)"_qs));
+        QVERIFY(text(window.get(), u"Combo3(1)"_qs).isEmpty());
+        QVERIFY(text(window.get(), u"Text4(5)"_qs).isEmpty());
+        QVERIFY(text(window.get(), u"Text3(8)"_qs).isEmpty());
+        QVERIFY(enabled(window.get(), u"Text4(5)"_qs));
+        QVERIFY(enabled(window.get(), u"cmdSave"_qs));
+        QVERIFY(!enabled(window.get(), u"cmdAdd"_qs));
+        QVERIFY(!enabled(window.get(), u"cmdModify"_qs));
+        QCOMPARE(window->focusWidget(), control<QComboBox>(window.get(), u"Combo3(1)"_qs));
+        saveShot(window.get(), u"frm_Varnob-adding"_qs);
+
+        click(window.get(), u"cmdSave"_qs);
+        QVERIFY(prompts.shown.isEmpty());
+        QCOMPARE(processEnd.exitCodes, QList<int>{0});
+        QCOMPARE(readTable(tablePath).size(), 4);
+        const auto added = rowNamed(tablePath, u"111"_qs);
+        QVERIFY(added);
+        for (const QString &column : ModuleColumnNames()) {
+            if (column == u"显示屏名称")
+                continue;
+            QCOMPARE(ColumnText(*added, column), column == u"代码" ? u"0"_qs : u"1"_qs);
+        }
+    }
+
+    void addDuplicateThenWithCode() {
+        auto window = openOn(threeModules());
+        const auto before = readTable(tablePath);
+        click(window.get(), u"cmdAdd"_qs);
+        type(window.get(), u"Combo3(1)"_qs, u"P4"_qs);
+        type(window.get(), u"Combo3(2)"_qs, u"室内"_qs);
+        type(window.get(), u"Combo3(3)"_qs, u"全彩"_qs);
+        type(window.get(), u"Text3(0)"_qs, u"4"_qs);
+        click(window.get(), u"cmdSave"_qs);
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.first().title, u"提示"_qs);
+        QCOMPARE(prompts.shown.first().text, u"室内全彩P4 已经存在，请设置《代码》数值进行分类"_qs);
+        QCOMPARE(processEnd.exitCodes, QList<int>{0});
+        QCOMPARE(readTable(tablePath), before);
+
+        // After the restart, the same module with 代码 2 is a new row.
+        processEnd.exitCodes.clear();
+        prompts.shown.clear();
+        window = open(tablePath);
+        click(window.get(), u"cmdAdd"_qs);
+        type(window.get(), u"Combo3(1)"_qs, u"P4"_qs);
+        type(window.get(), u"Combo3(2)"_qs, u"室内"_qs);
+        type(window.get(), u"Combo3(3)"_qs, u"全彩"_qs);
+        type(window.get(), u"Text3(0)"_qs, u"4"_qs);
+        type(window.get(), u"Text4(5)"_qs, u"2"_qs);
+        click(window.get(), u"cmdSave"_qs);
+        QVERIFY(prompts.shown.isEmpty());
+        QCOMPARE(processEnd.exitCodes, QList<int>{0});
+        const auto added = rowNamed(tablePath, u"室内全彩P4-2"_qs);
+        QVERIFY(added);
+        QCOMPARE(added->代码, 2.0);
+        QCOMPARE(added->宽度, 1.0);
+        QCOMPARE(readTable(tablePath).size(), before.size() + 1);
+    }
+
+    void change_data() {
+        QTest::addColumn<PromptAnswer>("answer");
+        QTest::addColumn<double>("storedWidth");
+        QTest::newRow("yes stores") << PromptAnswer::Yes << 400.0;
+        QTest::newRow("no keeps the row") << PromptAnswer::No << 320.0;
+    }
+    void change() {
+        QFETCH(PromptAnswer, answer);
+        QFETCH(double, storedWidth);
+        auto window = openOn(threeModules());
+        click(window.get(), u"cmdModify"_qs);
+        // Changing: the parts of the name are locked, the name box stays open.
+        for (const QString &name : {u"Text4(5)"_qs, u"Combo3(1)"_qs, u"Combo3(2)"_qs,
+                                    u"Combo3(3)"_qs, u"cmdAdd"_qs, u"cmdModify"_qs})
+            QVERIFY2(!enabled(window.get(), name), qPrintable(name));
+        for (const QString &name :
+             {u"Combo3(4)"_qs, u"Combo3(5)"_qs, u"Text3(1)"_qs, u"Text4(1)"_qs, u"cmdSave"_qs})
+            QVERIFY2(enabled(window.get(), name), qPrintable(name));
+
+        type(window.get(), u"Text3(1)"_qs, u"400"_qs);
+        prompts.answers = {answer};
+        click(window.get(), u"cmdSave"_qs);
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.first().title, u"我的软件"_qs);
+        QCOMPARE(prompts.shown.first().text, u"是否修改该数据？"_qs);
+        QCOMPARE(prompts.shown.first().buttons, Prompt::Buttons::YesNo);
+        QCOMPARE(processEnd.exitCodes, QList<int>{0});
+        const auto rows = readTable(tablePath);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].显示屏名称, browseNames[0]);
+        QCOMPARE(rows[0].宽度, storedWidth);
+        QCOMPARE(rows[1], threeModules()[0]); // the others untouched
+    }
+
+    void changeAfterPickingAnotherName() {
+        auto window = openOn(threeModules());
+        click(window.get(), u"cmdModify"_qs);
+        pick(window.get(), u"Combo3(5)"_qs, u"室内全彩P10"_qs);
+        type(window.get(), u"Text3(2)"_qs, u"333"_qs);
+        type(window.get(), u"Text3(3)"_qs, u""_qs); // empty texts are stored as they stand
+        prompts.answers = {PromptAnswer::Yes};
+        click(window.get(), u"cmdSave"_qs);
+        QCOMPARE(processEnd.exitCodes, QList<int>{0});
+        const auto changed = rowNamed(tablePath, u"室内全彩P10"_qs);
+        QVERIFY(changed);
+        QCOMPARE(changed->高度, 333.0);
+        QCOMPARE(changed->接口类型, QString());
+        QCOMPARE(changed->点间距, 10.0);
+        QCOMPARE(rowNamed(tablePath, browseNames[0])->高度, 160.0);
+    }
+
+    void remove_data() {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<PromptAnswer>("answer");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("rowsLeft");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("yes deletes")
+            << false << PromptAnswer::Yes << u"Led软件"_qs << u"是否删除该数据？"_qs << 2 << true;
+        QTest::newRow("no keeps") << false << PromptAnswer::No << u"Led软件"_qs
+                                  << u"是否删除该数据？"_qs << 3 << false;
+        QTest::newRow("nothing to delete while adding")
+            << true << PromptAnswer::Yes << u"Led软件"_qs << u"没有要删除的数据！"_qs << 3 << false;
+    }
+    void remove() {
+        QFETCH(bool, adding);
+        QFETCH(PromptAnswer, answer);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(int, rowsLeft);
+        QFETCH(bool, ends);
+        auto window = openOn(threeModules());
+        click(window.get(), u"CmdNext"_qs);
+        if (adding)
+            click(window.get(), u"cmdAdd"_qs);
+        prompts.answers = {answer};
+        click(window.get(), u"cmdDel"_qs);
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.first().title, title);
+        QCOMPARE(prompts.shown.first().text, message);
+        QCOMPARE(processEnd.ended(), ends);
+        const auto rows = readTable(tablePath);
+        QCOMPARE(rows.size(), rowsLeft);
+        QCOMPARE(bool(rowNamed(tablePath, browseNames[1])), rowsLeft == 3);
+        if (!ends) // the window stays as it was
+            QCOMPARE(enabled(window.get(), u"cmdSave"_qs), adding);
+    }
+
+    void cancelEndsAtOnce() {
+        auto window = openOn(threeModules());
+        click(window.get(), u"cmdAdd"_qs);
+        click(window.get(), u"cmdCancel"_qs);
+        QCOMPARE(processEnd.exitCodes, QList<int>{0});
+        QVERIFY(prompts.shown.isEmpty());
+        QCOMPARE(readTable(tablePath).size(), 3);
+    }
+
+    void addingSurvivesCloseAndReopen() {
+        auto window = openOn(threeModules());
+        click(window.get(), u"cmdAdd"_qs);
+        window->close();
+        QVERIFY(processEnd.exitCodes.isEmpty());
+
+        window = open(tablePath);
+        QVERIFY(!enabled(window.get(), u"Text3(0)"_qs)); // a fresh load: browsing
+        click(window.get(), u"cmdModify"_qs);
+        type(window.get(), u"Text3(1)"_qs, u"999"_qs);
+        click(window.get(), u"cmdSave"_qs);
+        // The insert path: the shown row's name exists, so no question and no change.
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.first().text,
+                 browseNames[0] + u" 已经存在，请设置《代码》数值进行分类"_qs);
+        QCOMPARE(processEnd.exitCodes, QList<int>{0});
+        QCOMPARE(readTable(tablePath).size(), 3);
+        QCOMPARE(rowNamed(tablePath, browseNames[0])->宽度, 320.0);
+    }
+
+    void refusedNonNumber_data() {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("insert, trailing letters") << true << u"Text3(1)"_qs << u"12abc"_qs
+                                                  << u"「宽度」的内容不是数字，请改正后再保存。"_qs;
+        QTest::newRow("insert, 代码 text") << true << u"Text4(5)"_qs << u"abc"_qs
+                                           << u"「代码」的内容不是数字，请改正后再保存。"_qs;
+        QTest::newRow("update, letters") << false << u"Text4(2)"_qs << u"八百"_qs
+                                         << u"「最大功率」的内容不是数字，请改正后再保存。"_qs;
+        QTest::newRow("update, emptied") << false << u"Text3(0)"_qs << u""_qs
+                                         << u"「点间距」的内容不是数字，请改正后再保存。"_qs;
+    }
+    void refusedNonNumber() {
+        QFETCH(bool, adding);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        auto window = openOn(threeModules());
+        const auto before = readTable(tablePath);
+        click(window.get(), adding ? u"cmdAdd"_qs : u"cmdModify"_qs);
+        if (adding)
+            type(window.get(), u"Combo3(1)"_qs, u"P7"_qs);
+        type(window.get(), field, typed);
+        prompts.answers = {PromptAnswer::Yes};
+        click(window.get(), u"cmdSave"_qs);
+
+        QCOMPARE(prompts.shown.size(), 1); // no question asked before the refusal
+        QCOMPARE(prompts.shown.first().title, u"提示"_qs);
+        QCOMPARE(prompts.shown.first().text, message);
+        QVERIFY(!processEnd.ended());
+        QCOMPARE(readTable(tablePath), before);
+        // Nothing typed is lost and the state holds, so the text can be corrected.
+        QCOMPARE(text(window.get(), field), typed);
+        QVERIFY(enabled(window.get(), u"cmdSave"_qs));
+        if (adding) {
+            QCOMPARE(text(window.get(), u"Combo3(1)"_qs), u"P7"_qs);
+            QCOMPARE(text(window.get(), u"Text3(2)"_qs), u"1"_qs); // the defaults stay
+        }
+
+        type(window.get(), field, u"5"_qs);
+        click(window.get(), u"cmdSave"_qs);
+        QCOMPARE(processEnd.exitCodes, QList<int>{0});
+        QCOMPARE(readTable(tablePath).size(), adding ? 4 : 3);
+        QVERIFY(readTable(tablePath) != before);
+    }
+
+    void hiddenEstimate() {
+        ModuleRecord module = FixtureModule(u"室外"_qs, u"全彩"_qs, u"P10"_qs, 10);
+        module.宽度 = 500;
+        module.高度 = 500;
+        module.最大功率 = 800;
+        auto window = openOn({module});
+        control<QComboBox>(window.get(), u"Combo1"_qs)->setEditText(module.显示屏名称);
+        control<QLineEdit>(window.get(), u"Text1(1)"_qs)->setText(u"5"_qs);
+        control<QLineEdit>(window.get(), u"Text1(2)"_qs)->setText(u"2.5"_qs);
+        control<QLineEdit>(window.get(), u"Text2(15)"_qs)->setText(u"old"_qs);
+        control<QPushButton>(window.get(), u"Command1"_qs)->click();
+        QCOMPARE(text(window.get(), u"Text2(2)"_qs), u"12.5"_qs);
+        QCOMPARE(text(window.get(), u"Text2(14)"_qs), u"10"_qs);
+        QCOMPARE(text(window.get(), u"Combo2"_qs), module.显示屏名称);
+        QCOMPARE(text(window.get(), u"Text2(15)"_qs), u"old"_qs); // until "功率计算"
+
+        control<QPushButton>(window.get(), u"Command3"_qs)->click();
+        QCOMPARE(text(window.get(), u"Text2(15)"_qs), u"16.882082033413"_qs);
+        QCOMPARE(text(window.get(), u"Text2(16)"_qs), u"4"_qs);
+        control<QRadioButton>(window.get(), u"Option2"_qs)->click();
+        control<QPushButton>(window.get(), u"Command3"_qs)->click();
+        QCOMPARE(text(window.get(), u"Text2(15)"_qs), u"45.4545454545455"_qs);
+        QVERIFY(prompts.shown.isEmpty());
+        QCOMPARE(readTable(tablePath), QList<ModuleRecord>{module}); // the table is not touched
+    }
+
+    void hiddenGateButtonStepsAside() {
+        auto window = openOn(threeModules());
+        bool hiddenWhileGateOpen = false;
+        opener.whileOpen = [&](QWidget *) { hiddenWhileGateOpen = window->isHidden(); };
+        control<QPushButton>(window.get(), u"Command4"_qs)->click();
+        QCOMPARE(opener.opened, QList<WindowId>{WindowId::EditorGate});
+        QVERIFY(hiddenWhileGateOpen);
+        QVERIFY(window->isVisible());
+    }
+
+    void animationOrder() {
+        auto window = openOn(threeModules());
+        QTimer *timer = control<QTimer>(window.get(), u"Timer1"_qs);
+        QCOMPARE(timer->interval(), 500);
+        QVERIFY(timer->isActive());
+        timer->stop(); // ticks are driven by hand below
+        std::array<QLabel *, 6> pictures;
+        for (int i = 0; i < 6; ++i) {
+            pictures[i] = control<QLabel>(window.get(), QStringLiteral("Image1(%1)").arg(i));
+            QVERIFY(pictures[i]->isHidden());
+            QCOMPARE(pictures[i]->geometry(), twipsRect(248, 8, 2775, 2055));
+            QVERIFY(!pictures[i]->pixmap().isNull());
+        }
+        for (const int expected : {1, 2, 3, 4, 5, 0, 1}) {
+            QMetaObject::invokeMethod(timer, "timeout");
+            for (int i = 0; i < 6; ++i)
+                QCOMPARE(pictures[i]->isVisible(), i == expected);
+        }
+    }
+};
+
+QTEST_MAIN(TestEditorWindow)
+#include "tst_frm_Varnob.moc"
