@@ -1,4 +1,5 @@
 #include "Cable.h"
+#include "EstimatePresses.h"
 #include "FormatNumber.h"
 
 #include <QTest>
@@ -13,6 +14,8 @@ private slots:
     void feedCurrentShownDigits_data();
     void feedCurrentShownDigits();
     void referenceTexts();
+    void powerCalcPress_data();
+    void powerCalcPress();
 };
 
 void TestEstimateCable::sectionAtRowBoundaries_data() {
@@ -96,6 +99,47 @@ void TestEstimateCable::referenceTexts() {
              QStringLiteral("电流：5  8   13  20 30  50  64 100 105 150 175  238  240  "
                             "300 370 480 600"));
     QVERIFY(CableMnemonic().startsWith(QStringLiteral("电缆口诀：10下五")));
+}
+
+void TestEstimateCable::powerCalcPress_data() {
+    QTest::addColumn<QString>("totalPower");
+    QTest::addColumn<SupplySystem>("supply");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("section"); // empty: the field keeps its text and a message shows
+
+    QTest::newRow("shown 5 A takes the 1 mm² row") << "2.96172" << SupplySystem::ThreePhase << "5"
+                                                   << "1";
+    QTest::newRow("three-phase 600 A") << "355.4064" << SupplySystem::ThreePhase << "600"
+                                       << "300";
+    QTest::newRow("two-phase 240.045 A") << "52.81" << SupplySystem::TwoPhase << "240.045454545455"
+                                         << "150";
+    QTest::newRow("two-phase over 600 A") << "150" << SupplySystem::TwoPhase << "681.818181818182"
+                                          << "";
+    QTest::newRow("empty total power") << "" << SupplySystem::ThreePhase << "0"
+                                       << "1";
+    QTest::newRow("typed text is no power") << "abc" << SupplySystem::TwoPhase << "0"
+                                            << "1";
+}
+
+void TestEstimateCable::powerCalcPress() {
+    QFETCH(QString, totalPower);
+    QFETCH(SupplySystem, supply);
+    QFETCH(QString, current);
+    QFETCH(QString, section);
+
+    EstimateForm form;
+    form.supply = supply;
+    form.texts.insert(QStringLiteral("Text2(14)"), totalPower);
+    form.texts.insert(QStringLiteral("Text2(16)"), QStringLiteral("95"));
+
+    const PressOutcome outcome = PressPowerCalc(form);
+
+    QList<std::pair<QString, QString>> expected{{"Text2(15)", current}};
+    if (!section.isEmpty())
+        expected.append({"Text2(16)", section});
+    QCOMPARE(outcome.writes, expected);
+    QCOMPARE(outcome.notices,
+             section.isEmpty() ? QList<Notice>{CableOverLimitNotice()} : QList<Notice>{});
 }
 
 QTEST_APPLESS_MAIN(TestEstimateCable)
