@@ -74,6 +74,8 @@ void frm_Varnob::buildUnseenFields() {
         MakeLabel(this, QString::fromUtf16(captions[i - 7]), {240, top, 1200, 360});
         Text3[i] = MakeField(this, QStringLiteral("Text3(%1)").arg(i));
         Text3[i]->setGeometry(twipsRect(1440, top, 1095, 360));
+        // Tab must never carry the typing into a field nobody can see.
+        Text3[i]->setFocusPolicy(Qt::NoFocus);
     }
 }
 

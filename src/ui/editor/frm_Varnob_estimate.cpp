@@ -5,6 +5,7 @@
 
 #include "EditorWidgets.h"
 #include "EstimatePresses.h"
+#include "Fonts.h"
 #include "Prompts.h"
 #include "Twips.h"
 #include "WindowOpener.h"
@@ -49,10 +50,10 @@ constexpr int firstRowTop = 360;
 constexpr int rowStep = 420;
 
 QRect labelRect(int column, int row) {
-    return {120 + column * 3120, firstRowTop + row * rowStep, 960, 360};
+    return {120 + column * 3120, firstRowTop + row * rowStep, 1000, 360};
 }
 QRect fieldRect(int column, int row) {
-    return {1080 + column * 3120, firstRowTop + row * rowStep, 1455, 360};
+    return {1140 + column * 3120, firstRowTop + row * rowStep, 1395, 360};
 }
 QRect unitRect(int column, int row) {
     return {2595 + column * 3120, firstRowTop + row * rowStep, 600, 360};
@@ -92,10 +93,12 @@ void frm_Varnob::buildEstimatePart() {
     }
     const int lastTop = firstRowTop + rowsPerColumn * rowStep + 60;
     Option1 = new QRadioButton(u"三项制"_qs, Frame3);
+    Option1->setFont(SongFont(12));
     Option1->setObjectName(u"Option1"_qs);
     Option1->setGeometry(rectOf({1080, lastTop, 1200, 360}));
     Option1->setChecked(true);
     Option2 = new QRadioButton(u"两项制"_qs, Frame3);
+    Option2->setFont(SongFont(12));
     Option2->setObjectName(u"Option2"_qs);
     Option2->setGeometry(rectOf({2400, lastTop, 1200, 360}));
     Command3 = MakeButton(Frame3, u"Command3"_qs, u"功率计算"_qs, {4200, lastTop - 60, 1455, 495});
@@ -104,6 +107,12 @@ void frm_Varnob::buildEstimatePart() {
     Command4 = MakeButton(this, u"Command4"_qs, u"参数"_qs, {12360, 1920, 1335, 495});
     Command2->hide();
     Command4->hide();
+
+    // Tab stays within the part of the window that can be seen; a click still focuses a field
+    // here once "参数编辑" has widened the window.
+    for (QWidget *widget : Frame4->findChildren<QWidget *>() + Frame3->findChildren<QWidget *>())
+        if (widget->focusPolicy() & Qt::TabFocus)
+            widget->setFocusPolicy(Qt::ClickFocus);
 
     connect(Combo1, &QComboBox::activated, this, &frm_Varnob::pickInEstimatePicker);
     connect(Command1, &QPushButton::clicked, this, &frm_Varnob::confirmEstimate);

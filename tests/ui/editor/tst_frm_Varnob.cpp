@@ -577,6 +577,18 @@ private slots:
         QCOMPARE(text(window.get(), u"Text2(15)"_qs), u"45.4545454545455"_qs);
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(readTable(tablePath), QList<ModuleRecord>{module}); // the table is not touched
+
+        // The hidden "参数编辑" widens the window onto this part, and narrows it again without
+        // the parameter frames.
+        auto *widen = control<QPushButton>(window.get(), u"Command2"_qs);
+        widen->click();
+        QCOMPARE(widen->text(), u"关闭编辑"_qs);
+        QCOMPARE(window->width(), twips(13470 - 120));
+        saveShot(window.get(), u"frm_Varnob-estimate-part"_qs);
+        widen->click();
+        QCOMPARE(widen->text(), u"参数编辑"_qs);
+        QCOMPARE(window->width(), twips(6825 - 120));
+        QVERIFY(control<QGroupBox>(window.get(), u"Frame2"_qs)->isHidden());
     }
 
     void hiddenGateButtonStepsAside() {
@@ -607,6 +619,7 @@ private slots:
             for (int i = 0; i < 6; ++i)
                 QCOMPARE(pictures[i]->isVisible(), i == expected);
         }
+        saveShot(window.get(), u"frm_Varnob-animation"_qs);
     }
 };
 
