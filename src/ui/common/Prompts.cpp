@@ -4,7 +4,7 @@
 
 PromptAnswer MessageBoxPrompts::show(QWidget *parent, const Prompt &prompt) {
     QMessageBox box(prompt.icon == Prompt::Icon::Information ? QMessageBox::Information
-                                                              : QMessageBox::NoIcon,
+                                                             : QMessageBox::NoIcon,
                     prompt.title, prompt.text,
                     prompt.buttons == Prompt::Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No
                                                              : QMessageBox::Ok,
