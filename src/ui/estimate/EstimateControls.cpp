@@ -1,0 +1,197 @@
+#include "EstimateControls.h"
+
+namespace {
+
+// The frames' insides carry no given positions; they are laid out as rows of label, field and
+// unit label on a grid that fits "宋体" 12 pt at 96 DPI without cutting a glyph.
+struct FieldColumn {
+    const char *frame;
+    int left;
+    int labelWidth;
+    int fieldWidth;
+    int unitWidth;
+    int top;     // of the first row
+    int rowStep; // from one row's top to the next
+    int height;  // of label, field and unit
+};
+
+constexpr int gap = 30;
+
+constexpr FieldColumn estimateInputs{"Frame4", 90, 720, 600, 240, 750, 375, 345};
+constexpr FieldColumn resultsLeft{"Frame3", 90, 1020, 1350, 480, 375, 390, 345};
+constexpr FieldColumn resultsRight{"Frame3", 3060, 1020, 1440, 960, 375, 390, 345};
+constexpr FieldColumn edgingRows{"Frame5", 90, 1020, 1200, 480, 360, 360, 345};
+constexpr FieldColumn cardChoices{"Frame6", 90, 1290, 1080, 720, 360, 345, 330};
+constexpr FieldColumn cardCounts{"Frame6", 3330, 1290, 1020, 480, 360, 345, 330};
+
+struct FieldRow {
+    const FieldColumn &column;
+    int row;
+    const char *label;
+    const char *name;
+    ControlKind kind;
+    const char *unit;
+};
+
+// Label, field and unit of one row; a row without a name holds only its label, a row without
+// a unit has none.
+void addRow(QList<ControlSpec> &specs, const FieldRow &row) {
+    const FieldColumn &c = row.column;
+    const int top = c.top + row.row * c.rowStep;
+    const int fieldLeft = c.left + c.labelWidth + gap;
+    const int unitLeft = fieldLeft + c.fieldWidth + gap;
+    specs.append({ControlKind::Label,
+                  {},
+                  c.frame,
+                  QString::fromUtf8(row.label),
+                  QRect(c.left, top, c.labelWidth, c.height)});
+    if (row.name)
+        specs.append({row.kind,
+                      QString::fromUtf8(row.name),
+                      c.frame,
+                      {},
+                      QRect(fieldLeft, top, c.fieldWidth, c.height)});
+    if (row.unit)
+        specs.append({ControlKind::Label,
+                      {},
+                      c.frame,
+                      QString::fromUtf8(row.unit),
+                      QRect(unitLeft, top, c.unitWidth, c.height)});
+}
+
+QRect rowRect(const FieldColumn &c, int row, int left, int width) {
+    return QRect(left, c.top + row * c.rowStep, width, c.height);
+}
+
+QList<ControlSpec> buildControls() {
+    QList<ControlSpec> specs;
+    auto add = [&](ControlKind kind, const char *name, const char *parent, const char *caption,
+                   QRect rect, FontRole font = FontRole::ByKind, bool hidden = false) {
+        specs.append({kind, QString::fromUtf8(name), QString::fromUtf8(parent),
+                      QString::fromUtf8(caption), rect, font, hidden});
+    };
+    using K = ControlKind;
+
+    // The window's own surface.
+    add(K::Frame, "Frame4", "", "预算数值", QRect(120, 120, 3375, 2055));
+    add(K::Frame, "Frame5", "", "框架包边参数", QRect(3720, 480, 3015, 2055));
+    add(K::Frame, "Frame3", "", "屏体参数表", QRect(120, 2640, 6615, 5055));
+    add(K::Frame, "Frame6", "", "控制卡计算", QRect(6840, 120, 6375, 3135));
+    // The button row stops where the edging panel begins, so showing the panel never covers
+    // the button that hides it again.
+    add(K::Button, "Command7", "", "其他参数", QRect(120, 2190, 870, 375), FontRole::WindowDefault,
+        true);
+    add(K::Button, "Command4", "", "参数设置", QRect(1020, 2190, 870, 375), FontRole::WindowDefault,
+        true);
+    add(K::Button, "Command8", "", "包边", QRect(1920, 2190, 720, 375));
+    add(K::Button, "Command5", "", "控制卡", QRect(2670, 2190, 1050, 375), FontRole::SongSmall);
+    add(K::Button, "Command2", "", "更新内容", QRect(6840, 3360, 975, 375));
+    add(K::Picture, "Image2", "", ":/estimate/Image2.png", QRect(7560, 3840, 4695, 3615));
+    const char *banners[] = {":/estimate/Image1_0.png", ":/estimate/Image1_1.png",
+                             ":/estimate/Image1_2.png", ":/estimate/Image1_3.png",
+                             ":/estimate/Image1_4.png"};
+    for (int i = 0; i < 5; ++i)
+        add(K::Picture, QStringLiteral("Image1(%1)").arg(i).toUtf8().constData(), "", banners[i],
+            QRect(232, 3, 2985, 420), FontRole::ByKind, true);
+
+    // "预算数值": the picker, the wanted size in the three units, the mode options and "确定".
+    add(K::Label, "", "Frame4", "类型：", QRect(90, 360, 720, 360));
+    add(K::Picker, "Combo1", "Frame4", "", QRect(810, 360, 2460, 360));
+    const char *sizeRows[] = {"屏长：", "屏高："};
+    for (int r = 0; r < 2; ++r) {
+        const FieldColumn &c = estimateInputs;
+        const int top = c.top + r * c.rowStep;
+        add(K::Label, "", "Frame4", sizeRows[r], QRect(c.left, top, c.labelWidth, c.height));
+        const char *units[] = {"米", "点", "块"};
+        const int widths[] = {600, 600, 480};
+        int left = c.left + c.labelWidth;
+        for (int u = 0; u < 3; ++u) {
+            const QString name = QStringLiteral("Text1(%1)").arg(1 + r + 2 * u);
+            add(K::Field, name.toUtf8().constData(), "Frame4", "",
+                QRect(left, top, widths[u], c.height));
+            left += widths[u] + 15;
+            add(K::Label, "", "Frame4", units[u], QRect(left, top, c.unitWidth, c.height));
+            left += c.unitWidth + 15;
+        }
+    }
+    add(K::Option, "Option3", "Frame4", "按单位米", QRect(90, 1635, 1110, 255));
+    add(K::Option, "Option4", "Frame4", "按像素点", QRect(1230, 1500, 1110, 255));
+    add(K::Option, "Option7", "Frame4", "按单元板", QRect(1230, 1770, 1110, 255));
+    add(K::Button, "Command1", "Frame4", "确定", QRect(2400, 1530, 870, 450), FontRole::SongBold);
+
+    // "屏体参数表": the results of the layout, power and cable steps.
+    const FieldRow resultRows[] = {
+        {resultsLeft, 1, "显示长度", "Text2(0)", K::Field, "米"},
+        {resultsLeft, 2, "显示高度", "Text2(1)", K::Field, "米"},
+        {resultsLeft, 3, "显示面积", "Text2(2)", K::Field, "平米"},
+        {resultsLeft, 4, "整屏长度", "Text2(3)", K::Field, "米"},
+        {resultsLeft, 5, "整屏高度", "Text2(4)", K::Field, "米"},
+        {resultsLeft, 6, "整屏面积", "Text2(5)", K::Field, "平米"},
+        {resultsLeft, 7, "长度点数", "Text2(6)", K::Field, "点"},
+        {resultsLeft, 8, "高度点数", "Text2(7)", K::Field, "点"},
+        {resultsLeft, 9, "整屏点数", "Text2(8)", K::Field, "点"},
+        {resultsLeft, 10, "长度模组", "Text2(9)", K::Field, "个"},
+        {resultsLeft, 11, "高度模组", "Text2(10)", K::Field, "个"},
+        {resultsRight, 0, "模组数量", "Text2(11)", K::Field, "个"},
+        {resultsRight, 1, "电源类型", nullptr, K::Field, nullptr},
+        {resultsRight, 2, "电源数量", "Text2(13)", K::Field, "个"},
+        {resultsRight, 3, "模组宽度", "Text5(0)", K::Field, "mm"},
+        {resultsRight, 4, "模组高度", "Text5(1)", K::Field, "mm"},
+        {resultsRight, 5, "扫描方式", "Text5(2)", K::Field, "分之一"},
+        {resultsRight, 6, "电源带载", "Text2(17)", K::Field, "块单元板"},
+        {resultsRight, 7, "总功率", "Text2(14)", K::Field, "千瓦"},
+        {resultsRight, 8, "总电流", "Text2(15)", K::Field, "安"},
+        {resultsRight, 9, "线截面", "Text2(16)", K::Field, "平方"},
+    };
+    // The module name is long, so its picker also takes the unit label's room.
+    add(K::Label, "", "Frame3", "规格：", rowRect(resultsLeft, 0, 90, 1020));
+    add(K::Picker, "Combo2", "Frame3", "", rowRect(resultsLeft, 0, 1140, 1860));
+    for (const FieldRow &row : resultRows)
+        addRow(specs, row);
+    add(K::Field, "Text2(12)", "Frame3", "", rowRect(resultsRight, 1, 4110, 780));
+    add(K::Field, "Text3", "Frame3", "", rowRect(resultsRight, 1, 4920, 600));
+    add(K::Label, "", "Frame3", "W", rowRect(resultsRight, 1, 5550, 300));
+    add(K::Option, "Option1", "Frame3", "三相制", rowRect(resultsRight, 10, 3060, 1200));
+    add(K::Option, "Option2", "Frame3", "两相制", rowRect(resultsRight, 10, 4320, 1200));
+    add(K::Button, "Command3", "Frame3", "功率计算",
+        rowRect(resultsRight, 11, 4110, 1440).adjusted(0, -15, 0, 15));
+
+    // "框架包边参数".
+    const FieldRow edgingFields[] = {
+        {edgingRows, 0, "左右宽度", "Text8(1)", K::Field, "mm"},
+        {edgingRows, 1, "上下高度", "Text8(2)", K::Field, "mm"},
+        {edgingRows, 2, "框架厚度", "Text8(3)", K::Field, "mm"},
+        {edgingRows, 3, "包边面积", "Text8(4)", K::Field, "平米"},
+    };
+    for (const FieldRow &row : edgingFields)
+        addRow(specs, row);
+    add(K::Option, "Option5", "Frame5", "无后盖", QRect(90, 1800, 1200, 240));
+    add(K::Option, "Option6", "Frame5", "有后盖", QRect(1440, 1800, 1200, 240));
+
+    // "控制卡计算": the choices on the left, the counts and cabinet sizes on the right.
+    const FieldRow cardFields[] = {
+        {cardChoices, 0, "控制卡型号", "Combo6(0)", K::Picker, nullptr},
+        {cardChoices, 1, "箱体种类", "Combo6(1)", K::Picker, "类"},
+        {cardChoices, 2, "接收卡类", "Combo6(2)", K::Picker, "箱一卡"},
+        {cardChoices, 3, "卡宽度控点", "Combo6(3)", K::Picker, "点"},
+        {cardChoices, 4, "卡高度模组", "Combo6(4)", K::Picker, "块"},
+        {cardCounts, 0, "发送卡数量", "Text6(0)", K::Field, "块"},
+        {cardCounts, 1, "接收卡宽度", "Text6(1)", K::Field, "块"},
+        {cardCounts, 2, "接收卡高度", "Text6(2)", K::Field, "块"},
+        {cardCounts, 3, "接收卡共计", "Text6(3)", K::Field, "块"},
+        {cardCounts, 4, "箱体宽度", "Text6(4)", K::Field, "mm"},
+        {cardCounts, 5, "箱体高度", "Text6(5)", K::Field, "mm"},
+    };
+    for (const FieldRow &row : cardFields)
+        addRow(specs, row);
+    add(K::Button, "Command6", "Frame6", "计算", rowRect(cardChoices, 5, 1410, 1080));
+    add(K::Label, "Label82", "Frame6", "", QRect(90, 2430, 6195, 690));
+    return specs;
+}
+
+} // namespace
+
+const QList<ControlSpec> &EstimateWindowControls() {
+    static const QList<ControlSpec> specs = buildControls();
+    return specs;
+}

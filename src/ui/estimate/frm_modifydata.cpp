@@ -1,0 +1,462 @@
+#include "frm_modifydata.h"
+
+#include "AppSettings.h"
+#include "AppVersion.h"
+#include "EstimateControls.h"
+#include "EstimatePresses.h"
+#include "Fonts.h"
+#include "ModuleStore.h"
+#include "ProcessEnd.h"
+#include "Prompts.h"
+#include "Twips.h"
+#include "WindowOpener.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <utility>
+
+namespace {
+
+const QString cardPanelClosed = QStringLiteral("控制卡");
+const QString cardPanelOpen = QStringLiteral("关闭控卡");
+const QString edgingPanelClosed = QStringLiteral("包边");
+const QString edgingPanelOpen = QStringLiteral("关闭");
+const QString cardHintAtStart =
+    QStringLiteral("*箱体显示屏接收卡数量受箱体大小影响，需另计算*此计算方式为理论数值");
+const QString cardHintWithCabinets =
+    QStringLiteral("*箱体显示屏接收卡数量受箱体大小影响，输入箱体尺寸及接收卡类型即可计算*");
+
+// The toolkit gives the outer size of a window; Qt sizes the client area. A caption bar and
+// thin borders of this size separate the two on a usual desktop, so the frames keep the
+// places they have inside the outer size.
+constexpr int frameWidthTwips = 90;
+constexpr int frameHeightTwips = 390;
+
+struct CardPickList {
+    const char *name;
+    QStringList items;
+    QString startText;
+};
+
+QString arrayName(const char *array, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
+}
+
+// A font with every attribute set, so a control inside a bold frame does not inherit the
+// frame caption's weight.
+QFont windowDefaultFont() {
+    QFont font = QApplication::font();
+    font.setFamilies(font.families().isEmpty() ? QStringList{font.family()} : font.families());
+    font.setPointSizeF(font.pointSizeF());
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    return font;
+}
+
+QFont fontFor(const ControlSpec &spec) {
+    switch (spec.font) {
+    case FontRole::SongBold:
+        return SongFont(12, true);
+    case FontRole::SongSmall:
+        return SongFont(10.5);
+    case FontRole::WindowDefault:
+        return windowDefaultFont();
+    case FontRole::ByKind:
+        break;
+    }
+    switch (spec.kind) {
+    case ControlKind::Frame:
+        return SongFont(12, true);
+    case ControlKind::Label:
+    case ControlKind::Field:
+    case ControlKind::Picker:
+    case ControlKind::Picture:
+        return SongFont(12);
+    case ControlKind::Option:
+    case ControlKind::Button:
+        break;
+    }
+    return windowDefaultFont();
+}
+
+} // namespace
+
+frm_modifydata::frm_modifydata(const UiContext &context, QWidget *parent)
+    : QWidget(parent), context_(context) {
+    createControls();
+    bindMembers();
+    connectHandlers();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, &frm_modifydata::hideBanners);
+
+    // Fixed field states and the initial choices; everything else waits for load().
+    Text2[17]->setEnabled(false);
+    Text3->setEnabled(false);
+    Text8[4]->setEnabled(false);
+    Combo6[1]->setEnabled(false);
+    Option3->setChecked(true);
+    Option5->setChecked(true);
+    Option1->setChecked(true);
+    Label82->setText(cardHintAtStart);
+    setClientSizeForOuter(narrowWindowWidth);
+}
+
+frm_modifydata::~frm_modifydata() = default;
+
+void frm_modifydata::createControls() {
+    for (const ControlSpec &spec : EstimateWindowControls())
+        createControl(spec);
+}
+
+QWidget *frm_modifydata::createControl(const ControlSpec &spec) {
+    QWidget *parent = spec.parent.isEmpty() ? this : controls_.value(spec.parent);
+    Q_ASSERT(parent);
+    QWidget *widget = nullptr;
+    switch (spec.kind) {
+    case ControlKind::Frame:
+        widget = new QGroupBox(spec.caption, parent);
+        break;
+    case ControlKind::Label: {
+        auto *label = new QLabel(spec.caption, parent);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setWordWrap(true);
+        widget = label;
+        break;
+    }
+    case ControlKind::Field:
+        widget = new QLineEdit(parent);
+        break;
+    case ControlKind::Picker: {
+        auto *picker = new QComboBox(parent);
+        picker->setEditable(true);
+        // A typed text is looked up as it stands; it never becomes a list entry.
+        picker->setInsertPolicy(QComboBox::NoInsert);
+        widget = picker;
+        break;
+    }
+    case ControlKind::Option:
+        widget = new QRadioButton(spec.caption, parent);
+        break;
+    case ControlKind::Button:
+        widget = new QPushButton(spec.caption, parent);
+        break;
+    case ControlKind::Picture: {
+        auto *picture = new QLabel(parent);
+        picture->setPixmap(QPixmap(spec.caption));
+        picture->setScaledContents(true);
+        widget = picture;
+        break;
+    }
+    }
+    const QRect &r = spec.twipRect;
+    widget->setGeometry(twipsRect(r.x(), r.y(), r.width(), r.height()));
+    widget->setFont(fontFor(spec));
+    if (spec.hidden)
+        widget->hide();
+    const QString name = spec.name.isEmpty() ? arrayName("Label1", captionCount_++) : spec.name;
+    widget->setObjectName(name);
+    controls_.insert(name, widget);
+    return widget;
+}
+
+template <typename T> T *frm_modifydata::control(const QString &name) const {
+    T *widget = qobject_cast<T *>(controls_.value(name));
+    Q_ASSERT_X(widget, "frm_modifydata", qPrintable(name));
+    return widget;
+}
+
+void frm_modifydata::bindMembers() {
+    for (int i = 1; i <= 6; ++i)
+        Text1[i] = control<QLineEdit>(arrayName("Text1", i));
+    for (int i = 0; i < int(Text2.size()); ++i)
+        Text2[i] = control<QLineEdit>(arrayName("Text2", i));
+    for (int i = 0; i < int(Text5.size()); ++i)
+        Text5[i] = control<QLineEdit>(arrayName("Text5", i));
+    for (int i = 0; i < int(Text6.size()); ++i)
+        Text6[i] = control<QLineEdit>(arrayName("Text6", i));
+    for (int i = 1; i <= 4; ++i)
+        Text8[i] = control<QLineEdit>(arrayName("Text8", i));
+    for (int i = 0; i < int(Combo6.size()); ++i)
+        Combo6[i] = control<QComboBox>(arrayName("Combo6", i));
+    for (int i = 0; i < int(Image1.size()); ++i)
+        Image1[i] = control<QLabel>(arrayName("Image1", i));
+    Text3 = control<QLineEdit>(QStringLiteral("Text3"));
+    Combo1 = control<QComboBox>(QStringLiteral("Combo1"));
+    Combo2 = control<QComboBox>(QStringLiteral("Combo2"));
+    QRadioButton **options[] = {&Option1, &Option2, &Option3, &Option4,
+                                &Option5, &Option6, &Option7};
+    for (int i = 0; i < 7; ++i)
+        *options[i] = control<QRadioButton>(QStringLiteral("Option%1").arg(i + 1));
+    QPushButton **commands[] = {&Command1, &Command2, &Command3, &Command4,
+                                &Command5, &Command6, &Command7, &Command8};
+    for (int i = 0; i < 8; ++i)
+        *commands[i] = control<QPushButton>(QStringLiteral("Command%1").arg(i + 1));
+    QGroupBox **frames[] = {&Frame3, &Frame4, &Frame5, &Frame6};
+    for (int i = 0; i < 4; ++i)
+        *frames[i] = control<QGroupBox>(QStringLiteral("Frame%1").arg(i + 3));
+    Label82 = control<QLabel>(QStringLiteral("Label82"));
+    Image2 = control<QLabel>(QStringLiteral("Image2"));
+}
+
+void frm_modifydata::connectHandlers() {
+    // activated is the user's choice from the list; typing into the picker does not pick.
+    connect(Combo1, &QComboBox::activated, this, &frm_modifydata::pickModule);
+    connect(Command1, &QPushButton::clicked, this, &frm_modifydata::pressConfirm);
+    connect(Command3, &QPushButton::clicked, this, &frm_modifydata::pressPowerCalc);
+    connect(Command6, &QPushButton::clicked, this, &frm_modifydata::pressCardCalc);
+    connect(Command5, &QPushButton::clicked, this, &frm_modifydata::toggleCardPanel);
+    connect(Command8, &QPushButton::clicked, this, &frm_modifydata::toggleEdgingPanel);
+    connect(Option3, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByMetres); });
+    connect(Option4, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByPixels); });
+    connect(Option7, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByModules); });
+    connect(Command2, &QPushButton::clicked, this,
+            [this] { context_.opener.openModal(WindowId::Notes, this); });
+    connect(Command4, &QPushButton::clicked, this,
+            [this] { context_.opener.openModal(WindowId::EditorGate, this); });
+    connect(Command7, &QPushButton::clicked, this,
+            [this] { context_.opener.openModal(WindowId::AuxiliaryGate, this); });
+}
+
+bool frm_modifydata::load() {
+    store_ = std::make_unique<ModuleStore>(context_.moduleTablePath);
+    QString error;
+    RowCursor modules;
+    if (store_->openStore(&error))
+        modules = store_->listRows(RowOrder::EstimateOrder, &error);
+    if (!error.isEmpty()) {
+        context_.prompts.show(this, {context_.settings.messageTitle(), error});
+        context_.processEnd.endProcess(1);
+        return false;
+    }
+
+    if (modules.count() >= 1) {
+        ShowFirstModule(modules);
+        SetResultFieldsEnabled(false);
+    }
+    QStringList names;
+    names.reserve(modules.count());
+    for (modules.moveFirst(); !modules.atEnd(); modules.moveNext())
+        names.append(modules.current().显示屏名称);
+    // One call, so a long table fills the list without a repaint per row. The picker already
+    // shows the first name, which is also the list's first entry.
+    Combo1->addItems(names);
+
+    setClientSizeForOuter(narrowWindowWidth);
+    for (QLabel *banner : Image1) {
+        banner->move(twips(232), twips(3));
+        banner->hide();
+    }
+    Timer1->setInterval(500);
+    Timer1->start();
+    fillCardPickLists();
+    pickModule();
+    Frame5->hide();
+    setWindowTitle(QStringLiteral("--显示屏参数表-") + context_.settings.makerSignature() +
+                   QStringLiteral("--") + QStringLiteral("版本：") +
+                   QStringLiteral("%1.%2.%3")
+                       .arg(AppVersion::major)
+                       .arg(AppVersion::minor)
+                       .arg(AppVersion::revision));
+    return true;
+}
+
+void frm_modifydata::ShowFirstModule(RowCursor &modules) {
+    modules.moveFirst();
+    Combo1->setEditText(modules.current().显示屏名称);
+}
+
+void frm_modifydata::SetResultFieldsEnabled(bool enabled) {
+    Combo2->setEnabled(enabled);
+    Text2[15]->setEnabled(enabled);
+    Text2[16]->setEnabled(enabled);
+    // The results run up to the last index less four: 总功率 (14) stays editable, and 15 to 17
+    // are handled on their own.
+    for (int i = 0; i <= int(Text2.size()) - 1 - 4; ++i)
+        Text2[i]->setEnabled(enabled);
+    for (QLineEdit *field : Text5)
+        field->setEnabled(enabled);
+}
+
+void frm_modifydata::fillCardPickLists() {
+    const CardPickList lists[] = {
+        {"Combo6(0)", {"LXY", "NOVA", "DPD", "KLT"}, "LXY"},
+        {"Combo6(1)", {"1", "2", "3", "4"}, "1"},
+        {"Combo6(2)", {"1", "2"}, "1"},
+        {"Combo6(3)", {"128", "160", "192", "208", "256"}, "128"},
+        {"Combo6(4)", {"6", "8", "10", "12", "16"}, "8"},
+    };
+    for (const CardPickList &list : lists) {
+        auto *picker = control<QComboBox>(QString::fromUtf8(list.name));
+        picker->clear();
+        picker->addItems(list.items);
+        picker->setEditText(list.startText);
+    }
+}
+
+void frm_modifydata::showModeFields(SizeMode mode) {
+    const int firstEnabled = mode == SizeMode::ByMetres ? 1 : mode == SizeMode::ByPixels ? 3 : 5;
+    for (int i = 1; i <= 6; ++i)
+        Text1[i]->setEnabled(i == firstEnabled || i == firstEnabled + 1);
+    Text1[firstEnabled]->setFocus();
+}
+
+void frm_modifydata::disableOtherModeFields() {
+    if (!Option3->isChecked())
+        return;
+    for (int i = 3; i <= 6; ++i)
+        Text1[i]->setEnabled(false);
+}
+
+void frm_modifydata::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        disableOtherModeFields();
+    QWidget::changeEvent(event);
+}
+
+void frm_modifydata::mouseDoubleClickEvent(QMouseEvent *event) {
+    // Only the bare surface counts; a double-click that a frame or control let through does not.
+    if (!childAt(event->position().toPoint()))
+        Command4->show();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void frm_modifydata::setClientSizeForOuter(int outerWidthTwips) {
+    resize(twipsSize(outerWidthTwips - frameWidthTwips, windowHeight - frameHeightTwips));
+}
+
+void frm_modifydata::toggleCardPanel() {
+    const bool opening = Command5->text() == cardPanelClosed;
+    Command5->setText(opening ? cardPanelOpen : cardPanelClosed);
+    const int outerWidth = opening ? wideWindowWidth : narrowWindowWidth;
+    setClientSizeForOuter(outerWidth);
+    for (int i = 0; i <= 3; ++i)
+        Text6[i]->setEnabled(false);
+    Label82->setText(cardHintWithCabinets);
+    if (const QScreen *shown = screen()) {
+        const QRect area = shown->geometry();
+        move(area.x() + area.width() / 2 - twips(outerWidth) / 2,
+             area.y() + area.height() / 2 - twips(windowHeight) / 2);
+    }
+}
+
+void frm_modifydata::toggleEdgingPanel() {
+    if (Command8->text() != edgingPanelClosed) {
+        Frame5->hide();
+        Command8->setText(edgingPanelClosed);
+    } else {
+        Frame5->show();
+        Frame5->raise();
+        Command8->setText(edgingPanelOpen);
+    }
+}
+
+void frm_modifydata::hideBanners() {
+    for (QLabel *banner : Image1)
+        banner->hide();
+}
+
+EstimateForm frm_modifydata::snapshot() const {
+    EstimateForm form;
+    for (auto it = controls_.cbegin(); it != controls_.cend(); ++it) {
+        if (const auto *field = qobject_cast<const QLineEdit *>(it.value()))
+            form.texts.insert(it.key(), field->text());
+        else if (const auto *picker = qobject_cast<const QComboBox *>(it.value()))
+            form.texts.insert(it.key(), picker->currentText());
+    }
+    form.sizeMode = Option4->isChecked()   ? SizeMode::ByPixels
+                    : Option7->isChecked() ? SizeMode::ByModules
+                                           : SizeMode::ByMetres;
+    form.supply = Option2->isChecked() ? SupplySystem::TwoPhase : SupplySystem::ThreePhase;
+    form.backCover = Option5->isChecked() ? BackCover::Without : BackCover::With;
+    return form;
+}
+
+ModuleFinder frm_modifydata::finder() {
+    return [this](const QString &name) -> std::optional<ModuleRecord> {
+        if (!store_)
+            return std::nullopt;
+        QString error;
+        RowCursor rows = store_->findByName(name, &error);
+        if (!error.isEmpty())
+            lookupError_ = error;
+        if (rows.count() == 0)
+            return std::nullopt;
+        rows.moveFirst();
+        return rows.current();
+    };
+}
+
+void frm_modifydata::showNotice(const Notice &notice) {
+    context_.prompts.show(
+        this, {notice.title, notice.text, Prompt::Buttons::Ok,
+               notice.informationIcon ? Prompt::Icon::Information : Prompt::Icon::None});
+}
+
+// A table that cannot be read while the program runs is not the same as a name no module has:
+// say so, then carry on as the calculation does for a name it cannot find.
+void frm_modifydata::showLookupFailure() {
+    if (lookupError_.isEmpty())
+        return;
+    const QString error = std::exchange(lookupError_, QString());
+    context_.prompts.show(this, {context_.settings.messageTitle(), error});
+}
+
+void frm_modifydata::apply(const PressOutcome &outcome) {
+    if (outcome.refused()) {
+        showNotice(*outcome.refusal);
+        return;
+    }
+    for (const auto &[name, text] : outcome.writes) {
+        QWidget *widget = controls_.value(name);
+        if (auto *field = qobject_cast<QLineEdit *>(widget))
+            field->setText(text);
+        else if (auto *picker = qobject_cast<QComboBox *>(widget))
+            picker->setEditText(text);
+        else
+            qWarning("frm_modifydata: no field named %s", qPrintable(name));
+    }
+    for (const auto &[name, mark] : outcome.fontMarks) {
+        QWidget *widget = controls_.value(name);
+        if (!widget)
+            continue;
+        QFont font = widget->font();
+        if (mark == FontMark::CardModelHint)
+            font.setPointSizeF(10);
+        else
+            font.setBold(true);
+        widget->setFont(font);
+    }
+    for (const Notice &notice : outcome.notices)
+        showNotice(notice);
+}
+
+void frm_modifydata::pickModule() {
+    const PressOutcome outcome = PickModule(snapshot(), finder());
+    showLookupFailure();
+    apply(outcome);
+}
+
+void frm_modifydata::pressConfirm() {
+    const PressOutcome outcome = PressConfirm(snapshot(), finder());
+    showLookupFailure();
+    apply(outcome);
+}
+
+void frm_modifydata::pressPowerCalc() {
+    apply(PressPowerCalc(snapshot()));
+}
+
+void frm_modifydata::pressCardCalc() {
+    apply(PressCardCalc(snapshot()));
+}

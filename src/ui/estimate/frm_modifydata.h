@@ -1,0 +1,100 @@
+#pragma once
+
+#include "EstimateForm.h"
+#include "UiContext.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class ModuleStore;
+class RowCursor;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+struct ControlSpec;
+struct Notice;
+
+// The start window, where every estimate is made. It owns its own connection to the module
+// table for its whole life, hands the texts of its fields to the calculations of estimate/ and
+// writes back what they return; it computes nothing itself. All controls are created from the
+// descriptions in EstimateControls.cpp and reached by name through one binding table, so the
+// calculations' control names and the window's widgets can never drift apart.
+class frm_modifydata : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frm_modifydata(const UiContext &context, QWidget *parent = nullptr);
+    ~frm_modifydata() override;
+
+    // Opens the module table and fills the window. On a failure to open or read the table it
+    // shows the engine's error, ends the process with exit code 1 and returns false.
+    bool load();
+
+    // Controls, named and numbered as the estimator knows them. Index 0 of Text1 and Text8 is
+    // unused, as those arrays start at 1.
+    std::array<QLineEdit *, 7> Text1{};
+    std::array<QLineEdit *, 18> Text2{};
+    QLineEdit *Text3 = nullptr;
+    std::array<QLineEdit *, 3> Text5{};
+    std::array<QLineEdit *, 6> Text6{};
+    std::array<QLineEdit *, 5> Text8{};
+    QComboBox *Combo1 = nullptr;
+    QComboBox *Combo2 = nullptr;
+    std::array<QComboBox *, 5> Combo6{};
+    QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr, *Option4 = nullptr,
+                 *Option5 = nullptr, *Option6 = nullptr, *Option7 = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
+                *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr;
+    QGroupBox *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr, *Frame6 = nullptr;
+    QLabel *Label82 = nullptr;
+    std::array<QLabel *, 5> Image1{};
+    QLabel *Image2 = nullptr;
+    QTimer *Timer1 = nullptr;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void createControls();
+    QWidget *createControl(const ControlSpec &spec);
+    template <typename T> T *control(const QString &name) const;
+    void bindMembers();
+    void connectHandlers();
+    void fillCardPickLists();
+
+    void ShowFirstModule(RowCursor &modules);
+    void SetResultFieldsEnabled(bool enabled);
+    void showModeFields(SizeMode mode);
+    void disableOtherModeFields();
+
+    void setClientSizeForOuter(int outerWidthTwips);
+    void toggleCardPanel();
+    void toggleEdgingPanel();
+    void hideBanners();
+
+    EstimateForm snapshot() const;
+    ModuleFinder finder();
+    void apply(const PressOutcome &outcome);
+    void showNotice(const Notice &notice);
+    void showLookupFailure();
+
+    void pickModule();
+    void pressConfirm();
+    void pressPowerCalc();
+    void pressCardCalc();
+
+    UiContext context_;
+    std::unique_ptr<ModuleStore> store_;
+    QString lookupError_;
+    // The one binding from control name to widget.
+    QHash<QString, QWidget *> controls_;
+    int captionCount_ = 0;
+};

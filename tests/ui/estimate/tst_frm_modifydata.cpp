@@ -1,0 +1,667 @@
+// The estimate window driven as a user drives it: real clicks and typing on the real window,
+// offscreen, over temporary module tables. Every test leaves a picture of the window under
+// $LEDESTIMATE_TEST_SHOTS so each state can be looked at.
+
+#include "AppSettings.h"
+#include "EstimateControls.h"
+#include "EstimateWindowSeams.h"
+#include "FixtureTable.h"
+#include "Fonts.h"
+#include "Twips.h"
+#include "UiContext.h"
+#include "frm_modifydata.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+const QString overLimitCableText =
+    QStringLiteral("电流大于600安；电缆的直径大于300平方了，请酌情选择吧");
+
+// One window over one table, with the seams it was given.
+struct Session {
+    QTemporaryDir dir;
+    AppSettings settings{dir.filePath(QStringLiteral("ledestimate.ini"))};
+    RecordingPrompts prompts;
+    RecordingProcessEnd processEnd;
+    RecordingOpener opener;
+    std::unique_ptr<frm_modifydata> window;
+    bool loaded = false;
+
+    // Loads the window over `tablePath` and shows it active, as the program starts it.
+    void start(const QString &tablePath) {
+        window = std::make_unique<frm_modifydata>(
+            UiContext{prompts, processEnd, opener, settings, tablePath});
+        loaded = window->load();
+        if (!loaded)
+            return;
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void startWithSeedTable() {
+        const QString path = CopySeedTable(dir.path());
+        QVERIFY(!path.isEmpty());
+        start(path);
+    }
+
+    template <typename T> T *find(const QString &name) const {
+        T *widget = window->findChild<T *>(name);
+        if (!widget)
+            qFatal("no control named %s", qPrintable(name));
+        return widget;
+    }
+    QLineEdit *field(const QString &name) const { return find<QLineEdit>(name); }
+    QComboBox *picker(const QString &name) const { return find<QComboBox>(name); }
+
+    QString text(const QString &name) const {
+        if (auto *picker = window->findChild<QComboBox *>(name))
+            return picker->currentText();
+        return field(name)->text();
+    }
+    void type(const QString &name, const QString &text) {
+        QLineEdit *edit =
+            window->findChild<QComboBox *>(name) ? picker(name)->lineEdit() : field(name);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    void click(const QString &name) {
+        auto *button = window->findChild<QAbstractButton *>(name);
+        QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+};
+
+QStringList textFieldNames(const char *array, int first, int last) {
+    QStringList names;
+    for (int i = first; i <= last; ++i)
+        names.append(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i));
+    return names;
+}
+
+void saveShot(QWidget *window) {
+    const QString folder = qEnvironmentVariable("LEDESTIMATE_TEST_SHOTS");
+    if (folder.isEmpty() || !window)
+        return;
+    QDir().mkpath(folder);
+    QString name = QStringLiteral("frm_modifydata-%1").arg(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        name += QStringLiteral("-") + QString::fromUtf8(QTest::currentDataTag());
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+class tst_frm_modifydata : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InstallSongSubstitution(); }
+
+    void startShowsFirstModuleOfShippedTable();
+    void workedExampleInMetres();
+    void eachModeCopiesIntoTheOtherModes_data();
+    void eachModeCopiesIntoTheOtherModes();
+    void powerCalcOnTypedPower_data();
+    void powerCalcOnTypedPower();
+    void currentOver600KeepsCrossSection();
+    void cardPanelWidensAndNarrows();
+    void cardCalculationModulePath();
+    void cardCalculationCabinetPath();
+    void edgingPanel_data();
+    void edgingPanel();
+    void doubleClickOnSurfaceRevealsSettingsButton();
+    void activationAfterModalWindowCloses_data();
+    void activationAfterModalWindowCloses();
+    void unknownModuleNameWritesNoLayout();
+    void emptyTableLeavesResultFieldsEditable();
+    void failedOpenEndsTheProcess_data();
+    void failedOpenEndsTheProcess();
+};
+
+void tst_frm_modifydata::startShowsFirstModuleOfShippedTable() {
+    Session s;
+    s.startWithSeedTable();
+    QVERIFY(s.loaded);
+
+    // The first module in type, colour, pitch, name order, and its data at once.
+    QCOMPARE(s.text("Combo1"), QStringLiteral("半室外单色P10"));
+    QCOMPARE(s.picker("Combo1")->count(), 31);
+    QCOMPARE(s.picker("Combo1")->itemText(0), QStringLiteral("半室外单色P10"));
+    QCOMPARE(s.text("Text5(0)"), QStringLiteral("320"));
+    QCOMPARE(s.text("Text5(1)"), QStringLiteral("160"));
+    QCOMPARE(s.text("Text5(2)"), QStringLiteral("4"));
+    QCOMPARE(s.text("Text2(17)"), QStringLiteral("12"));
+    QCOMPARE(s.text("Text2(12)"), QStringLiteral("5V40A"));
+    QCOMPARE(s.text("Text3"), QStringLiteral("200"));
+    for (const QString &name : textFieldNames("Text2", 0, 11) + textFieldNames("Text2", 13, 16))
+        QVERIFY2(s.text(name).isEmpty(), qPrintable(name));
+
+    // Only the metres pair takes typing; the results are display only except 总功率.
+    for (int i = 1; i <= 6; ++i)
+        QCOMPARE(s.field(QStringLiteral("Text1(%1)").arg(i))->isEnabled(), i <= 2);
+    for (const QString &name : textFieldNames("Text2", 0, 13) + textFieldNames("Text2", 15, 17) +
+                                   textFieldNames("Text5", 0, 2) + QStringList{"Text3", "Text8(4)"})
+        QVERIFY2(!s.field(name)->isEnabled(), qPrintable(name));
+    QVERIFY(!s.picker("Combo2")->isEnabled());
+    QVERIFY(s.field("Text2(14)")->isEnabled());
+
+    QVERIFY(s.find<QRadioButton>("Option3")->isChecked());
+    QVERIFY(s.find<QRadioButton>("Option5")->isChecked());
+    QVERIFY(s.find<QRadioButton>("Option1")->isChecked());
+    QVERIFY(!s.find<QPushButton>("Command4")->isVisible());
+    QVERIFY(!s.find<QPushButton>("Command7")->isVisible());
+    QVERIFY(!s.find<QGroupBox>("Frame5")->isVisible());
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(!s.find<QLabel>(QStringLiteral("Image1(%1)").arg(i))->isVisible());
+    auto *timer = s.window->findChild<QTimer *>("Timer1");
+    QVERIFY(timer && timer->isActive());
+    QCOMPARE(timer->interval(), 500);
+
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("--显示屏参数表-") +
+                                          s.settings.makerSignature() +
+                                          QStringLiteral("--版本：6.6.24"));
+    QCOMPARE(s.window->width(), twips(narrowWindowWidth - 90));
+    // "更新内容" lies beyond the narrow window's right edge.
+    QVERIFY(s.find<QPushButton>("Command2")->x() >= s.window->width());
+    QVERIFY(s.prompts.shown.isEmpty());
+    saveShot(s.window.get());
+}
+
+void tst_frm_modifydata::workedExampleInMetres() {
+    Session s;
+    s.startWithSeedTable();
+    s.type("Text1(1)", "5");
+    s.type("Text1(2)", "3");
+    s.click("Command1");
+
+    const QList<std::pair<const char *, const char *>> expected = {
+        {"Combo2", "半室外单色P10"},
+        {"Text2(0)", "5.12"},
+        {"Text2(1)", "3.04"},
+        {"Text2(2)", "15.5648"},
+        {"Text2(3)", "5.14"},
+        {"Text2(4)", "3.06"},
+        {"Text2(5)", "15.7284"},
+        {"Text2(6)", "512"},
+        {"Text2(7)", "304"},
+        {"Text2(8)", "155648"},
+        {"Text2(9)", "16"},
+        {"Text2(10)", "19"},
+        {"Text2(11)", "304"},
+        {"Text2(12)", "5V40A"},
+        {"Text2(13)", "26"},
+        {"Text3", "200"},
+        {"Text2(14)", "5.2"},
+        {"Text2(15)", "8.77868265737477"},
+        {"Text2(16)", "2.5"},
+        {"Text8(4)", "0"},
+        // The wanted size stays as typed; the other modes get the results.
+        {"Text1(1)", "5"},
+        {"Text1(2)", "3"},
+        {"Text1(3)", "512"},
+        {"Text1(4)", "304"},
+        {"Text1(5)", "16"},
+        {"Text1(6)", "19"},
+        // The cards follow at once, panel shown or not.
+        {"Text6(0)", "1"},
+        {"Text6(1)", "4"},
+        {"Text6(2)", "3"},
+        {"Text6(3)", "12"},
+    };
+    for (const auto &[name, text] : expected)
+        QVERIFY2(s.text(name) == QString::fromUtf8(text),
+                 qPrintable(QStringLiteral("%1: %2").arg(name, s.text(name))));
+    QVERIFY(s.prompts.shown.isEmpty());
+    saveShot(s.window.get());
+}
+
+void tst_frm_modifydata::eachModeCopiesIntoTheOtherModes_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("firstInput");
+    QTest::addColumn<QString>("across");
+    QTest::addColumn<QString>("down");
+    QTest::addColumn<QStringList>("afterPress"); // Text1(1) to Text1(6)
+
+    QTest::newRow("metres") << "Option3" << 1 << "5"
+                            << "3" << QStringList{"5", "3", "512", "304", "16", "19"};
+    // 515 pixels is 16.09 modules: the grid rounds, the typed text stays.
+    QTest::newRow("pixels") << "Option4" << 3 << "515"
+                            << "304" << QStringList{"5.12", "3.04", "515", "304", "16", "19"};
+    QTest::newRow("modules") << "Option7" << 5 << "15.6"
+                             << "19" << QStringList{"5.12", "3.04", "512", "304", "15.6", "19"};
+}
+
+void tst_frm_modifydata::eachModeCopiesIntoTheOtherModes() {
+    QFETCH(QString, option);
+    QFETCH(int, firstInput);
+    QFETCH(QString, across);
+    QFETCH(QString, down);
+    QFETCH(QStringList, afterPress);
+
+    Session s;
+    s.startWithSeedTable();
+    s.click(option);
+    // The option only switches which pair takes typing and moves the focus there.
+    for (int i = 1; i <= 6; ++i)
+        QCOMPARE(s.field(QStringLiteral("Text1(%1)").arg(i))->isEnabled(),
+                 i == firstInput || i == firstInput + 1);
+    QCOMPARE(QApplication::focusWidget(), s.field(QStringLiteral("Text1(%1)").arg(firstInput)));
+
+    s.type(QStringLiteral("Text1(%1)").arg(firstInput), across);
+    s.type(QStringLiteral("Text1(%1)").arg(firstInput + 1), down);
+    s.click("Command1");
+    for (int i = 1; i <= 6; ++i)
+        QCOMPARE(s.text(QStringLiteral("Text1(%1)").arg(i)), afterPress[i - 1]);
+    QCOMPARE(s.text("Text2(0)"), QStringLiteral("5.12"));
+    QCOMPARE(s.text("Text2(13)"), QStringLiteral("26"));
+    saveShot(s.window.get());
+
+    // Back to metres: only the metres pair takes typing again, and nothing is cleared.
+    s.click("Option3");
+    for (int i = 1; i <= 6; ++i)
+        QCOMPARE(s.field(QStringLiteral("Text1(%1)").arg(i))->isEnabled(), i <= 2);
+    QCOMPARE(QApplication::focusWidget(), s.field("Text1(1)"));
+    QCOMPARE(s.text("Text1(6)"), afterPress[5]);
+}
+
+void tst_frm_modifydata::powerCalcOnTypedPower_data() {
+    QTest::addColumn<bool>("twoPhase");
+    QTest::addColumn<QString>("power");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("section");
+
+    QTest::newRow("three-phase 10 kW") << false << "10"
+                                       << "16.882082033413"
+                                       << "4";
+    // The cable rule reads the shown 5, not 5.0000000000000009.
+    QTest::newRow("three-phase shown current") << false << "2.96172"
+                                               << "5"
+                                               << "1";
+    QTest::newRow("two-phase exactly 600 A") << true << "132"
+                                             << "600"
+                                             << "300";
+    QTest::newRow("two-phase 52.81 kW") << true << "52.81"
+                                        << "240.045454545455"
+                                        << "150";
+    QTest::newRow("two-phase empty power") << true << ""
+                                           << "0"
+                                           << "1";
+}
+
+void tst_frm_modifydata::powerCalcOnTypedPower() {
+    QFETCH(bool, twoPhase);
+    QFETCH(QString, power);
+    QFETCH(QString, current);
+    QFETCH(QString, section);
+
+    Session s;
+    s.startWithSeedTable();
+    if (twoPhase)
+        s.click("Option2");
+    s.type("Text2(14)", power);
+    s.click("Command3");
+    QCOMPARE(s.text("Text2(15)"), current);
+    QCOMPARE(s.text("Text2(16)"), section);
+    QVERIFY(s.prompts.shown.isEmpty());
+    saveShot(s.window.get());
+}
+
+void tst_frm_modifydata::currentOver600KeepsCrossSection() {
+    Session s;
+    s.startWithSeedTable();
+    s.click("Option2");
+    s.type("Text2(14)", "52.8");
+    s.click("Command3");
+    QCOMPARE(s.text("Text2(16)"), QStringLiteral("120"));
+
+    s.type("Text2(14)", "150");
+    s.click("Command3");
+    QCOMPARE(s.text("Text2(15)"), QStringLiteral("681.818181818182"));
+    QCOMPARE(s.text("Text2(16)"), QStringLiteral("120"));
+    QCOMPARE(s.prompts.shown.size(), 1);
+    QCOMPARE(s.prompts.shown[0].title, QStringLiteral("提示"));
+    QCOMPARE(s.prompts.shown[0].text, overLimitCableText);
+    QCOMPARE(s.prompts.shown[0].icon, Prompt::Icon::None);
+    saveShot(s.window.get());
+}
+
+void tst_frm_modifydata::cardPanelWidensAndNarrows() {
+    Session s;
+    s.startWithSeedTable();
+    const QList<std::pair<const char *, QStringList>> pickLists = {
+        {"Combo6(0)", {"LXY", "NOVA", "DPD", "KLT"}},
+        {"Combo6(1)", {"1", "2", "3", "4"}},
+        {"Combo6(2)", {"1", "2"}},
+        {"Combo6(3)", {"128", "160", "192", "208", "256"}},
+        {"Combo6(4)", {"6", "8", "10", "12", "16"}},
+    };
+    const QStringList startTexts = {"LXY", "1", "1", "128", "8"};
+    for (int i = 0; i < pickLists.size(); ++i) {
+        QComboBox *picker = s.picker(QString::fromUtf8(pickLists[i].first));
+        QStringList items;
+        for (int row = 0; row < picker->count(); ++row)
+            items.append(picker->itemText(row));
+        QCOMPARE(items, pickLists[i].second);
+        QCOMPARE(picker->currentText(), startTexts[i]);
+    }
+    QVERIFY(!s.picker("Combo6(1)")->isEnabled());
+    QCOMPARE(s.find<QLabel>("Label82")->text(),
+             QStringLiteral("*箱体显示屏接收卡数量受箱体大小影响，需另计算*此计算方式为理论数值"));
+
+    s.type("Text1(1)", "5");
+    s.type("Text1(2)", "3");
+    s.click("Command1");
+    s.click("Command5");
+    auto *toggle = s.find<QPushButton>("Command5");
+    QCOMPARE(toggle->text(), QStringLiteral("关闭控卡"));
+    QCOMPARE(s.window->size(), twipsSize(wideWindowWidth - 90, windowHeight - 390));
+    const QRect screen = s.window->screen()->geometry();
+    QCOMPARE(s.window->pos(), QPoint(screen.width() / 2 - twips(wideWindowWidth) / 2,
+                                     screen.height() / 2 - twips(windowHeight) / 2));
+    for (int i = 0; i <= 3; ++i)
+        QVERIFY(!s.field(QStringLiteral("Text6(%1)").arg(i))->isEnabled());
+    QCOMPARE(
+        s.find<QLabel>("Label82")->text(),
+        QStringLiteral("*箱体显示屏接收卡数量受箱体大小影响，输入箱体尺寸及接收卡类型即可计算*"));
+    // The whole panel and "更新内容" are inside the widened window.
+    for (const char *name : {"Frame6", "Command2", "Image2"}) {
+        const QRect r = s.find<QWidget>(name)->geometry();
+        QVERIFY2(QRect(QPoint(0, 0), s.window->size()).contains(r), name);
+    }
+    saveShot(s.window.get());
+    s.click("Command2");
+    QCOMPARE(s.opener.opened, QList<WindowId>{WindowId::Notes});
+
+    s.click("Command5");
+    QCOMPARE(toggle->text(), QStringLiteral("控制卡"));
+    QCOMPARE(s.window->size(), twipsSize(narrowWindowWidth - 90, windowHeight - 390));
+    QCOMPARE(s.window->pos().x(), screen.width() / 2 - twips(narrowWindowWidth) / 2);
+    QVERIFY(s.find<QPushButton>("Command2")->x() >= s.window->width());
+}
+
+void tst_frm_modifydata::cardCalculationModulePath() {
+    Session s;
+    s.startWithSeedTable();
+    s.click("Command5");
+    // 2560 x 1088 pixels is wider than one LXY card drives: one extra card and message 2.
+    s.click("Option4");
+    s.type("Text1(3)", "2560");
+    s.type("Text1(4)", "1080");
+    s.click("Command1");
+    QCOMPARE(s.text("Text2(6)"), QStringLiteral("2560"));
+    QCOMPARE(s.text("Text2(7)"), QStringLiteral("1088"));
+    QCOMPARE(s.text("Text6(0)"), QStringLiteral("3"));
+    QCOMPARE(s.text("Text6(1)"), QStringLiteral("20"));
+    QCOMPARE(s.text("Text6(2)"), QStringLiteral("9"));
+    QCOMPARE(s.text("Text6(3)"), QStringLiteral("180"));
+    QCOMPARE(s.prompts.shown.size(), 1);
+    QCOMPARE(s.prompts.shown[0].title, QStringLiteral("提示001"));
+    QCOMPARE(s.prompts.shown[0].text, QStringLiteral("请酌情选择控制发送卡--001"));
+    QCOMPARE(s.prompts.shown[0].icon, Prompt::Icon::Information);
+
+    // A model the table does not know, typed in another case: a hint in place of the count.
+    s.type("Combo6(0)", "nova");
+    s.click("Command6");
+    QCOMPARE(s.text("Text6(0)"), QStringLiteral("请选卡型"));
+    QCOMPARE(s.field("Text6(0)")->font().pointSizeF(), 10.0);
+    QCOMPARE(s.text("Text6(3)"), QStringLiteral("180"));
+    QCOMPARE(s.prompts.shown.size(), 1);
+    saveShot(s.window.get());
+}
+
+void tst_frm_modifydata::cardCalculationCabinetPath() {
+    Session s;
+    s.startWithSeedTable();
+    s.click("Command5");
+    s.type("Text1(1)", "5");
+    s.type("Text1(2)", "2.88");
+    s.click("Command1");
+    QCOMPARE(s.text("Text6(0)"), QStringLiteral("1"));
+    QVERIFY(!s.field("Text6(1)")->font().bold());
+
+    s.type("Text6(4)", "640");
+    s.type("Text6(5)", "480");
+    s.click("Command6");
+    QCOMPARE(s.text("Text6(0)"), QStringLiteral("1")); // the cabinet path leaves it alone
+    QCOMPARE(s.text("Text6(1)"), QStringLiteral("8"));
+    QCOMPARE(s.text("Text6(2)"), QStringLiteral("6"));
+    QCOMPARE(s.text("Text6(3)"), QStringLiteral("48"));
+    QCOMPARE(s.text("Combo6(1)"), QStringLiteral("1"));
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(s.field(QStringLiteral("Text6(%1)").arg(i))->font().bold());
+    QVERIFY(!s.field("Text6(0)")->font().bold());
+
+    // Two cabinets per card and a height that is no whole number of cabinets.
+    s.type("Combo6(2)", "2");
+    s.type("Text1(2)", "3");
+    s.click("Command1");
+    QCOMPARE(s.text("Text6(1)"), QStringLiteral("4"));
+    QCOMPARE(s.text("Text6(2)"), QStringLiteral("7"));
+    QCOMPARE(s.text("Text6(3)"), QStringLiteral("28"));
+    QCOMPARE(s.text("Combo6(1)"), QStringLiteral("2"));
+    QVERIFY(s.prompts.shown.isEmpty());
+    saveShot(s.window.get());
+}
+
+void tst_frm_modifydata::edgingPanel_data() {
+    QTest::addColumn<bool>("backCover");
+    QTest::addColumn<QString>("area");
+    QTest::newRow("without back cover") << false << "2.6184";
+    QTest::newRow("with back cover") << true << "19.1136";
+}
+
+void tst_frm_modifydata::edgingPanel() {
+    QFETCH(bool, backCover);
+    QFETCH(QString, area);
+
+    Session s;
+    s.startWithSeedTable();
+    auto *panel = s.find<QGroupBox>("Frame5");
+    auto *toggle = s.find<QPushButton>("Command8");
+    s.click("Command8");
+    QVERIFY(panel->isVisible());
+    QCOMPARE(toggle->text(), QStringLiteral("关闭"));
+    // The panel sits over the window's right half and never covers its own toggle.
+    QVERIFY(!panel->geometry().intersects(toggle->geometry()));
+
+    s.type("Text8(1)", "50");
+    s.type("Text8(2)", "60");
+    s.type("Text8(3)", "100");
+    if (backCover)
+        s.click("Option6");
+    s.type("Text1(1)", "5");
+    s.type("Text1(2)", "3");
+    s.click("Command1");
+    QCOMPARE(s.text("Text2(3)"), QStringLiteral("5.22"));
+    QCOMPARE(s.text("Text2(4)"), QStringLiteral("3.16"));
+    QCOMPARE(s.text("Text2(5)"), QStringLiteral("16.4952"));
+    QCOMPARE(s.text("Text8(4)"), area);
+    saveShot(s.window.get());
+
+    s.click("Command8");
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(toggle->text(), QStringLiteral("包边"));
+    QCOMPARE(s.text("Text8(4)"), area);
+    // Hidden inputs still count at the next press.
+    s.click("Command1");
+    QCOMPARE(s.text("Text2(3)"), QStringLiteral("5.22"));
+}
+
+void tst_frm_modifydata::doubleClickOnSurfaceRevealsSettingsButton() {
+    Session s;
+    s.startWithSeedTable();
+    auto *settingsButton = s.find<QPushButton>("Command4");
+
+    // A double-click on a frame or a control is not one on the window's surface.
+    QTest::mouseDClick(s.find<QGroupBox>("Frame3"), Qt::LeftButton, {}, QPoint(200, 5));
+    QTest::mouseDClick(s.find<QLabel>("Label1(0)"), Qt::LeftButton);
+    QVERIFY(!settingsButton->isVisible());
+
+    const QPoint bareSurface(twips(4500), twips(240));
+    QVERIFY(!s.window->childAt(bareSurface));
+    QTest::mouseDClick(s.window.get(), Qt::LeftButton, {}, bareSurface);
+    QVERIFY(settingsButton->isVisible());
+    s.click("Command4");
+    QCOMPARE(s.opener.opened, QList<WindowId>{WindowId::EditorGate});
+
+    // "其他参数" is never shown; its handler still leads to its own gate.
+    QVERIFY(!s.find<QPushButton>("Command7")->isVisible());
+    s.find<QPushButton>("Command7")->click();
+    QCOMPARE(s.opener.opened.last(), WindowId::AuxiliaryGate);
+    saveShot(s.window.get());
+}
+
+void tst_frm_modifydata::activationAfterModalWindowCloses_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QList<bool>>("enabledAfter"); // Text1(1) to Text1(6)
+    QTest::newRow("metres mode") << "Option3"
+                                 << QList<bool>{true, true, false, false, false, false};
+    // Only metres mode is checked on activation; the others keep what they had.
+    QTest::newRow("pixel mode") << "Option4" << QList<bool>{true, true, true, true, true, true};
+}
+
+void tst_frm_modifydata::activationAfterModalWindowCloses() {
+    QFETCH(QString, option);
+    QFETCH(QList<bool>, enabledAfter);
+
+    Session s;
+    s.startWithSeedTable();
+    QTest::mouseDClick(s.window.get(), Qt::LeftButton, {}, QPoint(twips(4500), twips(240)));
+    s.click(option);
+    // The gate takes the activation while it is open; something enables every size field
+    // meanwhile, so the window's own rule is all that can disable them again.
+    s.opener.whileOpen = [&](QWidget *owner) {
+        QDialog gate(owner);
+        gate.setWindowModality(Qt::ApplicationModal);
+        gate.show();
+        // What the desktop does for a modal window: it takes the activation, and gives it back
+        // to the window below when it closes.
+        QApplication::setActiveWindow(&gate);
+        QVERIFY(!s.window->isActiveWindow());
+        for (int i = 1; i <= 6; ++i)
+            s.field(QStringLiteral("Text1(%1)").arg(i))->setEnabled(true);
+        gate.close();
+        QApplication::setActiveWindow(owner);
+    };
+    s.click("Command4");
+    QCOMPARE(s.opener.opened, QList<WindowId>{WindowId::EditorGate});
+    QVERIFY(s.window->isActiveWindow());
+    for (int i = 1; i <= 6; ++i)
+        QCOMPARE(s.field(QStringLiteral("Text1(%1)").arg(i))->isEnabled(), enabledAfter[i - 1]);
+    saveShot(s.window.get());
+}
+
+void tst_frm_modifydata::unknownModuleNameWritesNoLayout() {
+    Session s;
+    s.startWithSeedTable();
+    s.type("Text1(1)", "5");
+    s.type("Text1(2)", "3");
+    s.click("Command1");
+
+    // A name no module has: no layout result changes, but the current step and the cards
+    // still run on the texts the window holds (here a typed total power).
+    s.type("Combo1", "P10-none");
+    s.type("Text1(1)", "8");
+    s.type("Text2(14)", "10");
+    s.click("Command1");
+    QCOMPARE(s.text("Text2(0)"), QStringLiteral("5.12"));
+    QCOMPARE(s.text("Combo2"), QStringLiteral("半室外单色P10"));
+    QCOMPARE(s.text("Text1(3)"), QStringLiteral("512"));
+    QCOMPARE(s.text("Text2(15)"), QStringLiteral("16.882082033413"));
+    QCOMPARE(s.text("Text2(16)"), QStringLiteral("4"));
+    QCOMPARE(s.text("Text6(0)"), QStringLiteral("1"));
+    QVERIFY(s.prompts.shown.isEmpty());
+
+    // Picking from the list fills the module's data at once.
+    QComboBox *picker = s.picker("Combo1");
+    picker->setFocus();
+    picker->setCurrentIndex(0);
+    QTest::keyClick(picker, Qt::Key_Down);
+    QCOMPARE(s.text("Combo1"), picker->itemText(1));
+    QCOMPARE(s.text("Text2(17)"), QStringLiteral("6"));
+    saveShot(s.window.get());
+}
+
+void tst_frm_modifydata::emptyTableLeavesResultFieldsEditable() {
+    Session s;
+    const QString path = CreateFixtureTable(s.dir.path(), {});
+    QVERIFY(!path.isEmpty());
+    s.start(path);
+    QVERIFY(s.loaded);
+    QCOMPARE(s.picker("Combo1")->count(), 0);
+    QVERIFY(s.text("Combo1").isEmpty());
+    QVERIFY(s.picker("Combo2")->isEnabled());
+    for (const QString &name : textFieldNames("Text2", 0, 16) + textFieldNames("Text5", 0, 2))
+        QVERIFY2(s.field(name)->isEnabled(), qPrintable(name));
+    QVERIFY(s.text("Text5(0)").isEmpty());
+
+    s.type("Text1(1)", "5");
+    s.type("Text1(2)", "3");
+    s.click("Command1");
+    QVERIFY(s.text("Text2(0)").isEmpty());
+    QVERIFY(s.text("Text1(3)").isEmpty());
+    QCOMPARE(s.text("Text2(15)"), QStringLiteral("0"));
+    QCOMPARE(s.text("Text2(16)"), QStringLiteral("1"));
+    QCOMPARE(s.text("Text2(8)"), QStringLiteral("0"));
+    QCOMPARE(s.text("Text6(0)"), QStringLiteral("0"));
+    QVERIFY(s.prompts.shown.isEmpty());
+    QVERIFY(s.processEnd.exitCodes.isEmpty());
+    saveShot(s.window.get());
+}
+
+void tst_frm_modifydata::failedOpenEndsTheProcess_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing file") << "missing";
+    QTest::newRow("not a database") << "garbage";
+    QTest::newRow("no module table") << "no table";
+}
+
+void tst_frm_modifydata::failedOpenEndsTheProcess() {
+    QFETCH(QString, kind);
+    Session s;
+    const QString path = s.dir.filePath(QStringLiteral("Varno.dat"));
+    if (kind == QLatin1String("garbage")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    } else if (kind == QLatin1String("no table")) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "no-table");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE other (x REAL)")));
+        }
+        QSqlDatabase::removeDatabase("no-table");
+    }
+    s.start(path);
+    QVERIFY(!s.loaded);
+    QCOMPARE(s.processEnd.exitCodes, QList<int>{1});
+    QCOMPARE(s.prompts.shown.size(), 1);
+    QCOMPARE(s.prompts.shown[0].title, s.settings.messageTitle());
+    QVERIFY(!s.prompts.shown[0].text.isEmpty());
+    // The table is never created by the program.
+    QCOMPARE(QFile::exists(path), kind != QLatin1String("missing"));
+    saveShot(s.window.get());
+}
+
+QTEST_MAIN(tst_frm_modifydata)
+#include "tst_frm_modifydata.moc"
