@@ -1,0 +1,64 @@
+#include "Yggg.h"
+
+#include "AppSettings.h"
+#include "ClickableImage.h"
+#include "Fonts.h"
+#include "ScrolledPicture.h"
+#include "Twips.h"
+
+#include <QScrollBar>
+
+namespace {
+constexpr int clientWidth = 10575;
+constexpr int clientHeight = 10335;
+constexpr int pictureHeight = 16440;
+} // namespace
+
+Yggg::Yggg(const UiContext &context, QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Yggg"));
+    setWindowTitle(QStringLiteral("圆管常用规格表-") + context.settings.makerSignature());
+    resize(twipsSize(clientWidth, clientHeight));
+
+    const QRect pictureRect = twipsRect(0, 0, 10260, pictureHeight);
+    Image1 = AddStretchedPicture(this, QStringLiteral("Image1"),
+                                 QStringLiteral(":/auxiliary/pipe_list.png"), pictureRect);
+    Image2 = AddStretchedPicture(this, QStringLiteral("Image2"),
+                                 QStringLiteral(":/auxiliary/pipe_table.png"), pictureRect);
+    VScroll1 =
+        AddPictureScrollBar(this, twipsRect(10200, 0, 375, 10215), pictureHeight, clientHeight);
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(twipsRect(0, 0, 615, 255));
+    Picture1->setFont(SongFont(9, true));
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1->setFrameShape(QFrame::Box);
+    Picture1->setAutoFillBackground(true);
+    QPalette red = Picture1->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Picture1->setPalette(red);
+    // The pictures lie below the scroll bar and the name box.
+    VScroll1->raise();
+    Picture1->raise();
+
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int position) {
+        const int top = PictureTopForScroll(position);
+        Image1->move(0, top);
+        Image2->move(0, top);
+    });
+    connect(Image1, &ClickableImage::clicked, this,
+            [this] { showPicture(Image2, Image1, QStringLiteral("图片2")); });
+    connect(Image2, &ClickableImage::clicked, this,
+            [this] { showPicture(Image1, Image2, QStringLiteral("图片1")); });
+
+    Image1->move(0, 0);
+    Image2->move(0, 0);
+    showPicture(Image2, Image1, QStringLiteral("图片2"));
+}
+
+void Yggg::showPicture(ClickableImage *shown, ClickableImage *hidden, const QString &name) {
+    hidden->hide();
+    shown->show();
+    Picture1->clear();
+    Picture1->setText(name);
+}
