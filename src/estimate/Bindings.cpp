@@ -108,8 +108,8 @@ FieldWrites CurrentWrites(const CurrentEstimate &current) {
 FieldWrites CardWrites(const CardEstimate &cards) {
     FieldWrites writes;
     if (cards.pixelFieldsReset) {
-        for (const char16_t *control : {u"Text2(6)", u"Text2(7)", u"Text2(8)"})
-            writes.append({QString::fromUtf16(control), QStringLiteral("0")});
+        for (QStringView control : {u"Text2(6)", u"Text2(7)", u"Text2(8)"})
+            writes.append({ControlName(control), QStringLiteral("0")});
     }
     switch (cards.path) {
     case CardPath::UnknownModel:

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <span>
 #include <utility>
 
@@ -15,9 +16,15 @@
 // only place that knows the controls, so a window just writes the texts in the order given.
 
 template <typename Results> struct FieldBinding {
-    const char16_t *control;
+    QStringView control;
     QString Results::*result;
 };
+
+// A control name from a binding table as a QString that shares the table's static text rather
+// than copying it: every press writes some forty fields.
+inline QString ControlName(QStringView control) {
+    return QString::fromRawData(control.constData(), control.size());
+}
 
 using FieldWrites = QList<std::pair<QString, QString>>;
 
@@ -25,7 +32,7 @@ template <typename Results>
 void AppendWrites(FieldWrites &writes, std::span<const FieldBinding<Results>> bindings,
                   const Results &results) {
     for (const FieldBinding<Results> &binding : bindings)
-        writes.append({QString::fromUtf16(binding.control), results.*binding.result});
+        writes.append({ControlName(binding.control), results.*binding.result});
 }
 
 // frm_modifydata's "确定", in the order the results are computed: the edging area right after

@@ -170,8 +170,8 @@ const CardModel *FindCardModel(const QString &name) {
 }
 
 CardInputs CardInputsFrom(const FieldTexts &texts) {
-    const auto text = [&](const char16_t *control) {
-        return texts.value(QString::fromUtf16(control));
+    const auto text = [&](QStringView control) {
+        return texts.value(QString::fromRawData(control.constData(), control.size()));
     };
     return CardInputs{text(u"Text2(0)"),  text(u"Text2(1)"),  text(u"Text2(6)"),
                       text(u"Text2(7)"),  text(u"Text2(8)"),  text(u"Text2(10)"),

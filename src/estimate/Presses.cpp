@@ -14,11 +14,13 @@ namespace {
 // window would show at that moment. The outcome records the same writes for the window.
 class FieldSheet {
 public:
-    explicit FieldSheet(const FieldTexts &texts) : texts_(texts) {}
-
-    QString text(const char16_t *control) const {
-        return texts_.value(QString::fromUtf16(control));
+    explicit FieldSheet(const FieldTexts &texts) : texts_(texts) {
+        // Room for a whole "确定" up front, instead of growing the copy write by write.
+        texts_.reserve(texts.size() + expectedWrites);
+        outcome_.writes.reserve(expectedWrites);
     }
+
+    QString text(QStringView control) const { return texts_.value(ControlName(control)); }
     const FieldTexts &texts() const { return texts_; }
 
     void write(const FieldWrites &writes) {
@@ -39,6 +41,7 @@ public:
     PressOutcome outcome() const { return outcome_; }
 
 private:
+    static constexpr qsizetype expectedWrites = 40;
     FieldTexts texts_;
     PressOutcome outcome_;
 };
