@@ -34,6 +34,10 @@ QComboBox *MakeEditableBox(QWidget *parent, const QString &name) {
     // the list, and Enter does not store it anywhere.
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // QComboBox treats a typed text that matches an item as a choice of that item once the
+    // typing ends (Enter or leaving the box). Here only a choice from the list is a pick: a
+    // typed name must not fill the fields.
+    QObject::disconnect(box->lineEdit(), &QLineEdit::editingFinished, box, nullptr);
     box->setFont(SongFont(fieldPoints));
     return box;
 }

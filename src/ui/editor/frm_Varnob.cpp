@@ -3,7 +3,6 @@
 #include "AppSettings.h"
 #include "EditorFields.h"
 #include "EditorWidgets.h"
-#include "Fonts.h"
 #include "ProcessEnd.h"
 #include "Prompts.h"
 #include "Twips.h"
@@ -131,9 +130,14 @@ void frm_Varnob::buildButtons() {
 void frm_Varnob::load() {
     QString error;
     store_ = std::make_unique<ModuleStore>(context_.moduleTablePath);
-    if (store_->openStore(&error))
+    bool loaded = store_->openStore(&error);
+    if (loaded) {
         browse_ = store_->listRows(RowOrder::EditorOrder, &error);
-    if (!error.isEmpty()) {
+        loaded = error.isEmpty();
+    }
+    if (!loaded) {
+        // Without a table no handler has anything to work on; they all check for the store.
+        store_.reset();
         context_.prompts.show(this, Prompt{context_.settings.messageTitle(), error});
         context_.processEnd.endProcess(1);
         return;

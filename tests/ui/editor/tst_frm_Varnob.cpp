@@ -223,6 +223,11 @@ private slots:
         QCOMPARE(prompts.shown.first().title, settings->messageTitle());
         QVERIFY(!prompts.shown.first().text.isEmpty());
         QCOMPARE(processEnd.exitCodes, QList<int>{1});
+        // Should the end not come at once, the window without a table stays harmless.
+        for (const QString &button :
+             {u"CmdNext"_qs, u"CmdLast"_qs, u"cmdDel"_qs, u"cmdAdd"_qs, u"cmdSave"_qs})
+            click(window.get(), button);
+        QCOMPARE(prompts.shown.size(), 1);
     }
 
     void navigation_data() {
@@ -274,7 +279,10 @@ private slots:
         QCOMPARE(text(window.get(), u"Combo3(5)"_qs), browseNames[1]);
 
         // Typing a name is no pick; the fields keep the shown row.
-        type(window.get(), u"Combo3(5)"_qs, u"室内全彩P10"_qs);
+        type(window.get(), u"Combo3(5)"_qs, u"室内全彩P2.5"_qs);
+        QTest::keyClick(control<QComboBox>(window.get(), u"Combo3(5)"_qs)->lineEdit(),
+                        Qt::Key_Return);
+        QCOMPARE(text(window.get(), u"Combo3(5)"_qs), u"室内全彩P2.5"_qs);
         QCOMPARE(text(window.get(), u"Text3(0)"_qs), u"4"_qs);
 
         // A pick in the estimate picker shows the module and names it in Combo3(5) too.
