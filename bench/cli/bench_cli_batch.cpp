@@ -1,0 +1,111 @@
+// Prints how many estimates per second `ledestimate-cli batch` makes, run in-process over the
+// shipped seed table, so the figure is the command's own cost without process start-up.
+
+#include "CliRun.h"
+#include "FixtureTable.h"
+#include "ModuleStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int rowCount = 10000;
+constexpr int rounds = 5;
+constexpr double targetPerSecond = 50000;
+
+QStringList moduleNames(const QString &tablePath) {
+    ModuleStore store(tablePath);
+    QString error;
+    QStringList names;
+    if (!store.openStore(&error))
+        return names;
+    RowCursor rows = store.listRows(RowOrder::EstimateOrder);
+    for (rows.moveFirst(); !rows.atEnd(); rows.moveNext())
+        names << rows.current().显示屏名称;
+    return names;
+}
+
+// A varied list of screens: every module, all three ways of giving the size, edging and cards
+// on some rows, as an estimator's spreadsheet would hold them.
+QString batchInput(const QStringList &names) {
+    QString csv = QStringLiteral("module,metres,pixels,modules,edging,back-cover,card,cabinet\n");
+    for (int i = 0; i < rowCount; ++i) {
+        const QString &name = names[i % names.size()];
+        const int size = 2 + i % 17;
+        QString metres, pixels, modules, edging, backCover, card, cabinet;
+        switch (i % 3) {
+        case 0:
+            metres = QStringLiteral("%1 %2").arg(size).arg(size * 0.6);
+            break;
+        case 1:
+            pixels = QStringLiteral("%1 %2").arg(size * 160).arg(size * 90);
+            break;
+        default:
+            modules = QStringLiteral("%1 %2").arg(size * 3).arg(size * 2);
+            break;
+        }
+        if (i % 4 == 0)
+            edging = QStringLiteral("50 60 100");
+        if (i % 8 == 0)
+            backCover = QStringLiteral("1");
+        if (i % 5 == 0)
+            card = QStringLiteral("NOVA");
+        if (i % 7 == 0)
+            cabinet = QStringLiteral("640 480");
+        csv += QStringList{name, metres, pixels, modules, edging, backCover, card, cabinet}.join(
+                   QLatin1Char(',')) +
+               QLatin1Char('\n');
+    }
+    return csv;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString tablePath = CopySeedTable(dir.path());
+    const QStringList names = moduleNames(tablePath);
+    if (tablePath.isEmpty() || names.isEmpty()) {
+        std::fprintf(stderr, "bench_cli_batch: no seed table\n");
+        return 1;
+    }
+    QString input = batchInput(names);
+    const CliEnvironment environment{tablePath, dir.filePath(QStringLiteral("ledestimate.ini")),
+                                     nullptr};
+
+    QList<double> perSecond;
+    qsizetype outputSize = 0;
+    int exitCode = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QString in = input;
+        QString out;
+        QString err;
+        QTextStream inStream(&in, QIODevice::ReadOnly);
+        QTextStream outStream(&out, QIODevice::WriteOnly);
+        QTextStream errStream(&err, QIODevice::WriteOnly);
+        QElapsedTimer timer;
+        timer.start();
+        exitCode = RunCli({QStringLiteral("batch"), QStringLiteral("-")},
+                          {inStream, outStream, errStream}, environment);
+        outStream.flush();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        perSecond << rowCount / seconds;
+        outputSize = out.size();
+    }
+    std::sort(perSecond.begin(), perSecond.end());
+    std::printf("batch of %d rows over %lld modules, %d rounds (exit code %d, %lld characters of "
+                "output)\n",
+                rowCount, static_cast<long long>(names.size()), rounds, exitCode,
+                static_cast<long long>(outputSize));
+    std::printf("  best:   %.0f estimates/s\n", perSecond.last());
+    std::printf("  median: %.0f estimates/s\n", perSecond[rounds / 2]);
+    std::printf("  target: %.0f estimates/s (%s)\n", targetPerSecond,
+                perSecond[rounds / 2] >= targetPerSecond ? "met" : "not met");
+    return 0;
+}
