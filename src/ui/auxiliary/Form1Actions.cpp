@@ -21,6 +21,13 @@ namespace {
 const QString calculateCaption = QStringLiteral("计算");
 const QString totalCaption = QStringLiteral("总计算");
 
+// Results are read from their start, as a form field shows them, even where the number is
+// longer than the field.
+void write(QLineEdit *field, const QString &text) {
+    field->setText(text);
+    field->setCursorPosition(0);
+}
+
 AspectRatio ratioOf(const QAbstractButton *fourByThree) {
     return fourByThree->isChecked() ? AspectRatio::FourByThree : AspectRatio::SixteenByNine;
 }
@@ -42,7 +49,7 @@ void Form1::pipeClicked() {
             showNotice(*outcome.refusal);
             return;
         }
-        Text1[2]->setText(*outcome.texts);
+        write(Text1[2], *outcome.texts);
         Command1->setText(totalCaption);
         Label2->show();
         Text1[3]->show();
@@ -56,8 +63,8 @@ void Form1::pipeClicked() {
         // The weight per metre stays as it is, but the button still returns to "计算".
         showNotice(*outcome.refusal);
     } else {
-        Text1[3]->setText(outcome.texts->length);
-        Text1[2]->setText(outcome.texts->total);
+        write(Text1[3], outcome.texts->length);
+        write(Text1[2], outcome.texts->total);
         Label1_5->setText(outcome.texts->unitLabel);
     }
     Command1->setText(calculateCaption);
@@ -72,7 +79,7 @@ void Form1::squareTubeClicked() {
     if (outcome.isRefused())
         showNotice(*outcome.refusal);
     else
-        Text2[2]->setText(*outcome.texts);
+        write(Text2[2], *outcome.texts);
 }
 
 void Form1::plateClicked() {
@@ -80,7 +87,7 @@ void Form1::plateClicked() {
     if (outcome.isRefused())
         showNotice(*outcome.refusal);
     else
-        Text3[3]->setText(*outcome.texts);
+        write(Text3[3], *outcome.texts);
 }
 
 void Form1::rectangularTubeClicked() {
@@ -89,7 +96,7 @@ void Form1::rectangularTubeClicked() {
     if (outcome.isRefused())
         showNotice(*outcome.refusal);
     else
-        Text4[3]->setText(*outcome.texts);
+        write(Text4[3], *outcome.texts);
 }
 
 void Form1::areaToSidesClicked() {
@@ -98,8 +105,8 @@ void Form1::areaToSidesClicked() {
         showNotice(*outcome.refusal);
         return;
     }
-    Text5[0]->setText(outcome.texts->length);
-    Text5[1]->setText(outcome.texts->height);
+    write(Text5[0], outcome.texts->length);
+    write(Text5[1], outcome.texts->height);
 }
 
 void Form1::sidesToAreaClicked() {
@@ -109,9 +116,12 @@ void Form1::sidesToAreaClicked() {
         showNotice(*outcome.refusal);
         return;
     }
-    Text6[0]->setText(outcome.texts->length);
-    Text6[1]->setText(outcome.texts->height);
-    Text6[2]->setText(outcome.texts->area);
+    // The known side stays as typed; only the side found and the area are written.
+    if (known == KnownSide::Length)
+        write(Text6[1], outcome.texts->height);
+    else
+        write(Text6[0], outcome.texts->length);
+    write(Text6[2], outcome.texts->area);
 }
 
 void Form1::knownSideChanged() {
@@ -130,9 +140,9 @@ void Form1::cableClicked() {
         showNotice(*outcome.refusal);
         return;
     }
-    Text7[1]->setText(outcome.texts->current);
+    write(Text7[1], outcome.texts->current);
     if (outcome.texts->crossSection)
-        Text7[2]->setText(*outcome.texts->crossSection);
+        write(Text7[2], *outcome.texts->crossSection);
     if (outcome.texts->notice)
         showNotice(*outcome.texts->notice);
 }

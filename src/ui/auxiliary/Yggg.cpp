@@ -31,8 +31,9 @@ Yggg::Yggg(const UiContext &context, QWidget *parent) : QDialog(parent) {
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(twipsRect(0, 0, 615, 255));
     Picture1->setFont(SongFont(9, true));
-    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Picture1->setFrameShape(QFrame::Box);
+    // Centred in height: the Song face's line is taller than the box, its glyphs are not.
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Picture1->setIndent(2);
     Picture1->setAutoFillBackground(true);
     QPalette red = Picture1->palette();
     red.setColor(QPalette::WindowText, Qt::red);

@@ -487,6 +487,11 @@ void Form1Test::reopenedWindowStartsInDesignState() {
     click("Option6");
     type("Text7(0)", "10");
     click("Command7");
+    type("Text5(2)", "10");
+    click("Command5");
+    type("Text6(1)", "1");
+    click("Command6");
+    SaveShot(*form, QStringLiteral("Form1-used"));
     QTest::mouseDClick(form.get(), Qt::LeftButton, {}, background());
     QTest::mouseClick(form.get(), Qt::RightButton, {}, background());
     form.reset();
