@@ -7,6 +7,8 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <memory>
 
@@ -20,6 +22,7 @@ private slots:
     void captionsSizesAndPictures();
     void scrollingReachesBottomAndReturnsToTop_data();
     void scrollingReachesBottomAndReturnsToTop();
+    void draggedThumbMovesPictureOnRelease();
     void ygggOpensOnTableAndSwitchesOnClick();
     void ygggSwitchKeepsScrollOffset();
 
@@ -117,6 +120,39 @@ void SteelViewersTest::scrollingReachesBottomAndReturnsToTop() {
     scrollBar->setValue(0);
     QCOMPARE(picture->y(), 0);
     QCOMPARE(picture->x(), 0);
+}
+
+void SteelViewersTest::draggedThumbMovesPictureOnRelease() {
+    Jtcspic window(fixture.context);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScrollBar *scrollBar = window.VScroll1;
+    QStyleOptionSlider option;
+    option.initFrom(scrollBar);
+    option.orientation = Qt::Vertical;
+    option.minimum = scrollBar->minimum();
+    option.maximum = scrollBar->maximum();
+    option.sliderPosition = scrollBar->sliderPosition();
+    option.sliderValue = scrollBar->value();
+    option.pageStep = scrollBar->pageStep();
+    option.singleStep = scrollBar->singleStep();
+    const QPoint thumb =
+        scrollBar->style()
+            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, scrollBar)
+            .center();
+
+    QTest::mousePress(scrollBar, Qt::LeftButton, {}, thumb);
+    QMouseEvent move(QEvent::MouseMove, QPointF(thumb + QPoint(0, 80)),
+                     scrollBar->mapToGlobal(QPointF(thumb + QPoint(0, 80))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(scrollBar, &move);
+    QVERIFY(scrollBar->sliderPosition() > 0);
+    // Nothing moves while the thumb is held.
+    QCOMPARE(window.Image1->y(), 0);
+
+    QTest::mouseRelease(scrollBar, Qt::LeftButton, {}, thumb + QPoint(0, 80));
+    QVERIFY(scrollBar->value() > 0);
+    QCOMPARE(window.Image1->y(), twips(-scrollBar->value()));
 }
 
 void SteelViewersTest::ygggOpensOnTableAndSwitchesOnClick() {
