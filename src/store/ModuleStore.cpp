@@ -169,6 +169,7 @@ bool ModuleStore::openStore(QString *error) {
             QSqlDatabase::removeDatabase(connectionName_);
             return false;
         }
+        database_ = db;
     }
 
     QString problem;
@@ -181,8 +182,7 @@ bool ModuleStore::openStore(QString *error) {
 }
 
 bool ModuleStore::checkTable(QString *problem) const {
-    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-    QSqlQuery query(db);
+    QSqlQuery query(database_);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("pragma quick_check"))) {
         *problem = QStringLiteral("数据文件「%1」无法读取：") + query.lastError().text();
@@ -222,18 +222,17 @@ bool ModuleStore::checkTable(QString *problem) const {
 }
 
 void ModuleStore::closeStore() {
-    if (!QSqlDatabase::contains(connectionName_))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connectionName_);
+    // Every handle on the connection goes before the connection itself is removed.
+    rowQuery_.reset();
+    if (database_.isValid())
+        database_.close();
+    database_ = QSqlDatabase();
+    if (QSqlDatabase::contains(connectionName_))
+        QSqlDatabase::removeDatabase(connectionName_);
 }
 
 bool ModuleStore::isOpen() const {
-    return QSqlDatabase::contains(connectionName_) &&
-           QSqlDatabase::database(connectionName_, false).isOpen();
+    return database_.isOpen();
 }
 
 RowCursor ModuleStore::listRows(RowOrder order, QString *error) const {
@@ -251,7 +250,7 @@ RowCursor ModuleStore::readRowIds(const QString &sql, const QVariant &boundName,
         setError(error, QStringLiteral("数据文件未打开。"));
         return {};
     }
-    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    QSqlQuery query(database_);
     query.setForwardOnly(true);
     bool ok = query.prepare(sql);
     if (ok && boundName.isValid())
@@ -274,22 +273,25 @@ RowCursor ModuleStore::readRowIds(const QString &sql, const QVariant &boundName,
 ModuleRecord ModuleStore::readRow(qint64 rowId) const {
     if (!isOpen())
         return {};
-    static const QString sql = selectRowSql();
-    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return {};
-    query.addBindValue(rowId);
-    if (!query.exec() || !query.next())
-        return {};
+    if (!rowQuery_) {
+        auto query = std::make_unique<QSqlQuery>(database_);
+        query->setForwardOnly(true);
+        if (!query->prepare(selectRowSql()))
+            return {};
+        rowQuery_ = std::move(query);
+    }
+    QSqlQuery &query = *rowQuery_;
+    query.bindValue(0, rowId);
     ModuleRecord record;
-    int index = 0;
-    for (const auto &column : RecordColumns()) {
-        const QVariant value = query.value(index++);
-        if (column.number != nullptr)
-            record.*(column.number) = numberValue(value);
-        else
-            record.*(column.text) = value.isNull() ? QString() : value.toString();
+    if (query.exec() && query.next()) {
+        int index = 0;
+        for (const auto &column : RecordColumns()) {
+            const QVariant value = query.value(index++);
+            if (column.number != nullptr)
+                record.*(column.number) = numberValue(value);
+            else
+                record.*(column.text) = value.isNull() ? QString() : value.toString();
+        }
     }
     query.finish();
     return record;
@@ -340,7 +342,7 @@ bool ModuleStore::insertRow(const ModuleRecord &record, QString *error) {
         setError(error, QStringLiteral("「%1」不是数字，未保存。").arg(column));
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    QSqlDatabase db = database_;
     static const QString sql = insertRowSql();
     QSqlQuery query(db);
     if (!query.prepare(sql)) {
@@ -365,7 +367,7 @@ bool ModuleStore::updateRow(const RowCursor &cursor, const ModuleRecord &record,
         setError(error, QStringLiteral("「%1」不是数字，未保存。").arg(column));
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    QSqlDatabase db = database_;
     static const QString sql = updateRowSql();
     QSqlQuery query(db);
     if (!query.prepare(sql)) {
@@ -387,7 +389,7 @@ bool ModuleStore::deleteRow(const RowCursor &cursor, QString *error) {
         setError(error, QStringLiteral("没有当前记录，未删除。"));
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    QSqlDatabase db = database_;
     QSqlQuery query(db);
     if (!query.prepare(deleteRowSql)) {
         setError(error, QStringLiteral("删除记录失败：%1").arg(query.lastError().text()));

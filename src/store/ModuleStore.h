@@ -3,8 +3,12 @@
 #include "ModuleRecord.h"
 #include "RowCursor.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <memory>
+
+class QSqlQuery;
 
 enum class RowOrder {
     EstimateOrder, // 显示类型, 显示颜色, 点间距, 显示屏名称: the estimate window's list
@@ -48,4 +52,9 @@ private:
 
     QString filePath_;
     QString connectionName_;
+    QSqlDatabase database_; // invalid while closed
+    // The one statement that reads a row by id, prepared once per connection because a cursor
+    // reads every row through it. It is finished after each read, so between calls it holds no
+    // lock and never stands in the way of the other connection's writes.
+    mutable std::unique_ptr<QSqlQuery> rowQuery_;
 };
