@@ -18,7 +18,7 @@ struct FieldColumn {
 constexpr int gap = 30;
 
 constexpr FieldColumn estimateInputs{"Frame4", 90, 720, 600, 240, 750, 375, 345};
-constexpr FieldColumn resultsLeft{"Frame3", 90, 1020, 1350, 480, 375, 390, 345};
+constexpr FieldColumn resultsLeft{"Frame3", 90, 1020, 1260, 480, 375, 390, 345};
 constexpr FieldColumn resultsRight{"Frame3", 3060, 1020, 1440, 960, 375, 390, 345};
 constexpr FieldColumn edgingRows{"Frame5", 90, 1020, 1200, 480, 360, 360, 345};
 constexpr FieldColumn cardChoices{"Frame6", 90, 1290, 1080, 720, 360, 345, 330};
@@ -144,13 +144,13 @@ QList<ControlSpec> buildControls() {
         {resultsRight, 9, "线截面", "Text2(16)", K::Field, "平方"},
     };
     // The module name is long, so its picker also takes the unit label's room.
-    add(K::Label, "", "Frame3", "规格：", rowRect(resultsLeft, 0, 90, 1020));
-    add(K::Picker, "Combo2", "Frame3", "", rowRect(resultsLeft, 0, 1140, 1860));
+    add(K::Label, "", "Frame3", "规格：", rowRect(resultsLeft, 0, 90, 720));
+    add(K::Picker, "Combo2", "Frame3", "", rowRect(resultsLeft, 0, 840, 2070));
     for (const FieldRow &row : resultRows)
         addRow(specs, row);
-    add(K::Field, "Text2(12)", "Frame3", "", rowRect(resultsRight, 1, 4110, 780));
-    add(K::Field, "Text3", "Frame3", "", rowRect(resultsRight, 1, 4920, 600));
-    add(K::Label, "", "Frame3", "W", rowRect(resultsRight, 1, 5550, 300));
+    add(K::Field, "Text2(12)", "Frame3", "", rowRect(resultsRight, 1, 4110, 900));
+    add(K::Field, "Text3", "Frame3", "", rowRect(resultsRight, 1, 5040, 540));
+    add(K::Label, "", "Frame3", "W", rowRect(resultsRight, 1, 5610, 300));
     add(K::Option, "Option1", "Frame3", "三相制", rowRect(resultsRight, 10, 3060, 1200));
     add(K::Option, "Option2", "Frame3", "两相制", rowRect(resultsRight, 10, 4320, 1200));
     add(K::Button, "Command3", "Frame3", "功率计算",

@@ -419,12 +419,20 @@ void frm_modifydata::apply(const PressOutcome &outcome) {
     }
     for (const auto &[name, text] : outcome.writes) {
         QWidget *widget = controls_.value(name);
-        if (auto *field = qobject_cast<QLineEdit *>(widget))
+        QLineEdit *edit = nullptr;
+        if (auto *field = qobject_cast<QLineEdit *>(widget)) {
             field->setText(text);
-        else if (auto *picker = qobject_cast<QComboBox *>(widget))
+            edit = field;
+        } else if (auto *picker = qobject_cast<QComboBox *>(widget)) {
             picker->setEditText(text);
-        else
+            edit = picker->lineEdit();
+        } else {
             qWarning("frm_modifydata: no field named %s", qPrintable(name));
+        }
+        // A result longer than its field shows its leading digits, never a tail that reads
+        // as another number.
+        if (edit)
+            edit->setCursorPosition(0);
     }
     for (const auto &[name, mark] : outcome.fontMarks) {
         QWidget *widget = controls_.value(name);
