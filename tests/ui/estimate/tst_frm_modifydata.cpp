@@ -131,6 +131,8 @@ private slots:
     void doubleClickOnSurfaceRevealsSettingsButton();
     void activationAfterModalWindowCloses_data();
     void activationAfterModalWindowCloses();
+    void refusedPressWritesNothing_data();
+    void refusedPressWritesNothing();
     void unknownModuleNameWritesNoLayout();
     void emptyTableLeavesResultFieldsEditable();
     void failedOpenEndsTheProcess_data();
@@ -567,6 +569,50 @@ void tst_frm_modifydata::activationAfterModalWindowCloses() {
     QVERIFY(s.window->isActiveWindow());
     for (int i = 1; i <= 6; ++i)
         QCOMPARE(s.field(QStringLiteral("Text1(%1)").arg(i))->isEnabled(), enabledAfter[i - 1]);
+    saveShot(s.window.get());
+}
+
+void tst_frm_modifydata::refusedPressWritesNothing_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("grid beyond 16 bits") << "Text1(1)"
+                                         << "20000"
+                                         << "Command1";
+    QTest::newRow("card width 0 at confirm") << "Combo6(3)"
+                                             << "0"
+                                             << "Command1";
+    QTest::newRow("card width 0 at card press") << "Combo6(3)"
+                                                << "0"
+                                                << "Command6";
+}
+
+// A press that hits a limit of the calculations shows one message and leaves every field as
+// it was: no half-written estimate, no inf or nan.
+void tst_frm_modifydata::refusedPressWritesNothing() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, button);
+
+    Session s;
+    s.startWithSeedTable();
+    s.type("Text1(1)", "5");
+    s.type("Text1(2)", "3");
+    s.click("Command5");
+    s.click("Command1");
+    s.type("Text1(1)", "6");
+    s.type(field, text);
+    auto allTexts = [&] {
+        QStringList texts;
+        for (const QLineEdit *edit : s.window->findChildren<QLineEdit *>())
+            texts.append(edit->objectName() + QLatin1Char('=') + edit->text());
+        return texts;
+    };
+    const QStringList before = allTexts();
+    s.click(button);
+    QCOMPARE(allTexts(), before);
+    QCOMPARE(s.prompts.shown.size(), 1);
+    QVERIFY(!s.prompts.shown[0].text.isEmpty());
     saveShot(s.window.get());
 }
 
