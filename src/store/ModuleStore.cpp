@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString tableName = QStringLiteral("单元模组参数表");
-
 // Rows are listed by row id only; each row is read when a cursor stands on it. The row id comes
 // last so rows equal on every key keep the order they were added in.
 const QString estimateOrderSql = QStringLiteral(
@@ -173,19 +171,20 @@ bool ModuleStore::openStore(QString *error) {
     }
 
     QString problem;
-    if (!checkTable(&problem)) {
-        setError(error, problem.arg(shownPath));
+    if (!checkTable(shownPath, &problem)) {
+        setError(error, problem);
         closeStore();
         return false;
     }
     return true;
 }
 
-bool ModuleStore::checkTable(QString *problem) const {
+bool ModuleStore::checkTable(const QString &shownPath, QString *problem) const {
     QSqlQuery query(database_);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("pragma quick_check"))) {
-        *problem = QStringLiteral("数据文件「%1」无法读取：") + query.lastError().text();
+        *problem =
+            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, query.lastError().text());
         return false;
     }
     QStringList findings;
@@ -193,12 +192,13 @@ bool ModuleStore::checkTable(QString *problem) const {
         findings << query.value(0).toString();
     query.finish();
     if (findings != QStringList{QStringLiteral("ok")}) {
-        *problem = QStringLiteral("数据文件「%1」已损坏：") + findings.join(u'；');
+        *problem = QStringLiteral("数据文件「%1」已损坏：%2").arg(shownPath, findings.join(u'；'));
         return false;
     }
 
     if (!query.exec(QStringLiteral("pragma table_info(单元模组参数表)"))) {
-        *problem = QStringLiteral("数据文件「%1」无法读取：") + query.lastError().text();
+        *problem =
+            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, query.lastError().text());
         return false;
     }
     QStringList presentColumns;
@@ -206,7 +206,7 @@ bool ModuleStore::checkTable(QString *problem) const {
         presentColumns << query.value(1).toString();
     query.finish();
     if (presentColumns.isEmpty()) {
-        *problem = QStringLiteral("数据文件「%1」中没有数据表「单元模组参数表」。");
+        *problem = QStringLiteral("数据文件「%1」中没有数据表「单元模组参数表」。").arg(shownPath);
         return false;
     }
     QStringList missingColumns;
@@ -214,8 +214,8 @@ bool ModuleStore::checkTable(QString *problem) const {
         if (!presentColumns.contains(column, Qt::CaseInsensitive))
             missingColumns << column;
     if (!missingColumns.isEmpty()) {
-        *problem = QStringLiteral("数据文件「%1」中的数据表「单元模组参数表」缺少列：") +
-                   missingColumns.join(u'、');
+        *problem = QStringLiteral("数据文件「%1」中的数据表「单元模组参数表」缺少列：%2")
+                       .arg(shownPath, missingColumns.join(u'、'));
         return false;
     }
     return true;

@@ -48,7 +48,7 @@ private:
     friend class RowCursor;
     ModuleRecord readRow(qint64 rowId) const;
     RowCursor readRowIds(const QString &sql, const QVariant &boundName, QString *error) const;
-    bool checkTable(QString *problem) const;
+    bool checkTable(const QString &shownPath, QString *problem) const;
 
     QString filePath_;
     QString connectionName_;
