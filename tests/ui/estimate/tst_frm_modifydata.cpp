@@ -174,6 +174,28 @@ void tst_frm_modifydata::startShowsFirstModuleOfShippedTable() {
     QVERIFY(!s.find<QGroupBox>("Frame5")->isVisible());
     for (int i = 0; i < 5; ++i)
         QVERIFY(!s.find<QLabel>(QStringLiteral("Image1(%1)").arg(i))->isVisible());
+    // The pictures come from the window's own resources.
+    QVERIFY(!s.find<QLabel>("Image2")->pixmap().isNull());
+    QVERIFY(!s.find<QLabel>("Image1(0)")->pixmap().isNull());
+
+    // "宋体" 12 pt for frames (bold), labels and fields; buttons and options inside a bold
+    // frame keep the window's plain default font.
+    const QFont frameFont = s.find<QGroupBox>("Frame3")->font();
+    QCOMPARE(frameFont.family(), QStringLiteral("宋体"));
+    QCOMPARE(frameFont.pointSizeF(), 12.0);
+    QVERIFY(frameFont.bold());
+    const QFont fieldFont = s.field("Text2(0)")->font();
+    QCOMPARE(fieldFont.family(), QStringLiteral("宋体"));
+    QCOMPARE(fieldFont.pointSizeF(), 12.0);
+    QVERIFY(!fieldFont.bold());
+    QVERIFY(!s.find<QLabel>("Label1(0)")->font().bold());
+    QVERIFY(s.find<QPushButton>("Command1")->font().bold());
+    QCOMPARE(s.find<QPushButton>("Command5")->font().pointSizeF(), 10.5);
+    for (const char *plain : {"Command3", "Option1", "Option3", "Command6"}) {
+        const QFont font = s.find<QWidget>(plain)->font();
+        QVERIFY2(!font.bold() && font.family() == QApplication::font().family(), plain);
+    }
+
     auto *timer = s.window->findChild<QTimer *>("Timer1");
     QVERIFY(timer && timer->isActive());
     QCOMPARE(timer->interval(), 500);
