@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <span>
 
 namespace {
 
@@ -70,13 +69,10 @@ Form1::Form1(const UiContext &context, QWidget *parent) : QDialog(parent), conte
     buildBanner();
     buildCableReference();
 
-    // Every text field but the pipe length shows its digits large enough to read at a glance.
-    for (const auto &fields :
-         {std::span<QLineEdit *const>(Text1.data() + 0, 3), std::span<QLineEdit *const>(Text2),
-          std::span<QLineEdit *const>(Text3), std::span<QLineEdit *const>(Text4),
-          std::span<QLineEdit *const>(Text5), std::span<QLineEdit *const>(Text6),
-          std::span<QLineEdit *const>(Text7)}) {
-        for (QLineEdit *field : fields)
+    // Every text field but the short pipe length shows its digits large enough to read at a
+    // glance.
+    for (QLineEdit *field : findChildren<QLineEdit *>()) {
+        if (field != Text1[3])
             field->setFont(SongFont(12));
     }
     load();
