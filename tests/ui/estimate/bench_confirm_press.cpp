@@ -1,6 +1,7 @@
-// How long one "确定" takes in the real window, from the click to the last field written: the
-// snapshot of every field, the lookup in the table, the calculations and the writes. Prints
-// numbers only; run it by hand:
+// How long the estimate window takes to start over a table of a given size (load to the first
+// painted window), and one "确定" in the real window, from the click to the last field written:
+// the snapshot of every field, the lookup in the table, the calculations and the writes.
+// Prints numbers only; run it by hand:
 //   QT_QPA_PLATFORM=offscreen <build>/tests/bench_estimate_window -callgrind
 // or without an option for wall-clock time per press.
 
@@ -21,9 +22,46 @@ class bench_estimate_window : public QObject {
 
 private slots:
     void initTestCase() { InstallSongSubstitution(); }
+    void startToFirstPaint_data();
+    void startToFirstPaint();
     void confirmPress_data();
     void confirmPress();
 };
+
+void bench_estimate_window::startToFirstPaint_data() {
+    QTest::addColumn<int>("extraRows");
+    QTest::newRow("shipped table") << 0;
+    QTest::newRow("100k rows") << 100000;
+}
+
+void bench_estimate_window::startToFirstPaint() {
+    QFETCH(int, extraRows);
+    QTemporaryDir dir;
+    QString table;
+    if (extraRows == 0) {
+        table = CopySeedTable(dir.path());
+    } else {
+        QList<ModuleRecord> rows;
+        rows.reserve(extraRows);
+        for (int i = 0; i < extraRows; ++i)
+            rows.append(FixtureModule(QStringLiteral("户内"), QStringLiteral("全彩"),
+                                      QStringLiteral("P%1").arg(i), 1 + i % 20));
+        table = CreateFixtureTable(dir.path(), rows);
+    }
+    QVERIFY(!table.isEmpty());
+    AppSettings settings(dir.filePath(QStringLiteral("ledestimate.ini")));
+    RecordingPrompts prompts;
+    RecordingProcessEnd processEnd;
+    RecordingOpener opener;
+    QBENCHMARK {
+        frm_modifydata window(UiContext{prompts, processEnd, opener, settings, table});
+        QVERIFY(window.load());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grab(); // the first paint of every control
+    }
+    QVERIFY(prompts.shown.isEmpty());
+}
 
 void bench_estimate_window::confirmPress_data() {
     QTest::addColumn<QString>("mode");
