@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -209,6 +210,15 @@ private slots:
                  twipsRect(4680, 360, 735, 360));
         QCOMPARE(control<QWidget>(window.get(), u"cmdDel"_qs)->geometry(),
                  twipsRect(4005, 6705, 960, 360));
+        int unitLabels = 0;
+        for (const auto *label :
+             control<QGroupBox>(window.get(), u"Frame2"_qs)->findChildren<QLabel *>()) {
+            if (QStringList{u"mm"_qs, u"千瓦"_qs, u"米"_qs, u"分之一"_qs}.contains(label->text())) {
+                QCOMPARE(label->palette().color(QPalette::WindowText), QColor(128, 64, 64));
+                ++unitLabels;
+            }
+        }
+        QCOMPARE(unitLabels, 9);
         // The older estimate lies beyond the right edge.
         QVERIFY(control<QGroupBox>(window.get(), u"Frame4"_qs)->x() >= window->width());
         QVERIFY(control<QPushButton>(window.get(), u"Command2"_qs)->isHidden());
@@ -494,9 +504,12 @@ private slots:
     }
 
     void addingSurvivesCloseAndReopen() {
+        const auto connectionsBefore = QSqlDatabase::connectionNames().size();
         auto window = openOn(threeModules());
+        QCOMPARE(QSqlDatabase::connectionNames().size(), connectionsBefore + 1);
         click(window.get(), u"cmdAdd"_qs);
-        window->close();
+        window->close(); // the close box: the window unloads with its connection
+        QCOMPARE(QSqlDatabase::connectionNames().size(), connectionsBefore);
         QVERIFY(processEnd.exitCodes.isEmpty());
 
         window = open(tablePath);
@@ -597,6 +610,22 @@ private slots:
         QCOMPARE(widen->text(), u"参数编辑"_qs);
         QCOMPARE(window->width(), twips(6825 - 120));
         QVERIFY(control<QGroupBox>(window.get(), u"Frame2"_qs)->isHidden());
+    }
+
+    void hiddenEstimateRefusedWritesNothing() {
+        ModuleRecord module = FixtureModule(u"室外"_qs, u"全彩"_qs, u"P10"_qs, 10);
+        module.宽度 = 0; // a divisor of the grid
+        auto window = openOn({module});
+        control<QComboBox>(window.get(), u"Combo1"_qs)->setEditText(module.显示屏名称);
+        control<QLineEdit>(window.get(), u"Text1(1)"_qs)->setText(u"5"_qs);
+        control<QLineEdit>(window.get(), u"Text1(2)"_qs)->setText(u"3"_qs);
+        control<QLineEdit>(window.get(), u"Text2(0)"_qs)->setText(u"old"_qs);
+        control<QPushButton>(window.get(), u"Command1"_qs)->click();
+        QCOMPARE(prompts.shown.size(), 1);
+        QVERIFY(!prompts.shown.first().text.isEmpty());
+        QCOMPARE(text(window.get(), u"Text2(0)"_qs), u"old"_qs);
+        for (const int result : {1, 2, 9, 13, 14})
+            QVERIFY(text(window.get(), QStringLiteral("Text2(%1)").arg(result)).isEmpty());
     }
 
     void hiddenGateButtonStepsAside() {
