@@ -23,7 +23,7 @@ namespace {
 const QStringList displayTypes{u"室内"_qs, u"室外"_qs, u"半室外"_qs};
 const QStringList displayColours{u"全彩"_qs, u"双基色"_qs, u"单色"_qs};
 const QStringList supplyTypes{u"5V60A"_qs, u"5V40A"_qs, u"5V30A"_qs, u"5V20A"_qs};
-const QStringList specifications{
+const QStringList designations{
     u"P1.5"_qs, u"P1.8"_qs, u"P1.9"_qs, u"P2"_qs,     u"P2.5"_qs,  u"------"_qs, u"P3"_qs,
     u"P4"_qs,   u"P5"_qs,   u"P6"_qs,   u"P6.25"_qs,  u"P7.62"_qs, u"P8"_qs,     u"P10"_qs,
     u"P12"_qs,  u"P16"_qs,  u"P20"_qs,  u"------"_qs, u"Φ3"_qs,    u"Φ3.75"_qs,  u"Φ5"_qs,
@@ -160,7 +160,7 @@ void frm_Varnob::load() {
     fillKeepingText(Combo3[2], displayTypes);
     fillKeepingText(Combo3[3], displayColours);
     fillKeepingText(Combo3[4], supplyTypes);
-    fillKeepingText(Combo3[1], specifications);
+    fillKeepingText(Combo3[1], designations);
 
     setFixedSize(WindowClientSize(6870, 7650));
     for (auto *picture : Image1) {

@@ -30,6 +30,10 @@ void frm_Varnob::modifyRow() {
         Combo3[i]->setEnabled(false);
 }
 
+// Both paths refuse a row that a number field cannot hold before anything is stored: the
+// message names the field, and the window stays open with everything the user typed, so the
+// text can be corrected and saved again. A failure of the store itself also keeps the window;
+// every other outcome of "保存" ends the process.
 void frm_Varnob::saveRow() {
     if (!store_)
         return;
@@ -39,10 +43,6 @@ void frm_Varnob::saveRow() {
         updateFromFields();
 }
 
-// Refuses a row a number field cannot hold: says which field, stores nothing and leaves the
-// window open with everything the user typed, so the text can be corrected and saved again.
-// Only a store failure of its own also keeps the window; every other outcome of "保存" ends the
-// process.
 void frm_Varnob::insertFromFields() {
     for (int i = 1; i <= 4; ++i)
         if (Combo3[i]->currentText().isEmpty())

@@ -196,11 +196,11 @@ private slots:
                  (QStringList{u"全彩"_qs, u"双基色"_qs, u"单色"_qs}));
         QCOMPARE(items(window.get(), u"Combo3(4)"_qs),
                  (QStringList{u"5V60A"_qs, u"5V40A"_qs, u"5V30A"_qs, u"5V20A"_qs}));
-        const QStringList specifications = items(window.get(), u"Combo3(1)"_qs);
-        QCOMPARE(specifications.size(), 21);
-        QCOMPARE(specifications.at(5), u"------"_qs);
-        QCOMPARE(specifications.at(17), u"------"_qs);
-        QCOMPARE(specifications.last(), u"Φ5"_qs);
+        const QStringList designations = items(window.get(), u"Combo3(1)"_qs);
+        QCOMPARE(designations.size(), 21);
+        QCOMPARE(designations.at(5), u"------"_qs);
+        QCOMPARE(designations.at(17), u"------"_qs);
+        QCOMPARE(designations.last(), u"Φ5"_qs);
 
         QCOMPARE(control<QGroupBox>(window.get(), u"Frame2"_qs)->geometry(),
                  twipsRect(120, 240, 6495, 5535));
