@@ -35,8 +35,8 @@ int main(int argc, char *argv[]) {
         else if (args[i] == QLatin1String("--gate"))
             gateName = args[i + 1];
     }
-    if (filePath.isEmpty() || (gateName != QLatin1String("editor") &&
-                               gateName != QLatin1String("auxiliary")) ||
+    if (filePath.isEmpty() ||
+        (gateName != QLatin1String("editor") && gateName != QLatin1String("auxiliary")) ||
         args.size() != 4) {
         printUsage();
         return 2;
