@@ -35,40 +35,40 @@ struct FieldRow {
 
 // Label, field and unit of one row; a row without a name holds only its label, a row without
 // a unit has none.
-void addRow(QList<ControlSpec> &specs, const FieldRow &row) {
+void addRow(QList<ControlDescription> &descriptions, const FieldRow &row) {
     const FieldColumn &c = row.column;
     const int top = c.top + row.row * c.rowStep;
     const int fieldLeft = c.left + c.labelWidth + gap;
     const int unitLeft = fieldLeft + c.fieldWidth + gap;
-    specs.append({ControlKind::Label,
-                  {},
-                  c.frame,
-                  QString::fromUtf8(row.label),
-                  QRect(c.left, top, c.labelWidth, c.height)});
+    descriptions.append({ControlKind::Label,
+                         {},
+                         c.frame,
+                         QString::fromUtf8(row.label),
+                         QRect(c.left, top, c.labelWidth, c.height)});
     if (row.name)
-        specs.append({row.kind,
-                      QString::fromUtf8(row.name),
-                      c.frame,
-                      {},
-                      QRect(fieldLeft, top, c.fieldWidth, c.height)});
+        descriptions.append({row.kind,
+                             QString::fromUtf8(row.name),
+                             c.frame,
+                             {},
+                             QRect(fieldLeft, top, c.fieldWidth, c.height)});
     if (row.unit)
-        specs.append({ControlKind::Label,
-                      {},
-                      c.frame,
-                      QString::fromUtf8(row.unit),
-                      QRect(unitLeft, top, c.unitWidth, c.height)});
+        descriptions.append({ControlKind::Label,
+                             {},
+                             c.frame,
+                             QString::fromUtf8(row.unit),
+                             QRect(unitLeft, top, c.unitWidth, c.height)});
 }
 
 QRect rowRect(const FieldColumn &c, int row, int left, int width) {
     return QRect(left, c.top + row * c.rowStep, width, c.height);
 }
 
-QList<ControlSpec> buildControls() {
-    QList<ControlSpec> specs;
+QList<ControlDescription> buildControls() {
+    QList<ControlDescription> descriptions;
     auto add = [&](ControlKind kind, const char *name, const char *parent, const char *caption,
                    QRect rect, FontRole font = FontRole::ByKind, bool hidden = false) {
-        specs.append({kind, QString::fromUtf8(name), QString::fromUtf8(parent),
-                      QString::fromUtf8(caption), rect, font, hidden});
+        descriptions.append({kind, QString::fromUtf8(name), QString::fromUtf8(parent),
+                             QString::fromUtf8(caption), rect, font, hidden});
     };
     using K = ControlKind;
 
@@ -147,7 +147,7 @@ QList<ControlSpec> buildControls() {
     add(K::Label, "", "Frame3", "规格：", rowRect(resultsLeft, 0, 90, 720));
     add(K::Picker, "Combo2", "Frame3", "", rowRect(resultsLeft, 0, 840, 2070));
     for (const FieldRow &row : resultRows)
-        addRow(specs, row);
+        addRow(descriptions, row);
     add(K::Field, "Text2(12)", "Frame3", "", rowRect(resultsRight, 1, 4110, 900));
     add(K::Field, "Text3", "Frame3", "", rowRect(resultsRight, 1, 5040, 540));
     add(K::Label, "", "Frame3", "W", rowRect(resultsRight, 1, 5610, 300));
@@ -164,7 +164,7 @@ QList<ControlSpec> buildControls() {
         {edgingRows, 3, "包边面积", "Text8(4)", K::Field, "平米"},
     };
     for (const FieldRow &row : edgingFields)
-        addRow(specs, row);
+        addRow(descriptions, row);
     add(K::Option, "Option5", "Frame5", "无后盖", QRect(90, 1800, 1200, 240));
     add(K::Option, "Option6", "Frame5", "有后盖", QRect(1440, 1800, 1200, 240));
 
@@ -183,15 +183,15 @@ QList<ControlSpec> buildControls() {
         {cardCounts, 5, "箱体高度", "Text6(5)", K::Field, "mm"},
     };
     for (const FieldRow &row : cardFields)
-        addRow(specs, row);
+        addRow(descriptions, row);
     add(K::Button, "Command6", "Frame6", "计算", rowRect(cardChoices, 5, 1410, 1080));
     add(K::Label, "Label82", "Frame6", "", QRect(90, 2430, 6195, 690));
-    return specs;
+    return descriptions;
 }
 
 } // namespace
 
-const QList<ControlSpec> &EstimateWindowControls() {
-    static const QList<ControlSpec> specs = buildControls();
-    return specs;
+const QList<ControlDescription> &EstimateWindowControls() {
+    static const QList<ControlDescription> descriptions = buildControls();
+    return descriptions;
 }

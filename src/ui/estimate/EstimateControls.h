@@ -25,7 +25,7 @@ enum class FontRole {
     WindowDefault, // buttons and options
 };
 
-struct ControlSpec {
+struct ControlDescription {
     ControlKind kind;
     QString name;    // objectName ("Text2(0)"); empty for captions, which get Label1(n)
     QString parent;  // the frame's name; empty for the window itself
@@ -36,7 +36,7 @@ struct ControlSpec {
 };
 
 // Every control of the window, parents before their children.
-const QList<ControlSpec> &EstimateWindowControls();
+const QList<ControlDescription> &EstimateWindowControls();
 
 // The outer window sizes, in twips: narrow shows the left part, wide the control-card panel.
 inline constexpr int narrowWindowWidth = 6825;

@@ -63,8 +63,8 @@ QFont windowDefaultFont() {
     return font;
 }
 
-QFont fontFor(const ControlSpec &spec) {
-    switch (spec.font) {
+QFont fontFor(const ControlDescription &description) {
+    switch (description.font) {
     case FontRole::SongBold:
         return SongFont(12, true);
     case FontRole::SongSmall:
@@ -74,7 +74,7 @@ QFont fontFor(const ControlSpec &spec) {
     case FontRole::ByKind:
         break;
     }
-    switch (spec.kind) {
+    switch (description.kind) {
     case ControlKind::Frame:
         return SongFont(12, true);
     case ControlKind::Label:
@@ -115,20 +115,20 @@ frm_modifydata::frm_modifydata(const UiContext &context, QWidget *parent)
 frm_modifydata::~frm_modifydata() = default;
 
 void frm_modifydata::createControls() {
-    for (const ControlSpec &spec : EstimateWindowControls())
-        createControl(spec);
+    for (const ControlDescription &description : EstimateWindowControls())
+        createControl(description);
 }
 
-QWidget *frm_modifydata::createControl(const ControlSpec &spec) {
-    QWidget *parent = spec.parent.isEmpty() ? this : controls_.value(spec.parent);
+QWidget *frm_modifydata::createControl(const ControlDescription &description) {
+    QWidget *parent = description.parent.isEmpty() ? this : controls_.value(description.parent);
     Q_ASSERT(parent);
     QWidget *widget = nullptr;
-    switch (spec.kind) {
+    switch (description.kind) {
     case ControlKind::Frame:
-        widget = new QGroupBox(spec.caption, parent);
+        widget = new QGroupBox(description.caption, parent);
         break;
     case ControlKind::Label: {
-        auto *label = new QLabel(spec.caption, parent);
+        auto *label = new QLabel(description.caption, parent);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setWordWrap(true);
         widget = label;
@@ -146,25 +146,26 @@ QWidget *frm_modifydata::createControl(const ControlSpec &spec) {
         break;
     }
     case ControlKind::Option:
-        widget = new QRadioButton(spec.caption, parent);
+        widget = new QRadioButton(description.caption, parent);
         break;
     case ControlKind::Button:
-        widget = new QPushButton(spec.caption, parent);
+        widget = new QPushButton(description.caption, parent);
         break;
     case ControlKind::Picture: {
         auto *picture = new QLabel(parent);
-        picture->setPixmap(QPixmap(spec.caption));
+        picture->setPixmap(QPixmap(description.caption));
         picture->setScaledContents(true);
         widget = picture;
         break;
     }
     }
-    const QRect &r = spec.twipRect;
+    const QRect &r = description.twipRect;
     widget->setGeometry(twipsRect(r.x(), r.y(), r.width(), r.height()));
-    widget->setFont(fontFor(spec));
-    if (spec.hidden)
+    widget->setFont(fontFor(description));
+    if (description.hidden)
         widget->hide();
-    const QString name = spec.name.isEmpty() ? arrayName("Label1", captionCount_++) : spec.name;
+    const QString name =
+        description.name.isEmpty() ? arrayName("Label1", captionCount_++) : description.name;
     widget->setObjectName(name);
     controls_.insert(name, widget);
     return widget;

@@ -18,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
-struct ControlSpec;
+struct ControlDescription;
 struct Notice;
 
 // The start window, where every estimate is made. It owns its own connection to the module
@@ -64,7 +64,7 @@ protected:
 
 private:
     void createControls();
-    QWidget *createControl(const ControlSpec &spec);
+    QWidget *createControl(const ControlDescription &description);
     template <typename T> T *control(const QString &name) const;
     void bindMembers();
     void connectHandlers();
