@@ -1,5 +1,9 @@
 // Prints how many estimates per second `ledestimate-cli batch` makes, run in-process over the
 // shipped seed table, so the figure is the command's own cost without process start-up.
+//
+//   bench_cli_batch [rows [rounds]]
+//
+// Smaller counts suit `valgrind --tool=callgrind`.
 
 #include "CliRun.h"
 #include "FixtureTable.h"
@@ -11,11 +15,12 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-constexpr int rowCount = 10000;
-constexpr int rounds = 5;
+int rowCount = 10000;
+int rounds = 5;
 constexpr double targetPerSecond = 50000;
 
 QStringList moduleNames(const QString &tablePath) {
@@ -68,6 +73,10 @@ QString batchInput(const QStringList &names) {
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
+    if (argc > 1)
+        rowCount = std::max(1, std::atoi(argv[1]));
+    if (argc > 2)
+        rounds = std::max(1, std::atoi(argv[2]));
     QTemporaryDir dir;
     const QString tablePath = CopySeedTable(dir.path());
     const QStringList names = moduleNames(tablePath);
