@@ -68,7 +68,9 @@ struct CardEstimate {
 
 // Refuses a card width, card height, cabinet size or cabinets-per-card that reads 0 (typed 0
 // or no number), a count beyond the 32-bit remainder range and a result that is not finite.
-// An unknown card model is no refusal: it asks for a model.
+// An unknown card model is no refusal: it asks for a model. Negative sizes and counts (only a
+// negative wanted size or a typed value gives them) follow the same rule and may give 0 or
+// negative counts, which show the estimator what was typed rather than hiding it.
 Checked<CardEstimate> ControlCardEstimate(const CardInputs &inputs);
 
 // The text shown in place of a sending-card count when the model is unknown.

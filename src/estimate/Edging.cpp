@@ -1,7 +1,25 @@
 #include "Edging.h"
 
 #include "ParseNumber.h"
-#include "Refusal.h"
+
+namespace {
+
+QString edgingArea(const EdgingParameters &edging, const QString &overallLength,
+                   const QString &overallHeight, const QString &overallArea) {
+    const QString label = QStringLiteral("包边面积");
+    // Each strip width is a sum that is kept to the shown 15 digits before it is used.
+    const double topBottomStrip =
+        PassThroughField(edging.topBottomHeight + edging.frameThickness, label);
+    const double length = ParseNumber(overallLength);
+    const double height = ParseNumber(overallHeight);
+    const double sideStrip = PassThroughField(edging.sideWidth + edging.frameThickness, label);
+    double area = (length + length) * topBottomStrip / 1000 + height * 2 * sideStrip / 1000;
+    if (edging.backCover == BackCover::With)
+        area = area + ParseNumber(overallArea);
+    return ShowNumber(area, label);
+}
+
+} // namespace
 
 EdgingParameters EdgingParametersFrom(const FieldTexts &texts, BackCover backCover) {
     const QString side = texts.value(QStringLiteral("Text8(1)"));
@@ -15,17 +33,8 @@ EdgingParameters EdgingParametersFrom(const FieldTexts &texts, BackCover backCov
     return edging;
 }
 
-QString EdgingArea(const EdgingParameters &edging, const QString &overallLength,
-                   const QString &overallHeight, const QString &overallArea) {
-    const QString label = QStringLiteral("包边面积");
-    // Each strip width is a sum that is kept to the shown 15 digits before it is used.
-    const double topBottomStrip =
-        PassThroughField(edging.topBottomHeight + edging.frameThickness, label);
-    const double length = ParseNumber(overallLength);
-    const double height = ParseNumber(overallHeight);
-    const double sideStrip = PassThroughField(edging.sideWidth + edging.frameThickness, label);
-    double area = (length + length) * topBottomStrip / 1000 + height * 2 * sideStrip / 1000;
-    if (edging.backCover == BackCover::With)
-        area = area + ParseNumber(overallArea);
-    return ShowNumber(area, label);
+Checked<QString> EdgingArea(const EdgingParameters &edging, const QString &overallLength,
+                            const QString &overallHeight, const QString &overallArea) {
+    return RunChecked(
+        [&] { return edgingArea(edging, overallLength, overallHeight, overallArea); });
 }

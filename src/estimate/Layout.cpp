@@ -92,7 +92,8 @@ ScreenEstimate estimateLayout(const ModuleRecord &module, const QString &moduleN
     s.overallArea = ShowNumber(ParseNumber(s.overallLength) * ParseNumber(s.overallHeight),
                                QStringLiteral("整屏面积"));
     if (options.edging)
-        s.edgingArea = EdgingArea(*options.edging, s.overallLength, s.overallHeight, s.overallArea);
+        s.edgingArea =
+            Unwrap(EdgingArea(*options.edging, s.overallLength, s.overallHeight, s.overallArea));
 
     s.pixelsAcross =
         ShowNumber(displayLength / pitch * millimetresPerMetre, QStringLiteral("长度点数"));
@@ -116,7 +117,7 @@ ScreenEstimate estimateLayout(const ModuleRecord &module, const QString &moduleN
                         : ShowNumber(std::floor(quotient) + 1, QStringLiteral("电源数量"));
 
     if (options.power == PowerRule::FromSupplies) {
-        const SupplyPower power = PowerFromSupplies(s.supplyType, s.supplyCount);
+        const SupplyPower power = Unwrap(PowerFromSupplies(s.supplyType, s.supplyCount));
         s.totalPower = power.totalPower;
         s.supplyWattage = power.supplyWattage;
     } else {

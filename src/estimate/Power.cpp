@@ -20,6 +20,17 @@ double currentPart(const QString &supplyType) {
     return ParseNumber(supplyType.mid(2, 3));
 }
 
+SupplyPower powerFromSupplies(const QString &supplyType, const QString &supplyCount) {
+    const std::optional<qint16> wattage = SupplyWattage(supplyType);
+    if (!wattage)
+        refuse::SupplyWattageOutOfRange();
+    SupplyPower power;
+    power.totalPower = ShowNumber(TotalPowerFromSupplies(ParseNumber(supplyCount), *wattage),
+                                  QStringLiteral("总功率"));
+    power.supplyWattage = QString::number(*wattage);
+    return power;
+}
+
 } // namespace
 
 double SupplyWattageProduct(const QString &supplyType) {
@@ -41,13 +52,6 @@ double TotalPowerFromArea(double displayArea, double maxPowerPerSquareMetre) {
     return maxPowerPerSquareMetre * displayArea / wattsPerKilowatt;
 }
 
-SupplyPower PowerFromSupplies(const QString &supplyType, const QString &supplyCount) {
-    const std::optional<qint16> wattage = SupplyWattage(supplyType);
-    if (!wattage)
-        refuse::SupplyWattageOutOfRange();
-    SupplyPower power;
-    power.totalPower = ShowNumber(TotalPowerFromSupplies(ParseNumber(supplyCount), *wattage),
-                                  QStringLiteral("总功率"));
-    power.supplyWattage = QString::number(*wattage);
-    return power;
+Checked<SupplyPower> PowerFromSupplies(const QString &supplyType, const QString &supplyCount) {
+    return RunChecked([&] { return powerFromSupplies(supplyType, supplyCount); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Refusal.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -29,4 +31,4 @@ struct SupplyPower {
 };
 
 // From the module's 电源类型 and the supply count just shown; refuses a wattage beyond 16 bits.
-SupplyPower PowerFromSupplies(const QString &supplyType, const QString &supplyCount);
+Checked<SupplyPower> PowerFromSupplies(const QString &supplyType, const QString &supplyCount);

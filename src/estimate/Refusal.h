@@ -8,6 +8,18 @@
 #include <utility>
 #include <variant>
 
+// How the calculations refuse input beyond their limits.
+//
+// The rules behind the estimate divide by module values and typed choices, round counts into 16
+// and 32 bits and multiply without bound. Where a value leaves those limits (a divisor that
+// reads 0, a missing module value, a count beyond its range, a result that is not a finite
+// number) the calculation stops and returns a notice naming the field or module value at fault,
+// and the press that ran it writes nothing. Negative inputs are within the limits: they pass
+// through the formulas like any other number, as the estimator typed them.
+//
+// Inside this library a step refuses by throwing EstimateRefused; every public calculation
+// catches it with RunChecked and returns a Checked result, so nothing ever throws past it.
+
 // A calculation's results, or the one notice that refuses them. A press that gets a refusal
 // from any of its steps writes nothing at all, so the window never shows half an estimate.
 template <typename Results> class Checked {
@@ -57,6 +69,13 @@ double PassThroughField(double value, const QString &label);
 qint32 RemainderOperand(double value, const QString &label);
 // The same for a divisor: refuses one that rounds to 0.
 qint32 RemainderDivisor(double value, const QString &label);
+
+// The results of a step called from inside another calculation, passing a refusal on.
+template <typename Results> const Results &Unwrap(const Checked<Results> &checked) {
+    if (checked.refused())
+        throw EstimateRefused{checked.refusal()};
+    return *checked;
+}
 
 // Runs a calculation, turning a refusal thrown by any of its steps into its result.
 template <typename Calculation> auto RunChecked(Calculation &&calculation) {
