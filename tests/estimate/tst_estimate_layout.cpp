@@ -2,6 +2,7 @@
 #include "EstimatePresses.h"
 #include "Power.h"
 
+#include <QSet>
 #include <QTest>
 
 // "确定" from the texts of the window to the texts it shows: the layout with its edging and
@@ -19,6 +20,7 @@ private slots:
     void unknownModuleKeepsLayoutButRunsCurrentAndCards();
     void modulePickShowsModuleData();
     void editorConfirmIsMetresBorderAndAreaPower();
+    void everyWrittenFieldIsDescribedOnce();
 };
 
 namespace {
@@ -320,6 +322,28 @@ void TestEstimateLayout::editorConfirmIsMetresBorderAndAreaPower() {
     QCOMPARE(outcome.written(QStringLiteral("Text2(3)")), QStringLiteral("5.02"));
     QCOMPARE(outcome.written(QStringLiteral("Text2(14)")), QStringLiteral("10"));
     QVERIFY(outcome.notices.isEmpty());
+}
+
+void TestEstimateLayout::everyWrittenFieldIsDescribedOnce() {
+    // The field list is what a front end prints; a result it lacks would silently vanish.
+    QSet<QString> described;
+    for (const FieldInfo &field : EstimateWindowFields()) {
+        QVERIFY2(!described.contains(field.control), qPrintable(field.control));
+        described.insert(field.control);
+        QVERIFY(!field.name.isEmpty());
+    }
+
+    EstimateForm form = FormFor(ExampleModule());
+    form.texts.insert(QStringLiteral("Text1(1)"), QStringLiteral("5"));
+    form.texts.insert(QStringLiteral("Text1(2)"), QStringLiteral("3"));
+    QList<std::pair<QString, QString>> writes =
+        PressConfirm(form, FinderFor(ExampleModule())).writes;
+    form.texts.insert(QStringLiteral("Text6(4)"), QStringLiteral("640"));
+    form.texts.insert(QStringLiteral("Text6(5)"), QStringLiteral("480"));
+    writes += PressConfirm(form, FinderFor(ExampleModule())).writes;
+    writes += PickModule(form, FinderFor(ExampleModule())).writes;
+    for (const auto &write : writes)
+        QVERIFY2(described.contains(write.first), qPrintable(write.first));
 }
 
 QTEST_APPLESS_MAIN(TestEstimateLayout)
