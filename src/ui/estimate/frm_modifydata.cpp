@@ -110,6 +110,9 @@ frm_modifydata::frm_modifydata(const UiContext &context, QWidget *parent)
     Option1->setChecked(true);
     Label82->setText(cardHintAtStart);
     setClientSizeForOuter(narrowWindowWidth);
+    // The first activation gives these states too; a desktop that never activates the window
+    // (no window manager) would otherwise leave the other modes' fields open at start.
+    disableOtherModeFields();
 }
 
 frm_modifydata::~frm_modifydata() = default;
