@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -85,36 +86,37 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     QString input = batchInput(names);
-    const CliEnvironment environment{tablePath, dir.filePath(QStringLiteral("ledestimate.ini")),
-                                     nullptr};
-
-    QList<double> perSecond;
-    qsizetype outputSize = 0;
-    int exitCode = 0;
-    for (int round = 0; round < rounds; ++round) {
-        QString in = input;
-        QString out;
-        QString err;
-        QTextStream inStream(&in, QIODevice::ReadOnly);
-        QTextStream outStream(&out, QIODevice::WriteOnly);
-        QTextStream errStream(&err, QIODevice::WriteOnly);
-        QElapsedTimer timer;
-        timer.start();
-        exitCode = RunCli({QStringLiteral("batch"), QStringLiteral("-")},
-                          {inStream, outStream, errStream}, environment);
-        outStream.flush();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        perSecond << rowCount / seconds;
-        outputSize = out.size();
+    std::printf("batch of %d rows over %lld modules, best and median of %d rounds\n", rowCount,
+                static_cast<long long>(names.size()), rounds);
+    // One thread shows the cost of an estimate; the default shows what a user gets.
+    for (const int threads : {1, 0}) {
+        const CliEnvironment environment{tablePath, dir.filePath(QStringLiteral("ledestimate.ini")),
+                                         nullptr, threads};
+        QList<double> perSecond;
+        int exitCode = 0;
+        for (int round = 0; round < rounds; ++round) {
+            QString in = input;
+            QString out;
+            QString err;
+            QTextStream inStream(&in, QIODevice::ReadOnly);
+            QTextStream outStream(&out, QIODevice::WriteOnly);
+            QTextStream errStream(&err, QIODevice::WriteOnly);
+            QElapsedTimer timer;
+            timer.start();
+            exitCode = RunCli({QStringLiteral("batch"), QStringLiteral("-")},
+                              {inStream, outStream, errStream}, environment);
+            outStream.flush();
+            perSecond << rowCount / (timer.nsecsElapsed() / 1e9);
+        }
+        std::sort(perSecond.begin(), perSecond.end());
+        std::printf(
+            "  %-22s best %8.0f  median %8.0f estimates/s  (exit code %d)\n",
+            threads == 1
+                ? "one thread:"
+                : qPrintable(
+                      QStringLiteral("%1 threads (default):").arg(QThread::idealThreadCount())),
+            perSecond.last(), perSecond[rounds / 2], exitCode);
     }
-    std::sort(perSecond.begin(), perSecond.end());
-    std::printf("batch of %d rows over %lld modules, %d rounds (exit code %d, %lld characters of "
-                "output)\n",
-                rowCount, static_cast<long long>(names.size()), rounds, exitCode,
-                static_cast<long long>(outputSize));
-    std::printf("  best:   %.0f estimates/s\n", perSecond.last());
-    std::printf("  median: %.0f estimates/s\n", perSecond[rounds / 2]);
-    std::printf("  target: %.0f estimates/s (%s)\n", targetPerSecond,
-                perSecond[rounds / 2] >= targetPerSecond ? "met" : "not met");
+    std::printf("  target: %.0f estimates/s\n", targetPerSecond);
     return 0;
 }

@@ -6,9 +6,12 @@
 #include "ModuleStore.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -61,11 +64,25 @@ std::optional<bool> switchCell(const QString &cell) {
     return std::nullopt;
 }
 
+QStringList splitAtBlanks(const QString &cell) {
+    QStringList parts;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= cell.size(); ++i) {
+        const bool blank = i == cell.size() || cell[i].isSpace();
+        if (!blank && start < 0)
+            start = i;
+        if (blank && start >= 0) {
+            parts << cell.mid(start, i - start);
+            start = -1;
+        }
+    }
+    return parts;
+}
+
 // One row's cells as the options they stand for. An empty cell leaves its option out; a cell of
 // an option with several values holds them separated by blanks, as on the command line.
 std::optional<QString> optionsFromCells(const QList<const OptionSpec *> &columns,
                                         const QStringList &cells, ParsedOptions &options) {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     if (cells.size() > columns.size())
         return QStringLiteral("这一行有 %1 格，表头只有 %2 列")
             .arg(cells.size())
@@ -84,8 +101,7 @@ std::optional<QString> optionsFromCells(const QList<const OptionSpec *> &columns
                 options.values.insert(spec.name, {});
             continue;
         }
-        const QStringList values =
-            spec.valueCount == 1 ? QStringList{cell} : cell.split(blanks, Qt::SkipEmptyParts);
+        const QStringList values = spec.valueCount == 1 ? QStringList{cell} : splitAtBlanks(cell);
         if (values.size() != spec.valueCount)
             return QStringLiteral("%1 列要 %2 个用空格分开的数，“%3”不是")
                 .arg(spec.name)
@@ -106,6 +122,89 @@ bool allBlank(const QStringList &cells) {
             return false;
     return true;
 }
+
+// One data row of the input: where it stood, and either its request or why it has none.
+struct PendingRow {
+    qsizetype number = 0;
+    EstimateRequest request;
+    std::optional<QString> fault;
+};
+
+// Estimates the rows into their output lines, in order. The store is only touched before the
+// work is shared out: every module is picked once here, and the threads read the answers.
+class BatchRun {
+public:
+    BatchRun(const QList<PendingRow> &rows, ModuleLookup &lookup) : rows_(rows), lookup_(lookup) {}
+
+    void pickModules() {
+        for (const PendingRow &row : rows_) {
+            if (row.fault || picks_.contains(row.request.moduleName))
+                continue;
+            PickedWindow picked = PickModuleFromList(row.request.moduleName, lookup_.finder());
+            if (!lookup_.lastError().isEmpty())
+                picked.failure = QStringLiteral("读不出模组参数表：%1").arg(lookup_.lastError());
+            picks_.insert(row.request.moduleName, std::move(picked));
+        }
+    }
+
+    void estimate(int threadCount) {
+        lines_.resize(rows_.size());
+        failed_.assign(rows_.size(), false);
+        const qsizetype count = rows_.size();
+        // Small batches are not worth a thread.
+        threadCount = int(std::clamp<qsizetype>(count / 256, 1, std::max(1, threadCount)));
+        std::vector<std::thread> threads;
+        for (int t = 1; t < threadCount; ++t)
+            threads.emplace_back([this, t, threadCount, count] {
+                estimateRange(count * t / threadCount, count * (t + 1) / threadCount);
+            });
+        estimateRange(0, count / threadCount);
+        for (auto &thread : threads)
+            thread.join();
+    }
+
+    const std::vector<QString> &lines() const { return lines_; }
+    int failedRows() const { return int(std::count(failed_.begin(), failed_.end(), true)); }
+
+private:
+    void estimateRange(qsizetype first, qsizetype end) {
+        const auto &answers = lookup_.answers();
+        const ModuleFinder finder = [&answers](const QString &name) {
+            const auto found = answers.constFind(name);
+            return found == answers.constEnd() ? std::optional<ModuleRecord>() : *found;
+        };
+        const QList<FieldInfo> &fields = EstimateWindowFields();
+        for (qsizetype i = first; i < end; ++i) {
+            const PendingRow &row = rows_[i];
+            std::optional<QString> fault = row.fault;
+            EstimateResult result;
+            if (!fault) {
+                const PickedWindow &picked = *picks_.constFind(row.request.moduleName);
+                fault = picked.failure;
+                if (!fault) {
+                    result = RunEstimateOn(picked.texts, row.request, finder);
+                    fault = result.failure;
+                }
+            }
+            QStringList cells{QString::number(row.number)};
+            if (fault) {
+                failed_[i] = true;
+                cells += QStringList(CsvHeader(fields).size());
+                cells << *fault;
+            } else {
+                cells += CsvCells(fields, result.texts, result.notices);
+                cells << QString();
+            }
+            lines_[i] = CsvRow(cells);
+        }
+    }
+
+    const QList<PendingRow> &rows_;
+    ModuleLookup &lookup_;
+    QHash<QString, PickedWindow> picks_;
+    std::vector<QString> lines_;
+    std::vector<bool> failed_;
+};
 
 } // namespace
 
@@ -135,47 +234,35 @@ int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
     if (auto fault = readHeader(rows->first(), columns))
         return ReportFailure(io, command, *fault);
 
-    ModuleStore store(options.value(QStringLiteral("data"), env.dataPath));
-    if (!OpenModuleTable(store, io, command))
-        return ExitCode::Failure;
-    ModuleLookup lookup(store);
-    const ModuleFinder finder = lookup.finder();
-
-    const QList<FieldInfo> &fields = EstimateWindowFields();
-    const QStringList emptyCells(CsvHeader(fields).size());
-    io.out << CsvRow(QStringList{QStringLiteral("row")} + CsvHeader(fields) +
-                     QStringList{QStringLiteral("error")});
-    int failedRows = 0;
+    QList<PendingRow> pending;
+    pending.reserve(rows->size() - 1);
     for (qsizetype i = 1; i < rows->size(); ++i) {
         const QStringList &cells = rows->at(i);
         if (allBlank(cells))
             continue;
+        PendingRow row;
+        row.number = i;
         ParsedOptions rowOptions;
-        EstimateRequest request;
-        std::optional<QString> fault = optionsFromCells(columns, cells, rowOptions);
-        if (!fault)
-            fault = RequestFromOptions(rowOptions, request);
-        EstimateResult result;
-        if (!fault) {
-            result = RunEstimate(request, finder);
-            if (!lookup.lastError().isEmpty())
-                fault = QStringLiteral("读不出模组参数表：%1").arg(lookup.lastError());
-            else
-                fault = result.failure;
-        }
-        QStringList out{QString::number(i)};
-        if (fault) {
-            ++failedRows;
-            out += emptyCells;
-            out << *fault;
-        } else {
-            out += CsvCells(fields, result.texts, result.notices);
-            out << QString();
-        }
-        io.out << CsvRow(out);
+        row.fault = optionsFromCells(columns, cells, rowOptions);
+        if (!row.fault)
+            row.fault = RequestFromOptions(rowOptions, row.request);
+        pending << std::move(row);
     }
-    if (failedRows > 0)
-        return ReportFailure(io, command,
-                             QStringLiteral("%1 行没有结果，原因见 error 列").arg(failedRows));
+
+    ModuleStore store(options.value(QStringLiteral("data"), env.dataPath));
+    if (!OpenModuleTable(store, io, command))
+        return ExitCode::Failure;
+    ModuleLookup lookup(store);
+    BatchRun run(pending, lookup);
+    run.pickModules();
+    run.estimate(env.batchThreads > 0 ? env.batchThreads : QThread::idealThreadCount());
+
+    io.out << CsvRow(QStringList{QStringLiteral("row")} + CsvHeader(EstimateWindowFields()) +
+                     QStringList{QStringLiteral("error")});
+    for (const QString &line : run.lines())
+        io.out << line;
+    if (run.failedRows() > 0)
+        return ReportFailure(
+            io, command, QStringLiteral("%1 行没有结果，原因见 error 列").arg(run.failedRows()));
     return ExitCode::Success;
 }

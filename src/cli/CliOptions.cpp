@@ -1,6 +1,6 @@
 #include "CliOptions.h"
 
-#include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 QString ParsedOptions::value(const QString &name, const QString &fallback) const {
@@ -10,14 +10,51 @@ QString ParsedOptions::value(const QString &name, const QString &fallback) const
     return found->first();
 }
 
+namespace {
+
+bool isAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
 bool IsPlainNumber(const QString &text) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?\s*$)"));
-    if (!pattern.match(text).hasMatch())
+    // Scanned by hand rather than by a regular expression: a batch checks every cell of every
+    // row with it.
+    const QString trimmed = text.trimmed();
+    const qsizetype size = trimmed.size();
+    qsizetype i = 0;
+    if (i < size && (trimmed[i] == QLatin1Char('+') || trimmed[i] == QLatin1Char('-')))
+        ++i;
+    int digits = 0;
+    for (; i < size && isAsciiDigit(trimmed[i]); ++i)
+        ++digits;
+    if (i < size && trimmed[i] == QLatin1Char('.'))
+        for (++i; i < size && isAsciiDigit(trimmed[i]); ++i)
+            ++digits;
+    if (digits == 0)
         return false;
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
+    if (i < size && (trimmed[i] == QLatin1Char('e') || trimmed[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < size && (trimmed[i] == QLatin1Char('+') || trimmed[i] == QLatin1Char('-')))
+            ++i;
+        int exponentDigits = 0;
+        for (; i < size && isAsciiDigit(trimmed[i]); ++i)
+            ++exponentDigits;
+        if (exponentDigits == 0)
+            return false;
+    }
+    if (i != size)
+        return false;
+    // Only ASCII is left, so the Latin-1 bytes are the text; a value beyond the range of a
+    // double is refused here rather than read as the largest one.
+    const QByteArray bytes = trimmed.toLatin1();
+    const char *begin = bytes.constData();
+    if (*begin == '+')
+        ++begin;
+    double value = 0;
+    const auto [end, error] = std::from_chars(begin, bytes.constData() + bytes.size(), value);
+    return error == std::errc() && end == bytes.constData() + bytes.size() && std::isfinite(value);
 }
 
 namespace {

@@ -14,6 +14,7 @@ struct CliEnvironment {
     QString dataPath;     // Varno.dat beside the program
     QString settingsPath; // ledestimate.ini beside the program
     SecretReader *secrets = nullptr;
+    int batchThreads = 0; // threads `batch` estimates on; 0 for one per processor
 };
 
 struct CliStreams {

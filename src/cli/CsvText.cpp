@@ -63,22 +63,39 @@ std::optional<QList<QStringList>> ParseCsv(const QString &text, QString *error) 
     return rows;
 }
 
+namespace {
+
+bool needsQuotes(const QString &cell) {
+    for (const QChar c : cell)
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') ||
+            c == QLatin1Char('\r'))
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString CsvRow(const QStringList &cells) {
+    qsizetype length = cells.size() + 1;
+    for (const QString &cell : cells)
+        length += cell.size() + 2;
     QString line;
+    line.reserve(length);
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             line += QLatin1Char(',');
         const QString &cell = cells[i];
-        const bool needsQuotes =
-            cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"')) ||
-            cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'));
-        if (needsQuotes) {
-            line += QLatin1Char('"');
-            line += QString(cell).replace(QLatin1Char('"'), QLatin1String("\"\""));
-            line += QLatin1Char('"');
-        } else {
+        if (!needsQuotes(cell)) {
             line += cell;
+            continue;
         }
+        line += QLatin1Char('"');
+        for (const QChar c : cell) {
+            if (c == QLatin1Char('"'))
+                line += QLatin1Char('"');
+            line += c;
+        }
+        line += QLatin1Char('"');
     }
     line += QLatin1Char('\n');
     return line;

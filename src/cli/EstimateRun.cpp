@@ -33,19 +33,40 @@ bool applyPress(const PressOutcome &outcome, EstimateForm &form, EstimateResult 
 
 } // namespace
 
-EstimateResult RunEstimate(const EstimateRequest &request, const ModuleFinder &findModule) {
-    EstimateResult result;
-    if (!findModule(request.moduleName)) {
-        result.failure = QStringLiteral("没有名为“%1”的模组").arg(request.moduleName);
-        return result;
+PickedWindow PickModuleFromList(const QString &moduleName, const ModuleFinder &findModule) {
+    PickedWindow picked;
+    if (!findModule(moduleName)) {
+        picked.failure = QStringLiteral("没有名为“%1”的模组").arg(moduleName);
+        return picked;
     }
-
     EstimateForm form;
     form.texts = OpeningTexts();
-    form.texts.insert(QStringLiteral("Combo1"), request.moduleName);
-    // The pick fills the module's own fields (电源带载 among them) before anything is typed.
-    if (!applyPress(PickModule(form, findModule), form, result))
+    form.texts.insert(QStringLiteral("Combo1"), moduleName);
+    const PressOutcome pick = PickModule(form, findModule);
+    if (pick.refused()) {
+        picked.failure = pick.refusal->text;
+        return picked;
+    }
+    pick.applyTo(form.texts);
+    picked.texts = std::move(form.texts);
+    return picked;
+}
+
+EstimateResult RunEstimate(const EstimateRequest &request, const ModuleFinder &findModule) {
+    PickedWindow picked = PickModuleFromList(request.moduleName, findModule);
+    if (picked.failure) {
+        EstimateResult result;
+        result.failure = picked.failure;
         return result;
+    }
+    return RunEstimateOn(std::move(picked.texts), request, findModule);
+}
+
+EstimateResult RunEstimateOn(FieldTexts picked, const EstimateRequest &request,
+                             const ModuleFinder &findModule) {
+    EstimateResult result;
+    EstimateForm form;
+    form.texts = std::move(picked);
     PutRequestIntoForm(request, form);
     if (!applyPress(PressConfirm(form, findModule), form, result))
         return result;

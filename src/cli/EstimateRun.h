@@ -11,7 +11,7 @@
 struct EstimateResult {
     FieldTexts texts;               // every field of the window, keyed by control
     QList<Notice> notices;          // the message boxes, in the order they would appear
-    std::optional<QString> failure; // why there are no results: unknown module, a refused press
+    std::optional<QString> failure; // why there are no results: unknown module, refused press
 
     bool failed() const { return failure.has_value(); }
 };
@@ -19,8 +19,20 @@ struct EstimateResult {
 // What the estimate window holds when it opens, before any module is picked.
 FieldTexts OpeningTexts();
 
+// The window's texts right after the module is picked from the list: its opening texts with
+// the pick's writes. A name no module has is a failure (the window would silently keep its old
+// texts; here the caller asked about that module and no earlier press left texts to fall back on).
+struct PickedWindow {
+    FieldTexts texts;
+    std::optional<QString> failure;
+};
+PickedWindow PickModuleFromList(const QString &moduleName, const ModuleFinder &findModule);
+
 // Replays on the window's texts what a user does for the request: pick the module, type the
-// inputs, press "确定", and for a typed total power type it and press "功率计算". The window
-// would silently keep its old texts for a name no module has; here that is a failure, since
-// the caller asked about that module and no earlier press left texts to fall back on.
+// inputs, press "确定", and for a typed total power type it and press "功率计算".
 EstimateResult RunEstimate(const EstimateRequest &request, const ModuleFinder &findModule);
+
+// The same from a window whose module is already picked (`picked` holds the texts the pick gave
+// for request.moduleName), so a batch picks each module once.
+EstimateResult RunEstimateOn(FieldTexts picked, const EstimateRequest &request,
+                             const ModuleFinder &findModule);

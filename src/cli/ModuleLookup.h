@@ -21,6 +21,10 @@ public:
     // The engine's text when the last lookup failed as a query, empty when it only found nothing.
     const QString &lastError() const { return lastError_; }
 
+    // Every answer so far, by the name asked for. A batch reads it from several threads once all
+    // its names have been looked up; the store itself stays on the thread that opened it.
+    const QHash<QString, std::optional<ModuleRecord>> &answers() const { return answers_; }
+
     // A finder for the calculations; it refers to this lookup, which must outlive it.
     ModuleFinder finder() {
         return [this](const QString &name) { return find(name); };

@@ -133,6 +133,7 @@ private slots:
     void batchGoesOnPastBadRows();
     void batchFromStandardInputMatchesFile();
     void batchRefusesAnUnknownColumn();
+    void batchOnSeveralThreadsMatchesOne();
 
     void cablePanel_data();
     void cablePanel();
@@ -634,6 +635,32 @@ void CliCommandsTest::batchRefusesAnUnknownColumn() {
     }();
     QCOMPARE(notUtf8.exitCode, 1);
     QVERIFY(notUtf8.err.contains("UTF-8"));
+}
+
+void CliCommandsTest::batchOnSeveralThreadsMatchesOne() {
+    QString input = "module,metres,pixels,edging,card,total-power\n";
+    const QStringList modules{workedModule, "室内全彩P5", "半室外单色A", "没有这种模组"};
+    for (int i = 0; i < 1200; ++i)
+        input += QString("%1,%2 %3,,%4,%5,%6\n")
+                     .arg(modules[i % modules.size()])
+                     .arg(1 + i % 13)
+                     .arg(1 + i % 7)
+                     .arg(i % 3 == 0 ? "50 60 100" : "")
+                     .arg(i % 5 == 0 ? "NOVA" : "LXY")
+                     .arg(i % 11 == 0 ? "500" : "");
+    CliEnvironment oneThread = environment_;
+    oneThread.batchThreads = 1;
+    CliEnvironment threeThreads = environment_;
+    threeThreads.batchThreads = 3;
+    const CliRunResult sequential = RunCliInProcess({"batch", "-"}, oneThread, input);
+    const CliRunResult parallel = RunCliInProcess({"batch", "-"}, threeThreads, input);
+    QCOMPARE(sequential.exitCode, 1); // the unknown module and the refused rows
+    QCOMPARE(parallel.exitCode, sequential.exitCode);
+    QCOMPARE(parallel.err, sequential.err);
+    QCOMPARE(parallel.out, sequential.out);
+    const auto rows = rowsFromCsv(parallel.out);
+    QCOMPARE(rows.size(), 1200);
+    QCOMPARE(rows.last().value("row"), "1200");
 }
 
 void CliCommandsTest::cablePanel_data() {
