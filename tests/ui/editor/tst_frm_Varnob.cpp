@@ -628,14 +628,25 @@ private slots:
             QVERIFY(text(window.get(), QStringLiteral("Text2(%1)").arg(result)).isEmpty());
     }
 
+    // The window runs modally, as the gate opens it; stepping aside for the gate must not end
+    // its modal run (which would unload it).
     void hiddenGateButtonStepsAside() {
         auto window = openOn(threeModules());
+        window->hide();
         bool hiddenWhileGateOpen = false;
         opener.whileOpen = [&](QWidget *) { hiddenWhileGateOpen = window->isHidden(); };
-        control<QPushButton>(window.get(), u"Command4"_qs)->click();
+        bool visibleAfterGate = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            control<QPushButton>(window.get(), u"Command4"_qs)->click();
+            QTimer::singleShot(0, window.get(), [&] {
+                visibleAfterGate = window->isVisible();
+                window->accept();
+            });
+        });
+        QCOMPARE(window->exec(), int(QDialog::Accepted));
         QCOMPARE(opener.opened, QList<WindowId>{WindowId::EditorGate});
         QVERIFY(hiddenWhileGateOpen);
-        QVERIFY(window->isVisible());
+        QVERIFY(visibleAfterGate);
     }
 
     void animationOrder() {
