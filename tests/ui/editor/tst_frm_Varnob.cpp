@@ -225,6 +225,12 @@ private slots:
         QVERIFY(control<QPushButton>(window.get(), u"Command4"_qs)->isHidden());
         QVERIFY(control<QRadioButton>(window.get(), u"Option1"_qs)->isChecked());
         saveShot(window.get(), u"frm_Varnob-browsing"_qs);
+
+        // Escape is no way out of the window: it neither unloads it nor ends anything.
+        QTest::keyClick(control<QComboBox>(window.get(), u"Combo3(5)"_qs)->lineEdit(),
+                        Qt::Key_Escape);
+        QVERIFY(window->isVisible());
+        QVERIFY(!processEnd.ended());
     }
 
     void loadFailureEndsTheProcess() {
