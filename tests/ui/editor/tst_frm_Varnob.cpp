@@ -362,6 +362,9 @@ private slots:
         QVERIFY(!enabled(window.get(), u"cmdModify"_qs));
         QCOMPARE(window->focusWidget(), control<QComboBox>(window.get(), u"Combo3(1)"_qs));
         saveShot(window.get(), u"frm_Varnob-adding"_qs);
+        // Enter in a field presses no button of the window.
+        QTest::keyClick(control<QLineEdit>(window.get(), u"Text3(0)"_qs), Qt::Key_Return);
+        QVERIFY(text(window.get(), u"Combo3(1)"_qs).isEmpty());
 
         click(window.get(), u"cmdSave"_qs);
         QVERIFY(prompts.shown.isEmpty());
