@@ -464,6 +464,10 @@ void ModuleStoreTest::twoStoresWriteWhileTheOtherHasCursor() {
     QCOMPARE(namesOf(editor.listRows(RowOrder::EstimateOrder)),
              namesOf(estimate.listRows(RowOrder::EstimateOrder)));
 
+    // Committed rows live in the file itself (no write-ahead log beside it), so copying
+    // Varno.dat alone copies the whole table.
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+
     // Closing one leaves the other working.
     editor.closeStore();
     QVERIFY(estimate.isOpen());
