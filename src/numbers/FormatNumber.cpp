@@ -2,10 +2,10 @@
 
 #include "ParseNumber.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -21,23 +21,30 @@ QString FormatNumber(double value) {
     if (value == 0.0)
         return QStringLiteral("0");
 
-    // "%.14e" rounds the exact binary value to 15 significant digits, the same correctly rounded
-    // digits any later reading of the field will see; the exponent it prints already accounts
-    // for a carry such as 9.99999999999999951e14 -> 1.00000000000000e+15.
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    char *exponentMark = std::strchr(buffer, 'e');
-    const int exponent = std::atoi(exponentMark + 1);
-    *exponentMark = '\0';
+    // Scientific form with 14 digits after the point rounds the exact binary value to 15
+    // significant digits, the same correctly rounded digits any later reading of the field will
+    // see; its exponent already accounts for a carry such as 9.99999999999999951e14 -> 1e15.
+    // to_chars rather than snprintf: this runs for every result of every press.
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, 14);
+    const std::string_view scientific(buffer, written.ptr - buffer);
+    const auto exponentMark = scientific.find('e');
+    int exponent = 0;
+    std::from_chars(scientific.data() + exponentMark + 1 +
+                        (scientific[exponentMark + 1] == '+' ? 1 : 0),
+                    scientific.data() + scientific.size(), exponent);
 
     // Significant digits without the point, trailing zeros dropped.
-    QByteArray digits;
-    for (const char *p = buffer; *p; ++p) {
-        if (*p != '.')
-            digits.append(*p);
+    char digitBuffer[16];
+    int digitCount = 0;
+    for (char c : scientific.substr(0, exponentMark)) {
+        if (c != '.')
+            digitBuffer[digitCount++] = c;
     }
-    while (digits.size() > 1 && digits.endsWith('0'))
-        digits.chop(1);
+    while (digitCount > 1 && digitBuffer[digitCount - 1] == '0')
+        --digitCount;
+    const QByteArray digits(digitBuffer, digitCount);
 
     QByteArray text;
     if (value < 0)
