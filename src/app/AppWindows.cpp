@@ -1,0 +1,46 @@
+#include "AppWindows.h"
+
+#include "Cgpic.h"
+#include "Form1.h"
+#include "Jtcspic.h"
+#include "NewNr.h"
+#include "PasswordGate.h"
+#include "Yggg.h"
+#include "frm_Varnob.h"
+
+#include <memory>
+
+AppWindows::AppWindows(const QString &settingsPath, const QString &moduleTablePath)
+    : settings_(settingsPath), context_{prompts_, processEnd_, *this, settings_, moduleTablePath} {}
+
+void AppWindows::openModal(WindowId window, QWidget *opener) {
+    std::unique_ptr<QDialog> dialog;
+    switch (window) {
+    case WindowId::EditorGate:
+        dialog = std::make_unique<PasswordGate>(context_, MmdlMembers(), opener);
+        break;
+    case WindowId::AuxiliaryGate:
+        dialog = std::make_unique<PasswordGate>(context_, Mmdl2Members(), opener);
+        break;
+    case WindowId::Editor:
+        dialog = std::make_unique<frm_Varnob>(context_, opener);
+        break;
+    case WindowId::Auxiliary:
+        dialog = std::make_unique<Form1>(context_, opener);
+        break;
+    case WindowId::Notes:
+        dialog = std::make_unique<NewNr>(context_, opener);
+        break;
+    case WindowId::ChannelTable:
+        dialog = std::make_unique<Cgpic>(context_, opener);
+        break;
+    case WindowId::AngleTable:
+        dialog = std::make_unique<Jtcspic>(context_, opener);
+        break;
+    case WindowId::PipeTable:
+        dialog = std::make_unique<Yggg>(context_, opener);
+        break;
+    }
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->exec();
+}

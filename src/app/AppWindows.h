@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ProcessEnd.h"
+#include "Prompts.h"
+#include "UiContext.h"
+#include "WindowOpener.h"
+
+#include "AppSettings.h"
+
+// The one place that knows every window: it creates the window for a WindowId, runs it modally
+// and deletes it when it closes, so each opening starts from the window's initial state.
+class AppWindows final : public WindowOpener {
+public:
+    AppWindows(const QString &settingsPath, const QString &moduleTablePath);
+
+    const UiContext &context() const { return context_; }
+    void openModal(WindowId window, QWidget *opener) override;
+
+private:
+    AppSettings settings_;
+    MessageBoxPrompts prompts_;
+    ImmediateProcessEnd processEnd_;
+    UiContext context_;
+};
