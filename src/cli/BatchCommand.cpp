@@ -35,8 +35,10 @@ std::optional<QString> readInput(const QString &fileName, CliStreams &io, QStrin
 // The columns of the input: each one an option of `estimate`, named without its dashes.
 std::optional<QString> readHeader(const QStringList &cells, QList<const OptionSpec *> &columns) {
     const QList<OptionSpec> &specs = EstimateOptionSpecs();
-    for (const QString &cell : cells) {
-        const QString name = cell.trimmed();
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const QString name = cells[i].trimmed();
+        if (name.isEmpty())
+            return QStringLiteral("表头第 %1 列没有名字").arg(i + 1);
         const OptionSpec *found = nullptr;
         for (const auto &spec : specs)
             if (spec.name == name)

@@ -132,7 +132,8 @@ private slots:
 
     void batchGoesOnPastBadRows();
     void batchFromStandardInputMatchesFile();
-    void batchRefusesAnUnknownColumn();
+    void batchRefusesBrokenInput_data();
+    void batchRefusesBrokenInput();
     void batchOnSeveralThreadsMatchesOne();
 
     void cablePanel_data();
@@ -616,25 +617,31 @@ void CliCommandsTest::batchFromStandardInputMatchesFile() {
     QCOMPARE(rows[1].value(nameOf("Text8(4)")), rows[1].value("overallArea"));
 }
 
-void CliCommandsTest::batchRefusesAnUnknownColumn() {
-    const CliRunResult unknown = run({"batch", "-"}, "module,metres,colour\nx,5 3,red\n");
-    QCOMPARE(unknown.exitCode, 1);
-    QVERIFY(unknown.out.isEmpty());
-    QVERIFY(unknown.err.contains("colour"));
-    const CliRunResult noModule = run({"batch", "-"}, "metres\n5 3\n");
-    QCOMPARE(noModule.exitCode, 1);
-    QVERIFY(noModule.err.contains("module"));
-    const CliRunResult openQuote = run({"batch", "-"}, "module,metres\n\"x,5 3\n");
-    QCOMPARE(openQuote.exitCode, 1);
-    const CliRunResult notUtf8 = [&] {
-        QFile file(dir_.filePath("gbk.csv"));
-        file.open(QIODevice::WriteOnly);
-        file.write("module,metres\n\xca\xd2\xc4\xda,5 3\n"); // 室内 in GBK
-        file.close();
-        return run({"batch", file.fileName()});
-    }();
-    QCOMPARE(notUtf8.exitCode, 1);
-    QVERIFY(notUtf8.err.contains("UTF-8"));
+void CliCommandsTest::batchRefusesBrokenInput_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("unknown column") << QByteArray("module,metres,colour\nx,5 3,red\n") << "colour";
+    QTest::newRow("no module column") << QByteArray("metres\n5 3\n") << "module";
+    QTest::newRow("unnamed column") << QByteArray("module,,metres\nx,,5 3\n") << "第 2 列";
+    QTest::newRow("repeated column") << QByteArray("module,metres,module\nx,5 3,y\n") << "module";
+    QTest::newRow("quote never closed") << QByteArray("module,metres\n\"x,5 3\n") << "引号";
+    QTest::newRow("empty file") << QByteArray() << "空";
+    QTest::newRow("not UTF-8") << QByteArray("module,metres\n\xca\xd2\xc4\xda,5 3\n")
+                               << "UTF-8"; // 室内 in GBK
+}
+
+void CliCommandsTest::batchRefusesBrokenInput() {
+    QFETCH(QByteArray, input);
+    QFETCH(QString, reasonPart);
+    QFile file(dir_.filePath("broken.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(input);
+    file.close();
+    const CliRunResult result = run({"batch", file.fileName()});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(result.err.count('\n'), 1);
+    QVERIFY2(result.err.contains(reasonPart), qPrintable(result.err));
 }
 
 void CliCommandsTest::batchOnSeveralThreadsMatchesOne() {
@@ -742,6 +749,7 @@ void CliCommandsTest::tableIsNeverWritten() {
     run({"estimate", "--module", workedModule, "--metres", "5", "3", "--total-power", "400"});
     run({"estimate", "--module", "室内全彩P5", "--metres", "5", "3"});
     run({"batch", "-"}, "module,metres\n室内全彩P10,5 3\nnone,1 1\n");
+    run({"batch", "-", "--data", tablePath_}, "module,modules\n室内全彩P10,3 3\n");
     QCOMPARE(fileHash(tablePath_), before);
 }
 
