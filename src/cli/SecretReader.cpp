@@ -18,10 +18,8 @@ public:
         active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent) == 0;
     }
     ~EchoOff() {
-        if (active_) {
+        if (active_)
             tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
-            std::fputc('\n', stderr); // the Enter the user typed was not echoed
-        }
     }
     EchoOff(const EchoOff &) = delete;
     EchoOff &operator=(const EchoOff &) = delete;
@@ -36,16 +34,20 @@ private:
 std::optional<QString> TerminalSecretReader::readSecret(const QString &prompt) {
     std::fputs(prompt.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
-    EchoOff echoOff;
     QByteArray line;
-    char buffer[256];
     bool gotAnything = false;
-    while (std::fgets(buffer, sizeof buffer, stdin)) {
-        gotAnything = true;
-        line += buffer;
-        if (line.endsWith('\n'))
-            break;
+    {
+        EchoOff echoOff;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, stdin)) {
+            gotAnything = true;
+            line += buffer;
+            if (line.endsWith('\n'))
+                break;
+        }
     }
+    // Neither a silenced terminal nor a pipe shows the line end, so the next text would run on.
+    std::fputc('\n', stderr);
     if (!gotAnything)
         return std::nullopt;
     while (line.endsWith('\n') || line.endsWith('\r'))
