@@ -19,13 +19,14 @@ namespace {
 
 // Rows are listed by row id only; each row is read when a cursor stands on it. The row id comes
 // last so rows equal on every key keep the order they were added in.
-const QString estimateOrderSql = QStringLiteral(
-    "select rowid from 单元模组参数表 order by 显示类型,显示颜色,点间距,显示屏名称,rowid");
-const QString editorOrderSql = QStringLiteral(
-    "select rowid from 单元模组参数表 order by 显示类型,显示颜色,点间距,规格,显示屏名称,rowid");
+const QString estimateOrderSql =
+    QStringLiteral("select rowid, 显示屏名称 from 单元模组参数表 order by "
+                   "显示类型,显示颜色,点间距,显示屏名称,rowid");
+const QString editorOrderSql = QStringLiteral("select rowid, 显示屏名称 from 单元模组参数表 order "
+                                              "by 显示类型,显示颜色,点间距,规格,显示屏名称,rowid");
 // The name column compares with NOCASE, so "p4" finds "P4"; the first row added comes first.
-const QString findByNameSql =
-    QStringLiteral("select rowid from 单元模组参数表 where 显示屏名称 = ? order by rowid");
+const QString findByNameSql = QStringLiteral(
+    "select rowid, 显示屏名称 from 单元模组参数表 where 显示屏名称 = ? order by rowid");
 
 QString columnList() {
     return ModuleColumnNames().join(u',');
@@ -257,8 +258,11 @@ RowCursor ModuleStore::readRowIds(const QString &sql, const QVariant &boundName,
         query.addBindValue(boundName);
     ok = ok && query.exec();
     QList<qint64> rowIds;
-    while (ok && query.next())
+    QStringList names;
+    while (ok && query.next()) {
         rowIds.append(query.value(0).toLongLong());
+        names.append(query.value(1).toString());
+    }
     if (!ok || query.lastError().isValid()) {
         setError(
             error,
@@ -267,7 +271,7 @@ RowCursor ModuleStore::readRowIds(const QString &sql, const QVariant &boundName,
     }
     // Finished at once: an open statement would block the other connection's writes.
     query.finish();
-    return RowCursor(this, std::move(rowIds));
+    return RowCursor(this, std::move(rowIds), std::move(names));
 }
 
 ModuleRecord ModuleStore::readRow(qint64 rowId) const {

@@ -2,8 +2,8 @@
 
 #include "ModuleStore.h"
 
-RowCursor::RowCursor(const ModuleStore *store, QList<qint64> rowIds)
-    : store_(store), rowIds_(std::move(rowIds)) {}
+RowCursor::RowCursor(const ModuleStore *store, QList<qint64> rowIds, QStringList names)
+    : store_(store), rowIds_(std::move(rowIds)), names_(std::move(names)) {}
 
 void RowCursor::moveFirst() {
     position_ = 0;

@@ -29,14 +29,20 @@ public:
     // cursor has deleted meanwhile reads as an empty record.
     ModuleRecord current() const;
 
+    // The names of all its rows in cursor order, read with the row set when the cursor opened:
+    // a module list needs only these, and reading every whole row for them made a start over a
+    // large table take seconds.
+    const QStringList &names() const { return names_; }
+
     // The SQLite row id of the current row, or std::nullopt before the first or after the last.
     std::optional<qint64> currentRowId() const;
 
 private:
     friend class ModuleStore;
-    RowCursor(const ModuleStore *store, QList<qint64> rowIds);
+    RowCursor(const ModuleStore *store, QList<qint64> rowIds, QStringList names);
 
     const ModuleStore *store_ = nullptr;
     QList<qint64> rowIds_;
+    QStringList names_;
     qsizetype position_ = 0;
 };

@@ -214,6 +214,8 @@ void ModuleStoreTest::listsInBothOrders() {
     const RowCursor cursor = store.listRows(RowOrder(order), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(namesOf(cursor), expected);
+    // The names read with the row set are the module lists of both windows.
+    QCOMPARE(cursor.names(), expected);
 }
 
 void ModuleStoreTest::findsNamesIgnoringLatinCaseOnly_data() {

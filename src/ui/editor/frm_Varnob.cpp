@@ -149,13 +149,9 @@ void frm_Varnob::load() {
     }
 
     // The name lists come from the browse cursor itself, so they list exactly its rows in its
-    // order; walking it ends where it started, on the first row.
-    QStringList names;
-    for (browse_.moveFirst(); !browse_.atEnd(); browse_.moveNext())
-        names.append(browse_.current().显示屏名称);
-    browse_.moveFirst();
-    fillKeepingText(Combo3[5], names);
-    fillKeepingText(Combo1, names);
+    // order.
+    fillKeepingText(Combo3[5], browse_.names());
+    fillKeepingText(Combo1, browse_.names());
 
     fillKeepingText(Combo3[2], displayTypes);
     fillKeepingText(Combo3[3], displayColours);

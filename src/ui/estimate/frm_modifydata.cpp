@@ -248,13 +248,9 @@ bool frm_modifydata::load() {
         ShowFirstModule(modules);
         SetResultFieldsEnabled(false);
     }
-    QStringList names;
-    names.reserve(modules.count());
-    for (modules.moveFirst(); !modules.atEnd(); modules.moveNext())
-        names.append(modules.current().显示屏名称);
     // One call, so a long table fills the list without a repaint per row. The picker already
     // shows the first name, which is also the list's first entry.
-    Combo1->addItems(names);
+    Combo1->addItems(modules.names());
 
     setClientSizeForOuter(narrowWindowWidth);
     for (QLabel *banner : Image1) {
@@ -275,9 +271,8 @@ bool frm_modifydata::load() {
     return true;
 }
 
-void frm_modifydata::ShowFirstModule(RowCursor &modules) {
-    modules.moveFirst();
-    Combo1->setEditText(modules.current().显示屏名称);
+void frm_modifydata::ShowFirstModule(const RowCursor &modules) {
+    Combo1->setEditText(modules.names().first());
 }
 
 void frm_modifydata::SetResultFieldsEnabled(bool enabled) {

@@ -70,7 +70,7 @@ private:
     void connectHandlers();
     void fillCardPickLists();
 
-    void ShowFirstModule(RowCursor &modules);
+    void ShowFirstModule(const RowCursor &modules);
     void SetResultFieldsEnabled(bool enabled);
     void showModeFields(SizeMode mode);
     void disableOtherModeFields();
