@@ -33,24 +33,24 @@ std::optional<QString> readInput(const QString &fileName, CliStreams &io, QStrin
 }
 
 // The columns of the input: each one an option of `estimate`, named without its dashes.
-std::optional<QString> readHeader(const QStringList &cells, QList<const OptionSpec *> &columns) {
-    const QList<OptionSpec> &specs = EstimateOptionSpecs();
+std::optional<QString> readHeader(const QStringList &cells, QList<const KnownOption *> &columns) {
+    const QList<KnownOption> &known = EstimateOptions();
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const QString name = cells[i].trimmed();
         if (name.isEmpty())
             return QStringLiteral("表头第 %1 列没有名字").arg(i + 1);
-        const OptionSpec *found = nullptr;
-        for (const auto &spec : specs)
-            if (spec.name == name)
-                found = &spec;
+        const KnownOption *found = nullptr;
+        for (const auto &option : known)
+            if (option.name == name)
+                found = &option;
         if (!found)
             return QStringLiteral("表头里的“%1”不是 estimate 的选项").arg(name);
-        for (const OptionSpec *column : columns)
+        for (const KnownOption *column : columns)
             if (column == found)
                 return QStringLiteral("表头里“%1”出现了两次").arg(name);
         columns << found;
     }
-    for (const OptionSpec *column : columns)
+    for (const KnownOption *column : columns)
         if (column->name == QLatin1String("module"))
             return std::nullopt;
     return QStringLiteral("表头里没有 module 列");
@@ -83,37 +83,37 @@ QStringList splitAtBlanks(const QString &cell) {
 
 // One row's cells as the options they stand for. An empty cell leaves its option out; a cell of
 // an option with several values holds them separated by blanks, as on the command line.
-std::optional<QString> optionsFromCells(const QList<const OptionSpec *> &columns,
+std::optional<QString> optionsFromCells(const QList<const KnownOption *> &columns,
                                         const QStringList &cells, ParsedOptions &options) {
     if (cells.size() > columns.size())
         return QStringLiteral("这一行有 %1 格，表头只有 %2 列")
             .arg(cells.size())
             .arg(columns.size());
     for (qsizetype i = 0; i < cells.size(); ++i) {
-        const OptionSpec &spec = *columns[i];
+        const KnownOption &option = *columns[i];
         const QString cell = cells[i].trimmed();
         if (cell.isEmpty())
             continue;
-        if (spec.valueCount == 0) {
+        if (option.valueCount == 0) {
             const auto on = switchCell(cell);
             if (!on)
                 return QStringLiteral("%1 列只接受 1 或 0（是或否），不接受“%2”")
-                    .arg(spec.name, cell);
+                    .arg(option.name, cell);
             if (*on)
-                options.values.insert(spec.name, {});
+                options.values.insert(option.name, {});
             continue;
         }
-        const QStringList values = spec.valueCount == 1 ? QStringList{cell} : splitAtBlanks(cell);
-        if (values.size() != spec.valueCount)
+        const QStringList values = option.valueCount == 1 ? QStringList{cell} : splitAtBlanks(cell);
+        if (values.size() != option.valueCount)
             return QStringLiteral("%1 列要 %2 个用空格分开的数，“%3”不是")
-                .arg(spec.name)
-                .arg(spec.valueCount)
+                .arg(option.name)
+                .arg(option.valueCount)
                 .arg(cell);
-        if (spec.kind == OptionValues::Number)
+        if (option.kind == OptionValues::Number)
             for (const auto &value : values)
                 if (!IsPlainNumber(value))
-                    return QStringLiteral("%1 列需要数字，“%2”不是数字").arg(spec.name, value);
-        options.values.insert(spec.name, values);
+                    return QStringLiteral("%1 列需要数字，“%2”不是数字").arg(option.name, value);
+        options.values.insert(option.name, values);
     }
     return std::nullopt;
 }
@@ -211,9 +211,9 @@ private:
 } // namespace
 
 int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
-    static const QList<OptionSpec> specs{{QStringLiteral("data"), 1, OptionValues::Text}};
+    static const QList<KnownOption> known{{QStringLiteral("data"), 1, OptionValues::Text}};
     ParsedOptions options;
-    if (auto fault = ParseOptions(args, specs, options))
+    if (auto fault = ParseOptions(args, known, options))
         return ReportUsageError(io, command, *fault);
     if (options.helpAsked) {
         io.out << CommandHelp(command);
@@ -232,7 +232,7 @@ int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
         return ReportFailure(io, command, csvError);
     if (rows->isEmpty())
         return ReportFailure(io, command, QStringLiteral("输入是空的，连表头也没有"));
-    QList<const OptionSpec *> columns;
+    QList<const KnownOption *> columns;
     if (auto fault = readHeader(rows->first(), columns))
         return ReportFailure(io, command, *fault);
 

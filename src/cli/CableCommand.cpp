@@ -27,11 +27,11 @@ const QList<FieldInfo> &cablePanelFields() {
 } // namespace
 
 int RunCableCommand(const QStringList &args, CliStreams &io, const CliEnvironment &) {
-    static const QList<OptionSpec> specs{{QStringLiteral("power"), 1, OptionValues::Number},
-                                         {QStringLiteral("two-phase"), 0, OptionValues::Text},
-                                         {QStringLiteral("format"), 1, OptionValues::Text}};
+    static const QList<KnownOption> known{{QStringLiteral("power"), 1, OptionValues::Number},
+                                          {QStringLiteral("two-phase"), 0, OptionValues::Text},
+                                          {QStringLiteral("format"), 1, OptionValues::Text}};
     ParsedOptions options;
-    if (auto fault = ParseOptions(args, specs, options))
+    if (auto fault = ParseOptions(args, known, options))
         return ReportUsageError(io, command, *fault);
     if (options.helpAsked) {
         io.out << CommandHelp(command);

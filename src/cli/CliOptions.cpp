@@ -59,10 +59,10 @@ bool IsPlainNumber(const QString &text) {
 
 namespace {
 
-const OptionSpec *findSpec(const QList<OptionSpec> &specs, const QString &name) {
-    for (const auto &spec : specs)
-        if (spec.name == name)
-            return &spec;
+const KnownOption *findKnown(const QList<KnownOption> &known, const QString &name) {
+    for (const auto &option : known)
+        if (option.name == name)
+            return &option;
     return nullptr;
 }
 
@@ -78,7 +78,7 @@ bool isHelp(const QString &arg) {
 
 } // namespace
 
-std::optional<QString> ParseOptions(const QStringList &args, const QList<OptionSpec> &specs,
+std::optional<QString> ParseOptions(const QStringList &args, const QList<KnownOption> &known,
                                     ParsedOptions &parsed) {
     // Help wins over every fault, so "--help" always answers even after a slip.
     for (const auto &arg : args)
@@ -100,21 +100,21 @@ std::optional<QString> ParseOptions(const QStringList &args, const QList<OptionS
             values << name.mid(equals + 1);
             name.truncate(equals);
         }
-        const OptionSpec *spec = findSpec(specs, name);
-        if (!spec)
+        const KnownOption *option = findKnown(known, name);
+        if (!option)
             return QStringLiteral("没有选项 --%1").arg(name);
         if (parsed.values.contains(name))
             return QStringLiteral("选项 --%1 只能给一次").arg(name);
-        if (equals >= 0 && spec->valueCount != 1)
+        if (equals >= 0 && option->valueCount != 1)
             return QStringLiteral("选项 --%1 不能用“=”给值").arg(name);
-        while (values.size() < spec->valueCount) {
+        while (values.size() < option->valueCount) {
             // An option name where a value should stand means the value was forgotten.
             if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--")))
                 return QStringLiteral("选项 --%1 需要%2")
-                    .arg(name, valueCountText(spec->valueCount));
+                    .arg(name, valueCountText(option->valueCount));
             values << args[++i];
         }
-        if (spec->kind == OptionValues::Number) {
+        if (option->kind == OptionValues::Number) {
             for (auto &value : values) {
                 if (!IsPlainNumber(value))
                     return QStringLiteral("选项 --%1 需要数字，“%2”不是数字").arg(name, value);

@@ -10,7 +10,7 @@
 // line is refused with the option's name instead of silently reading as 0 the way a field would.
 enum class OptionValues { Text, Number };
 
-struct OptionSpec {
+struct KnownOption {
     QString name;       // without the leading "--"
     int valueCount = 0; // 0 for a switch
     OptionValues kind = OptionValues::Text;
@@ -28,7 +28,7 @@ struct ParsedOptions {
 // Reads `--name value...` options by the table; "-h" and "--help" set helpAsked wherever they
 // stand. Returns the one-line reason on the first fault: an unknown option, a missing value, a
 // repeated option or a value that is no number where one is needed.
-std::optional<QString> ParseOptions(const QStringList &args, const QList<OptionSpec> &specs,
+std::optional<QString> ParseOptions(const QStringList &args, const QList<KnownOption> &known,
                                     ParsedOptions &parsed);
 
 // A whole decimal number as a person types it: optional sign, digits with at most one ".",

@@ -11,14 +11,14 @@ const QString command = QStringLiteral("estimate");
 }
 
 int RunEstimateCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
-    static const QList<OptionSpec> specs = [] {
-        QList<OptionSpec> list = EstimateOptionSpecs();
-        list << OptionSpec{QStringLiteral("format"), 1, OptionValues::Text}
-             << OptionSpec{QStringLiteral("data"), 1, OptionValues::Text};
+    static const QList<KnownOption> known = [] {
+        QList<KnownOption> list = EstimateOptions();
+        list << KnownOption{QStringLiteral("format"), 1, OptionValues::Text}
+             << KnownOption{QStringLiteral("data"), 1, OptionValues::Text};
         return list;
     }();
     ParsedOptions options;
-    if (auto fault = ParseOptions(args, specs, options))
+    if (auto fault = ParseOptions(args, known, options))
         return ReportUsageError(io, command, *fault);
     if (options.helpAsked) {
         io.out << CommandHelp(command);

@@ -1,8 +1,8 @@
 #include "EstimateRequest.h"
 
-const QList<OptionSpec> &EstimateOptionSpecs() {
+const QList<KnownOption> &EstimateOptions() {
     using V = OptionValues;
-    static const QList<OptionSpec> specs{
+    static const QList<KnownOption> known{
         {QStringLiteral("module"), 1, V::Text},
         {QStringLiteral("metres"), 2, V::Number},
         {QStringLiteral("pixels"), 2, V::Number},
@@ -17,7 +17,7 @@ const QList<OptionSpec> &EstimateOptionSpecs() {
         {QStringLiteral("cabinet"), 2, V::Number},
         {QStringLiteral("total-power"), 1, V::Number},
     };
-    return specs;
+    return known;
 }
 
 namespace {

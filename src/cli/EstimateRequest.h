@@ -28,7 +28,7 @@ struct EstimateRequest {
 };
 
 // The options that describe a screen, shared by `estimate` and the columns of `batch`.
-const QList<OptionSpec> &EstimateOptionSpecs();
+const QList<KnownOption> &EstimateOptions();
 
 // Builds the request from parsed options; the one-line usage fault otherwise (no module, no size
 // or more than one way of giving it).

@@ -20,11 +20,11 @@ QString jsonValue(const ModuleRecord &record, const QString &column) {
 } // namespace
 
 int RunModulesCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
-    static const QList<OptionSpec> specs{{QStringLiteral("order"), 1, OptionValues::Text},
-                                         {QStringLiteral("format"), 1, OptionValues::Text},
-                                         {QStringLiteral("data"), 1, OptionValues::Text}};
+    static const QList<KnownOption> known{{QStringLiteral("order"), 1, OptionValues::Text},
+                                          {QStringLiteral("format"), 1, OptionValues::Text},
+                                          {QStringLiteral("data"), 1, OptionValues::Text}};
     ParsedOptions options;
-    if (auto fault = ParseOptions(args, specs, options))
+    if (auto fault = ParseOptions(args, known, options))
         return ReportUsageError(io, command, *fault);
     if (options.helpAsked) {
         io.out << CommandHelp(command);

@@ -9,9 +9,9 @@ const QString command = QStringLiteral("set-password");
 }
 
 int RunSetPasswordCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
-    static const QList<OptionSpec> specs{{QStringLiteral("settings"), 1, OptionValues::Text}};
+    static const QList<KnownOption> known{{QStringLiteral("settings"), 1, OptionValues::Text}};
     ParsedOptions options;
-    if (auto fault = ParseOptions(args, specs, options))
+    if (auto fault = ParseOptions(args, known, options))
         return ReportUsageError(io, command, *fault);
     if (options.helpAsked) {
         io.out << CommandHelp(command);

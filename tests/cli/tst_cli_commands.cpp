@@ -528,11 +528,11 @@ void CliCommandsTest::modulesInBothOrders() {
     QCOMPARE(estimateOrder.exitCode, 0);
     QCOMPARE(editorOrder.exitCode, 0);
     const QStringList byName = estimateOrder.out.split('\n', Qt::SkipEmptyParts);
-    const QStringList bySpecification = editorOrder.out.split('\n', Qt::SkipEmptyParts);
+    const QStringList byDesignation = editorOrder.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(byName.size(), 5);
     QVERIFY(byName.contains(workedModule));
     QVERIFY(byName.indexOf("半室外单色A") < byName.indexOf("半室外单色B"));
-    QVERIFY(bySpecification.indexOf("半室外单色B") < bySpecification.indexOf("半室外单色A"));
+    QVERIFY(byDesignation.indexOf("半室外单色B") < byDesignation.indexOf("半室外单色A"));
 }
 
 void CliCommandsTest::modulesAsJsonHoldEveryColumn() {
