@@ -125,27 +125,33 @@ bool allBlank(const QStringList &cells) {
     return true;
 }
 
-// One data row of the input: where it stood, and either its request or why it has none.
+// A data row of the input and where it stood.
 struct PendingRow {
     qsizetype number = 0;
-    EstimateRequest request;
-    std::optional<QString> fault;
+    const QStringList *cells = nullptr;
 };
 
-// Estimates the rows into their output lines, in order. The store is only touched before the
-// work is shared out: every module is picked once here, and the threads read the answers.
+// Estimates the rows into their output lines, in input order. The store stays on this thread:
+// every module is picked once before the work is shared out, and the threads only read the
+// answers. Reading a row's cells is pure, so the threads do that as well.
 class BatchRun {
 public:
-    BatchRun(const QList<PendingRow> &rows, ModuleLookup &lookup) : rows_(rows), lookup_(lookup) {}
+    BatchRun(const QList<PendingRow> &rows, const QList<const KnownOption *> &columns,
+             ModuleLookup &lookup)
+        : rows_(rows), columns_(columns), lookup_(lookup) {}
 
     void pickModules() {
+        qsizetype moduleColumn = 0;
+        while (columns_[moduleColumn]->name != QLatin1String("module"))
+            ++moduleColumn;
         for (const PendingRow &row : rows_) {
-            if (row.fault || picks_.contains(row.request.moduleName))
+            const QString name = row.cells->value(moduleColumn).trimmed();
+            if (name.isEmpty() || picks_.contains(name))
                 continue;
-            PickedWindow picked = PickModuleFromList(row.request.moduleName, lookup_.finder());
+            PickedWindow picked = PickModuleFromList(name, lookup_.finder());
             if (!lookup_.lastError().isEmpty())
                 picked.failure = QStringLiteral("读不出模组参数表：%1").arg(lookup_.lastError());
-            picks_.insert(row.request.moduleName, std::move(picked));
+            picks_.insert(name, std::move(picked));
         }
     }
 
@@ -166,9 +172,27 @@ public:
     }
 
     const std::vector<QString> &lines() const { return lines_; }
-    int failedRows() const { return int(std::count(failed_.begin(), failed_.end(), true)); }
+    int failedRows() const { return int(std::count(failed_.begin(), failed_.end(), char(true))); }
 
 private:
+    // The estimate of one row, or why it has none.
+    std::optional<QString> estimateRow(const PendingRow &row, const ModuleFinder &finder,
+                                       EstimateResult &result) const {
+        ParsedOptions options;
+        EstimateRequest request;
+        if (auto fault = optionsFromCells(columns_, *row.cells, options))
+            return fault;
+        if (auto fault = RequestFromOptions(options, request))
+            return fault;
+        const auto picked = picks_.constFind(request.moduleName);
+        if (picked == picks_.constEnd()) // every named module was picked above
+            return QStringLiteral("没有名为“%1”的模组").arg(request.moduleName);
+        if (picked->failure)
+            return picked->failure;
+        result = RunEstimateOn(picked->texts, request, finder);
+        return result.failure;
+    }
+
     void estimateRange(qsizetype first, qsizetype end) {
         const auto &answers = lookup_.answers();
         const ModuleFinder finder = [&answers](const QString &name) {
@@ -177,35 +201,32 @@ private:
         };
         const QList<FieldInfo> &fields = EstimateWindowFields();
         for (qsizetype i = first; i < end; ++i) {
-            const PendingRow &row = rows_[i];
-            std::optional<QString> fault = row.fault;
             EstimateResult result;
-            if (!fault) {
-                const PickedWindow &picked = *picks_.constFind(row.request.moduleName);
-                fault = picked.failure;
-                if (!fault) {
-                    result = RunEstimateOn(picked.texts, row.request, finder);
-                    fault = result.failure;
-                }
+            const std::optional<QString> fault = estimateRow(rows_[i], finder, result);
+            failed_[i] = fault.has_value();
+            // Written straight into the line: a batch writes tens of cells for every row.
+            QString line = QString::number(rows_[i].number);
+            for (const auto &field : fields) {
+                line += QLatin1Char(',');
+                if (!fault)
+                    AppendCsvCell(line, result.texts.value(field.control));
             }
-            QStringList cells{QString::number(row.number)};
-            if (fault) {
-                failed_[i] = true;
-                cells += QStringList(CsvHeader(fields).size());
-                cells << *fault;
-            } else {
-                cells += CsvCells(fields, result.texts, result.notices);
-                cells << QString();
-            }
-            lines_[i] = CsvRow(cells);
+            line += QLatin1Char(',');
+            AppendCsvCell(line, MessagesCell(result.notices));
+            line += QLatin1Char(',');
+            AppendCsvCell(line, fault.value_or(QString()));
+            line += QLatin1Char('\n');
+            lines_[i] = std::move(line);
         }
     }
 
     const QList<PendingRow> &rows_;
+    const QList<const KnownOption *> &columns_;
     ModuleLookup &lookup_;
     QHash<QString, PickedWindow> picks_;
     std::vector<QString> lines_;
-    std::vector<bool> failed_;
+    std::vector<char>
+        failed_; // not vector<bool>: its packed bits cannot be written from two threads
 };
 
 } // namespace
@@ -238,24 +259,15 @@ int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
 
     QList<PendingRow> pending;
     pending.reserve(rows->size() - 1);
-    for (qsizetype i = 1; i < rows->size(); ++i) {
-        const QStringList &cells = rows->at(i);
-        if (allBlank(cells))
-            continue;
-        PendingRow row;
-        row.number = i;
-        ParsedOptions rowOptions;
-        row.fault = optionsFromCells(columns, cells, rowOptions);
-        if (!row.fault)
-            row.fault = RequestFromOptions(rowOptions, row.request);
-        pending << std::move(row);
-    }
+    for (qsizetype i = 1; i < rows->size(); ++i)
+        if (!allBlank(rows->at(i)))
+            pending << PendingRow{i, &rows->at(i)};
 
     ModuleStore store(options.value(QStringLiteral("data"), env.dataPath));
     if (!OpenModuleTable(store, io, command))
         return ExitCode::Failure;
     ModuleLookup lookup(store);
-    BatchRun run(pending, lookup);
+    BatchRun run(pending, columns, lookup);
     run.pickModules();
     run.estimate(env.batchThreads > 0 ? env.batchThreads : QThread::idealThreadCount());
 

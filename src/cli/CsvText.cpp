@@ -75,6 +75,20 @@ bool needsQuotes(const QString &cell) {
 
 } // namespace
 
+void AppendCsvCell(QString &line, const QString &cell) {
+    if (!needsQuotes(cell)) {
+        line += cell;
+        return;
+    }
+    line += QLatin1Char('"');
+    for (const QChar c : cell) {
+        if (c == QLatin1Char('"'))
+            line += QLatin1Char('"');
+        line += c;
+    }
+    line += QLatin1Char('"');
+}
+
 QString CsvRow(const QStringList &cells) {
     qsizetype length = cells.size() + 1;
     for (const QString &cell : cells)
@@ -84,18 +98,7 @@ QString CsvRow(const QStringList &cells) {
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             line += QLatin1Char(',');
-        const QString &cell = cells[i];
-        if (!needsQuotes(cell)) {
-            line += cell;
-            continue;
-        }
-        line += QLatin1Char('"');
-        for (const QChar c : cell) {
-            if (c == QLatin1Char('"'))
-                line += QLatin1Char('"');
-            line += c;
-        }
-        line += QLatin1Char('"');
+        AppendCsvCell(line, cells[i]);
     }
     line += QLatin1Char('\n');
     return line;

@@ -12,3 +12,6 @@ std::optional<QList<QStringList>> ParseCsv(const QString &text, QString *error);
 
 // One row, quoting only the cells that need it, ended by a line feed.
 QString CsvRow(const QStringList &cells);
+
+// Appends one cell, quoted only when it needs it, without a separator.
+void AppendCsvCell(QString &line, const QString &cell);

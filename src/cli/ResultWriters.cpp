@@ -17,13 +17,6 @@ bool isWide(char32_t c) {
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-QString messagesCell(const QList<Notice> &notices) {
-    QStringList lines;
-    for (const auto &notice : notices)
-        lines << NoticeLine(notice);
-    return lines.join(QStringLiteral(" | "));
-}
-
 } // namespace
 
 int DisplayWidth(const QString &text) {
@@ -136,6 +129,13 @@ QStringList CsvCells(const QList<FieldInfo> &fields, const FieldTexts &texts,
     cells.reserve(fields.size() + 1);
     for (const auto &field : fields)
         cells << texts.value(field.control);
-    cells << messagesCell(notices);
+    cells << MessagesCell(notices);
     return cells;
+}
+
+QString MessagesCell(const QList<Notice> &notices) {
+    QStringList lines;
+    for (const auto &notice : notices)
+        lines << NoticeLine(notice);
+    return lines.join(QStringLiteral(" | "));
 }

@@ -28,6 +28,8 @@ QString JsonString(const QString &text);
 QStringList CsvHeader(const QList<FieldInfo> &fields);
 QStringList CsvCells(const QList<FieldInfo> &fields, const FieldTexts &texts,
                      const QList<Notice> &notices);
+// The "messages" cell: every message as NoticeLine, joined by " | ".
+QString MessagesCell(const QList<Notice> &notices);
 
 // Columns as wide as a terminal shows them: CJK characters take two cells.
 int DisplayWidth(const QString &text);
