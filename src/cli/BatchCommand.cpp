@@ -225,8 +225,8 @@ private:
     ModuleLookup &lookup_;
     QHash<QString, PickedWindow> picks_;
     std::vector<QString> lines_;
-    std::vector<char>
-        failed_; // not vector<bool>: its packed bits cannot be written from two threads
+    // Not vector<bool>: two threads cannot write neighbouring bits of one word.
+    std::vector<char> failed_;
 };
 
 } // namespace
