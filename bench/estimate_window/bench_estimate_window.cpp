@@ -1,9 +1,10 @@
 // How long the estimate window takes to start over a table of a given size (load to the first
 // painted window), and one "确定" in the real window, from the click to the last field written:
 // the snapshot of every field, the lookup in the table, the calculations and the writes.
+// The floor is a bare window with as many widgets as the estimate window that reads the rows of
+// the shipped table: what any Qt program of this size pays to start.
 // Prints numbers only; run it by hand:
-//   QT_QPA_PLATFORM=offscreen <build>/tests/bench_estimate_window -callgrind
-// or without an option for wall-clock time per press.
+//   QT_QPA_PLATFORM=offscreen <build>/bin/bench_estimate_window [-callgrind]
 
 #include "AppSettings.h"
 #include "EstimateWindowSeams.h"
@@ -12,8 +13,12 @@
 #include "UiContext.h"
 #include "frm_modifydata.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,11 +27,57 @@ class bench_estimate_window : public QObject {
 
 private slots:
     void initTestCase() { InstallSongSubstitution(); }
+    void floorStartToFirstPaint();
     void startToFirstPaint_data();
     void startToFirstPaint();
     void confirmPress_data();
     void confirmPress();
 };
+
+namespace {
+
+// How many widgets the real window has, so the floor builds as many.
+int estimateWindowWidgetCount(const QString &table) {
+    AppSettings settings(table + QStringLiteral(".ini"));
+    RecordingPrompts prompts;
+    RecordingProcessEnd processEnd;
+    RecordingOpener opener;
+    frm_modifydata window(UiContext{prompts, processEnd, opener, settings, table});
+    return int(window.findChildren<QWidget *>().size());
+}
+
+} // namespace
+
+void bench_estimate_window::floorStartToFirstPaint() {
+    QTemporaryDir dir;
+    const QString table = CopySeedTable(dir.path());
+    QVERIFY(!table.isEmpty());
+    const int widgetCount = estimateWindowWidgetCount(table);
+    qInfo("floor window: %d widgets", widgetCount);
+    QBENCHMARK {
+        QStringList names;
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
+            db.setDatabaseName(table);
+            QVERIFY(db.open());
+            QSqlQuery rows(QStringLiteral("select * from 单元模组参数表"), db);
+            while (rows.next())
+                names.append(rows.value(0).toString());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("floor"));
+        QWidget window;
+        auto *grid = new QGridLayout(&window);
+        for (int i = 0; i < widgetCount - 1; ++i) {
+            QWidget *child = i % 2 ? static_cast<QWidget *>(new QLineEdit(&window))
+                                   : new QLabel(names.value(i % names.size()), &window);
+            grid->addWidget(child, i / 8, i % 8);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grab();
+    }
+}
 
 void bench_estimate_window::startToFirstPaint_data() {
     QTest::addColumn<int>("extraRows");
@@ -95,4 +146,4 @@ void bench_estimate_window::confirmPress() {
 }
 
 QTEST_MAIN(bench_estimate_window)
-#include "bench_confirm_press.moc"
+#include "bench_estimate_window.moc"
