@@ -63,12 +63,12 @@ QString makeTable(const QString &dir, int rows) {
     static const char *colours[] = {"全彩", "双基色", "单色"};
     for (int i = 0; i < rows; ++i) {
         const QByteArray name = moduleName(i).toUtf8();
-        const QByteArray spec = QStringLiteral("P%1").arg(1 + i % 20).toUtf8();
+        const QByteArray designation = QStringLiteral("P%1").arg(1 + i % 20).toUtf8();
         sqlite3_bind_text(insert, 1, name.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 2, types[i % 3], -1, SQLITE_STATIC);
         sqlite3_bind_text(insert, 3, colours[(i / 3) % 3], -1, SQLITE_STATIC);
         sqlite3_bind_double(insert, 4, 1 + i % 20);
-        sqlite3_bind_text(insert, 5, spec.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 5, designation.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(insert, 6, 320);
         sqlite3_bind_double(insert, 7, 160);
         sqlite3_bind_text(insert, 8, "HUB75", -1, SQLITE_STATIC);
