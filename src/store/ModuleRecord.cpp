@@ -97,8 +97,8 @@ bool SetColumnText(ModuleRecord &record, const QString &column, const QString &t
 }
 
 QString ComposeModuleName(const QString &displayType, const QString &displayColour,
-                          const QString &specification, const QString &codeText) {
-    const QString base = displayType + displayColour + specification;
+                          const QString &designation, const QString &codeText) {
+    const QString base = displayType + displayColour + designation;
     if (codeText.isEmpty() || ParseNumber(codeText) == 0.0)
         return base;
     return base + u'-' + codeText;

@@ -52,7 +52,7 @@ bool SetColumnText(ModuleRecord &record, const QString &column, const QString &t
 // The strict reading used when a field's text is stored into a number column.
 std::optional<double> StrictNumber(const QString &text);
 
-// The module's name from its type, colour, specification and 代码 text: the first three joined,
-// then "-" and the 代码 text exactly as typed when that text is not empty and not 0.
+// The module's name from its type, colour, designation (规格) and 代码 text: the first three
+// joined, then "-" and the 代码 text exactly as typed when that text is not empty and not 0.
 QString ComposeModuleName(const QString &displayType, const QString &displayColour,
-                          const QString &specification, const QString &codeText);
+                          const QString &designation, const QString &codeText);

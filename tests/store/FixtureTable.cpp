@@ -102,11 +102,11 @@ QString CopySeedTable(const QString &dir) {
 }
 
 ModuleRecord FixtureModule(const QString &displayType, const QString &displayColour,
-                           const QString &specification, double pitch, double code) {
+                           const QString &designation, double pitch, double code) {
     ModuleRecord record;
     record.显示类型 = displayType;
     record.显示颜色 = displayColour;
-    record.规格 = specification;
+    record.规格 = designation;
     record.点间距 = pitch;
     record.宽度 = 320;
     record.高度 = 160;
@@ -120,7 +120,7 @@ ModuleRecord FixtureModule(const QString &displayType, const QString &displayCol
     record.平均功率 = 170;
     record.可视距离 = 30;
     record.代码 = code;
-    record.显示屏名称 = ComposeModuleName(displayType, displayColour, specification,
+    record.显示屏名称 = ComposeModuleName(displayType, displayColour, designation,
                                           code == 0 ? QString() : FormatNumber(code));
     return record;
 }

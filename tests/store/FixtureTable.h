@@ -20,7 +20,7 @@ QString CopySeedTable(const QString &dir);
 
 // A complete row, named by ComposeModuleName; tests change the fields they care about.
 ModuleRecord FixtureModule(const QString &displayType, const QString &displayColour,
-                           const QString &specification, double pitch, double code = 0);
+                           const QString &designation, double pitch, double code = 0);
 
 // The seed script's path, for a test that wants to read it.
 QString SeedScriptPath();

@@ -18,7 +18,7 @@ private slots:
 };
 
 void ModuleRecordTest::composesName_data() {
-    QTest::addColumn<QString>("specification");
+    QTest::addColumn<QString>("designation");
     QTest::addColumn<QString>("codeText");
     QTest::addColumn<QString>("expected");
 
@@ -62,11 +62,11 @@ void ModuleRecordTest::composesName_data() {
 }
 
 void ModuleRecordTest::composesName() {
-    QFETCH(QString, specification);
+    QFETCH(QString, designation);
     QFETCH(QString, codeText);
     QFETCH(QString, expected);
     QCOMPARE(
-        ComposeModuleName(QStringLiteral("室内"), QStringLiteral("全彩"), specification, codeText),
+        ComposeModuleName(QStringLiteral("室内"), QStringLiteral("全彩"), designation, codeText),
         expected);
 }
 

@@ -19,10 +19,10 @@ QStringList namesOf(RowCursor cursor) {
     return names;
 }
 
-ModuleRecord module(const char *type, const char *colour, const char *spec, double pitch,
+ModuleRecord module(const char *type, const char *colour, const char *designation, double pitch,
                     double code = 0) {
     return FixtureModule(QString::fromUtf8(type), QString::fromUtf8(colour),
-                         QString::fromUtf8(spec), pitch, code);
+                         QString::fromUtf8(designation), pitch, code);
 }
 
 // Every row with every value, read with plain SQL beside the store, to show a refused change
