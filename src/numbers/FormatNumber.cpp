@@ -2,6 +2,7 @@
 
 #include "ParseNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -36,39 +37,56 @@ QString FormatNumber(double value) {
                     scientific.data() + scientific.size(), exponent);
 
     // Significant digits without the point, trailing zeros dropped.
-    char digitBuffer[16];
+    char digits[16];
     int digitCount = 0;
     for (char c : scientific.substr(0, exponentMark)) {
         if (c != '.')
-            digitBuffer[digitCount++] = c;
+            digits[digitCount++] = c;
     }
-    while (digitCount > 1 && digitBuffer[digitCount - 1] == '0')
+    while (digitCount > 1 && digits[digitCount - 1] == '0')
         --digitCount;
-    const QByteArray digits(digitBuffer, digitCount);
 
-    QByteArray text;
+    // The text is built in place: at most a sign, 15 digits, a point and "E+308", or a sign,
+    // "0.", three zeros and 15 digits.
+    char text[32];
+    int length = 0;
+    const auto put = [&](char c) { text[length++] = c; };
+    const auto putDigits = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            put(digits[i]);
+    };
     if (value < 0)
-        text.append('-');
+        put('-');
     if (exponent >= firstExponentOfLargeForm || exponent < smallestPlain) {
-        text.append(digits.left(1));
-        if (digits.size() > 1)
-            text.append('.').append(digits.mid(1));
-        text.append('E').append(exponent < 0 ? '-' : '+');
-        const QByteArray magnitude = QByteArray::number(std::abs(exponent));
-        if (magnitude.size() < 2)
-            text.append('0');
-        text.append(magnitude);
+        putDigits(0, 1);
+        if (digitCount > 1) {
+            put('.');
+            putDigits(1, digitCount);
+        }
+        put('E');
+        put(exponent < 0 ? '-' : '+');
+        const int magnitude = std::abs(exponent);
+        if (magnitude >= 100)
+            put(char('0' + magnitude / 100));
+        put(char('0' + magnitude / 10 % 10));
+        put(char('0' + magnitude % 10));
     } else if (exponent >= 0) {
         const int wholeDigits = exponent + 1;
-        if (digits.size() <= wholeDigits) {
-            text.append(digits).append(QByteArray(wholeDigits - digits.size(), '0'));
-        } else {
-            text.append(digits.left(wholeDigits)).append('.').append(digits.mid(wholeDigits));
+        putDigits(0, std::min(digitCount, wholeDigits));
+        for (int i = digitCount; i < wholeDigits; ++i)
+            put('0');
+        if (digitCount > wholeDigits) {
+            put('.');
+            putDigits(wholeDigits, digitCount);
         }
     } else {
-        text.append("0.").append(QByteArray(-exponent - 1, '0')).append(digits);
+        put('0');
+        put('.');
+        for (int i = 0; i < -exponent - 1; ++i)
+            put('0');
+        putDigits(0, digitCount);
     }
-    return QString::fromLatin1(text);
+    return QString::fromLatin1(text, length);
 }
 
 double ThroughField(double value) {

@@ -1,8 +1,11 @@
 #include "ParseNumber.h"
 
+#include <QVarLengthArray>
+
 #include <charconv>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -56,6 +59,9 @@ double ParseNumber(const QString &text) {
         in.advance();
     }
 
+    // The number is gathered as "int.frac" (each part "0" when absent) and the exponent, in a
+    // buffer that holds every ordinary field text without touching the heap.
+    QVarLengthArray<char, 64> number;
     std::string intDigits;
     std::string fracDigits;
     while (isDigit(in.peek())) {
@@ -71,10 +77,15 @@ double ParseNumber(const QString &text) {
     }
     if (intDigits.empty() && fracDigits.empty())
         return 0.0;
+    const auto appendText = [&number](std::string_view part) {
+        number.append(part.data(), qsizetype(part.size()));
+    };
+    appendText(intDigits.empty() ? std::string_view("0") : intDigits);
+    number.append('.');
+    appendText(fracDigits.empty() ? std::string_view("0") : fracDigits);
 
     // The exponent counts only when at least one digit follows the letter and its sign.
     long long exponent = 0;
-    std::string exponentText;
     const QChar letter = in.peek().toUpper();
     if (letter == u'E' || letter == u'D') {
         const auto beforeExponent = in.position();
@@ -94,17 +105,17 @@ double ParseNumber(const QString &text) {
         } else {
             // Saturate: an exponent this long is far beyond any double either way.
             const auto significant = digits.find_first_not_of('0');
-            const std::string trimmed =
-                significant == std::string::npos ? "0" : digits.substr(significant);
-            exponent = trimmed.size() > 12 ? 1'000'000'000'000LL : std::stoll(trimmed);
+            const std::string_view trimmed = significant == std::string::npos
+                                                 ? std::string_view("0")
+                                                 : std::string_view(digits).substr(significant);
+            exponent = trimmed.size() > 12 ? 1'000'000'000'000LL : std::stoll(std::string(trimmed));
             if (exponentNegative)
                 exponent = -exponent;
-            exponentText = (exponentNegative ? "e-" : "e") + trimmed;
+            appendText(exponentNegative ? "e-" : "e");
+            appendText(trimmed);
         }
     }
 
-    const std::string number = (intDigits.empty() ? std::string("0") : intDigits) + "." +
-                               (fracDigits.empty() ? std::string("0") : fracDigits) + exponentText;
     double value = 0.0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)end;
