@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -22,13 +23,22 @@ QString FormatNumber(double value) {
     if (value == 0.0)
         return QStringLiteral("0");
 
-    // Scientific form with 14 digits after the point rounds the exact binary value to 15
-    // significant digits, the same correctly rounded digits any later reading of the field will
-    // see; its exponent already accounts for a carry such as 9.99999999999999951e14 -> 1e15.
-    // to_chars rather than snprintf: this runs for every result of every press.
+    // The digits rounded to 15 significant ones, as any later reading of the field will see
+    // them. For a normal double whose shortest read-back text has at most 15 digits, those are
+    // the 15-digit rounding (the value lies within half a unit in its last binary place of it,
+    // far closer than half a step of 15-digit decimals); otherwise, and for subnormals whose
+    // last place is coarse, scientific form with 14 digits
+    // after the point rounds the exact binary value. Either exponent already accounts for a
+    // carry such as 9.99999999999999951e14 -> 1e15. to_chars rather than snprintf: this runs
+    // for every result of every press.
     char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                       std::chars_format::scientific, 14);
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                 std::chars_format::scientific);
+    const auto shortestDigits = std::find(buffer, written.ptr, 'e') - buffer;
+    if (shortestDigits > 16 /* 15 digits and the point */ ||
+        std::fabs(value) < std::numeric_limits<double>::min())
+        written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                std::chars_format::scientific, 14);
     const std::string_view scientific(buffer, written.ptr - buffer);
     const auto exponentMark = scientific.find('e');
     int exponent = 0;

@@ -164,6 +164,12 @@ void NumbersTest::formattedTextsReadBackToFifteenDigits() {
         if (std::isfinite(fromBits))
             samples.append(fromBits);
         samples.append((random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-8, 12)));
+        // Values with few decimal digits, as module sizes and typed inputs mostly are.
+        const double shortDecimal = double(random.bounded(1, 1000000000)) /
+                                    std::pow(10.0, random.bounded(0, 13)) *
+                                    std::pow(10.0, random.bounded(-300, 300));
+        if (std::isfinite(shortDecimal))
+            samples.append(random.bounded(2) ? shortDecimal : -shortDecimal);
     }
     for (double x : samples) {
         const QString text = FormatNumber(x);
