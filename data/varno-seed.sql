@@ -28,6 +28,10 @@ CREATE TABLE 单元模组参数表 (
 
 -- Lookups go by name; names are meant to be unique but the table allows duplicates.
 CREATE INDEX 单元模组参数表_显示屏名称 ON 单元模组参数表 (显示屏名称);
+-- The two windows list the table in these orders at every start; with them a long table is
+-- read in order instead of sorted first.
+CREATE INDEX 单元模组参数表_预算顺序 ON 单元模组参数表 (显示类型, 显示颜色, 点间距, 显示屏名称);
+CREATE INDEX 单元模组参数表_编辑顺序 ON 单元模组参数表 (显示类型, 显示颜色, 点间距, 规格, 显示屏名称);
 
 -- 显示屏名称, 显示类型, 显示颜色, 点间距, 规格, 宽度, 高度, 接口类型, 电源类型, 电源带载,
 -- 边框宽度, 边框厚度, 扫描方式, 最大功率, 平均功率, 可视距离, 代码
