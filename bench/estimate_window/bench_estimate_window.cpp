@@ -7,9 +7,9 @@
 //   QT_QPA_PLATFORM=offscreen <build>/bin/bench_estimate_window [-callgrind]
 
 #include "AppSettings.h"
-#include "EstimateWindowSeams.h"
 #include "FixtureTable.h"
 #include "Fonts.h"
+#include "RecordingSeams.h"
 #include "UiContext.h"
 #include "frm_modifydata.h"
 

@@ -7,10 +7,8 @@
 #include "EstimateForm.h"
 #include "FixtureTable.h"
 #include "Fonts.h"
-#include "ProcessEnd.h"
-#include "Prompts.h"
+#include "RecordingSeams.h"
 #include "UiContext.h"
-#include "WindowOpener.h"
 #include "frm_modifydata.h"
 
 #include <QAbstractButton>
@@ -24,26 +22,6 @@
 #include <memory>
 
 namespace {
-
-class AnsweringPrompts final : public Prompts {
-public:
-    PromptAnswer show(QWidget *, const Prompt &prompt) override {
-        shown.append(prompt);
-        return PromptAnswer::Ok;
-    }
-    QList<Prompt> shown;
-};
-
-class RecordingProcessEnd final : public ProcessEnd {
-public:
-    void endProcess(int exitCode) override { exitCodes.append(exitCode); }
-    QList<int> exitCodes;
-};
-
-class NoWindows final : public WindowOpener {
-public:
-    void openModal(WindowId, QWidget *) override {}
-};
 
 // The estimate window driven the way an estimator drives it.
 class WindowSession {
@@ -104,12 +82,12 @@ public:
         return QStringLiteral("<no control %1>").arg(name);
     }
 
-    AnsweringPrompts prompts;
+    RecordingPrompts prompts;
     RecordingProcessEnd processEnd;
 
 private:
     AppSettings settings_;
-    NoWindows opener_;
+    RecordingOpener opener_;
     std::unique_ptr<frm_modifydata> window_;
 };
 

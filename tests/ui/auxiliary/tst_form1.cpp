@@ -92,7 +92,7 @@ void Form1Test::loadsWithCaptionAndSize() {
         QVERIFY2(!field(output)->isEnabled(), output);
     QVERIFY(!control<QLabel>("Label4")->isVisible());
     QCOMPARE(control<QLabel>("Label4")->palette().color(QPalette::WindowText), QColor(128, 0, 0));
-    SaveShot(*form, QStringLiteral("Form1-start"));
+    SaveShot(form.get(), QStringLiteral("Form1-start"));
 }
 
 void Form1Test::pipeTwoSteps_data() {
@@ -407,7 +407,7 @@ void Form1Test::rightClickDisablesDoubleClickEnables() {
     QVERIFY(reference->isVisible());
     QCOMPARE(reference->text(), CableReferenceText());
     QCOMPARE(reference->text().count(QLatin1Char('\n')), 4);
-    SaveShot(*form, QStringLiteral("Form1-reference"));
+    SaveShot(form.get(), QStringLiteral("Form1-reference"));
 
     QTest::mouseClick(form.get(), Qt::RightButton, {}, background());
     for (const QString &panel : panels)
@@ -415,7 +415,7 @@ void Form1Test::rightClickDisablesDoubleClickEnables() {
     QVERIFY(!reference->isVisible());
     // The viewer buttons are outside the panels and stay usable.
     QVERIFY(control<QPushButton>("Command8")->isEnabled());
-    SaveShot(*form, QStringLiteral("Form1-disabled"));
+    SaveShot(form.get(), QStringLiteral("Form1-disabled"));
 
     // The left and middle buttons change nothing.
     QTest::mouseClick(form.get(), Qt::LeftButton, {}, background());
@@ -456,7 +456,7 @@ void Form1Test::bannerShowsFrameOneFirstAndCycles() {
         for (int i = 0; i < 5; ++i)
             QCOMPARE(frames[i]->isVisible(), i == expected);
     }
-    SaveShot(*form, QStringLiteral("Form1-banner"));
+    SaveShot(form.get(), QStringLiteral("Form1-banner"));
 }
 
 void Form1Test::viewerButtonsOpenTheirTables_data() {
@@ -491,7 +491,7 @@ void Form1Test::reopenedWindowStartsInDesignState() {
     click("Command5");
     type("Text6(1)", "1");
     click("Command6");
-    SaveShot(*form, QStringLiteral("Form1-used"));
+    SaveShot(form.get(), QStringLiteral("Form1-used"));
     QTest::mouseDClick(form.get(), Qt::LeftButton, {}, background());
     QTest::mouseClick(form.get(), Qt::RightButton, {}, background());
     form.reset();

@@ -90,7 +90,7 @@ void SteelViewersTest::captionsSizesAndPictures() {
         QCOMPARE(picture->pixmap().size(), pictureSize);
         QCOMPARE(picture->pos(), QPoint(0, 0));
     }
-    SaveShot(*window, viewer);
+    SaveShot(window.get(), viewer);
 }
 
 void SteelViewersTest::scrollingReachesBottomAndReturnsToTop_data() {
@@ -115,7 +115,7 @@ void SteelViewersTest::scrollingReachesBottomAndReturnsToTop() {
 
     scrollBar->setValue(scrollBar->maximum());
     QVERIFY(qAbs(picture->geometry().bottom() + 1 - window->height()) <= 1);
-    SaveShot(*window, viewer + QStringLiteral("-bottom"));
+    SaveShot(window.get(), viewer + QStringLiteral("-bottom"));
 
     scrollBar->setValue(0);
     QCOMPARE(picture->y(), 0);
@@ -171,7 +171,7 @@ void SteelViewersTest::ygggOpensOnTableAndSwitchesOnClick() {
     QVERIFY(window.Image1->isVisible());
     QVERIFY(!window.Image2->isVisible());
     QCOMPARE(name->text(), QStringLiteral("图片1"));
-    SaveShot(window, QStringLiteral("Yggg-picture1"));
+    SaveShot(&window, QStringLiteral("Yggg-picture1"));
 
     QTest::mouseClick(window.Image1, Qt::LeftButton, {}, QPoint(200, 200));
     QVERIFY(window.Image2->isVisible());

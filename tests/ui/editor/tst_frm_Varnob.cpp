@@ -3,8 +3,8 @@
 // older estimate beyond the right edge. The table is always read back through a store of its
 // own, as the next start of the program would read it.
 
-#include "EditorSeams.h"
 #include "FixtureTable.h"
+#include "RecordingSeams.h"
 #include "frm_Varnob.h"
 
 #include "AppSettings.h"
@@ -57,14 +57,6 @@ std::optional<ModuleRecord> rowNamed(const QString &path, const QString &name) {
     return std::nullopt;
 }
 
-void saveShot(QWidget *window, const QString &name) {
-    const QString folder = qEnvironmentVariable("LEDESTIMATE_TEST_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(QDir(folder).filePath(name + u".png"_qs));
-}
-
 } // namespace
 
 class TestEditorWindow : public QObject {
@@ -72,7 +64,7 @@ class TestEditorWindow : public QObject {
 
     QTemporaryDir dir;
     QString tablePath;
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts;
     RecordingProcessEnd processEnd;
     RecordingOpener opener;
     std::unique_ptr<AppSettings> settings;
@@ -158,10 +150,10 @@ private slots:
     }
     void init() {
         frm_Varnob::ResetAddingFlagForTests();
-        prompts = ScriptedPrompts{};
+        prompts = RecordingPrompts{};
         processEnd.exitCodes.clear();
         opener.opened.clear();
-        opener.whileOpen = nullptr;
+        opener.onOpen = nullptr;
     }
 
     void loadShowsTheFirstRowForBrowsing() {
@@ -224,7 +216,7 @@ private slots:
         QVERIFY(control<QPushButton>(window.get(), u"Command2"_qs)->isHidden());
         QVERIFY(control<QPushButton>(window.get(), u"Command4"_qs)->isHidden());
         QVERIFY(control<QRadioButton>(window.get(), u"Option1"_qs)->isChecked());
-        saveShot(window.get(), u"frm_Varnob-browsing"_qs);
+        SaveShot(window.get(), u"frm_Varnob-browsing"_qs);
 
         // Escape is no way out of the window: it neither unloads it nor ends anything.
         QTest::keyClick(control<QComboBox>(window.get(), u"Combo3(5)"_qs)->lineEdit(),
@@ -361,7 +353,7 @@ private slots:
         QVERIFY(!enabled(window.get(), u"cmdAdd"_qs));
         QVERIFY(!enabled(window.get(), u"cmdModify"_qs));
         QCOMPARE(window->focusWidget(), control<QComboBox>(window.get(), u"Combo3(1)"_qs));
-        saveShot(window.get(), u"frm_Varnob-adding"_qs);
+        SaveShot(window.get(), u"frm_Varnob-adding"_qs);
         // Enter in a field presses no button of the window.
         QTest::keyClick(control<QLineEdit>(window.get(), u"Text3(0)"_qs), Qt::Key_Return);
         QVERIFY(text(window.get(), u"Combo3(1)"_qs).isEmpty());
@@ -614,7 +606,7 @@ private slots:
         widen->click();
         QCOMPARE(widen->text(), u"关闭编辑"_qs);
         QCOMPARE(window->width(), twips(13470 - 120));
-        saveShot(window.get(), u"frm_Varnob-estimate-part"_qs);
+        SaveShot(window.get(), u"frm_Varnob-estimate-part"_qs);
         widen->click();
         QCOMPARE(widen->text(), u"参数编辑"_qs);
         QCOMPARE(window->width(), twips(6825 - 120));
@@ -643,7 +635,7 @@ private slots:
         auto window = openOn(threeModules());
         window->hide();
         bool hiddenWhileGateOpen = false;
-        opener.whileOpen = [&](QWidget *) { hiddenWhileGateOpen = window->isHidden(); };
+        opener.onOpen = [&](WindowId, QWidget *) { hiddenWhileGateOpen = window->isHidden(); };
         bool visibleAfterGate = false;
         QTimer::singleShot(0, window.get(), [&] {
             control<QPushButton>(window.get(), u"Command4"_qs)->click();
@@ -676,7 +668,7 @@ private slots:
             for (int i = 0; i < 6; ++i)
                 QCOMPARE(pictures[i]->isVisible(), i == expected);
         }
-        saveShot(window.get(), u"frm_Varnob-animation"_qs);
+        SaveShot(window.get(), u"frm_Varnob-animation"_qs);
     }
 };
 

@@ -4,9 +4,9 @@
 
 #include "AppSettings.h"
 #include "EstimateControls.h"
-#include "EstimateWindowSeams.h"
 #include "FixtureTable.h"
 #include "Fonts.h"
+#include "RecordingSeams.h"
 #include "Twips.h"
 #include "UiContext.h"
 #include "frm_modifydata.h"
@@ -97,15 +97,11 @@ QStringList textFieldNames(const char *array, int first, int last) {
 }
 
 void saveShot(QWidget *window) {
-    const QString folder = qEnvironmentVariable("LEDESTIMATE_TEST_SHOTS");
-    if (folder.isEmpty() || !window)
-        return;
-    QDir().mkpath(folder);
     QString name = QStringLiteral("frm_modifydata-%1").arg(QTest::currentTestFunction());
     if (QTest::currentDataTag())
         name += QStringLiteral("-") + QString::fromUtf8(QTest::currentDataTag());
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    SaveShot(window, name);
 }
 
 } // namespace
@@ -573,7 +569,7 @@ void tst_frm_modifydata::activationAfterModalWindowCloses() {
     s.click(option);
     // The gate takes the activation while it is open; something enables every size field
     // meanwhile, so the window's own rule is all that can disable them again.
-    s.opener.whileOpen = [&](QWidget *owner) {
+    s.opener.onOpen = [&](WindowId, QWidget *owner) {
         QDialog gate(owner);
         gate.setWindowModality(Qt::ApplicationModal);
         gate.show();

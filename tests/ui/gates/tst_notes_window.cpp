@@ -87,7 +87,7 @@ void NotesWindowTest::showsElevenLinesOnEveryActivation() {
     QCOMPARE(qRound(notes.windowOpacity() * 255), 216);
     QCOMPARE(notes.windowTitle(), QStringLiteral("更新内容-") + harness.settings.makerSignature());
     QCOMPARE(notes.findChild<QLabel *>("Label2")->text(), harness.settings.makerSignature());
-    saveShot(&notes, QStringLiteral("NewNr"));
+    SaveShot(&notes, QStringLiteral("NewNr"));
 
     // Away and back: the same eleven lines, not twenty-two.
     QWidget elsewhere;

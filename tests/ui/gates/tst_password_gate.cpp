@@ -128,7 +128,7 @@ void PasswordGateTest::looksLikeAGate() {
     QCOMPARE(field->nextInFocusChain(), gate->findChild<QPushButton *>("Command1"));
 
     QTest::keyClicks(field, QStringLiteral("12ab"));
-    saveShot(gate, QStringLiteral("gate-") + windowName);
+    SaveShot(gate, QStringLiteral("gate-") + windowName);
 }
 
 void PasswordGateTest::rightPasswordClosesGateThenOpensTarget_data() {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ProcessEnd.h"
+#include "Prompts.h"
+#include "WindowOpener.h"
+
+#include <QDir>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+// Stand-ins for the seams the windows talk through, shared by every window test: they record
+// what a window asked for instead of showing a box, ending the run or opening another window.
+
+// Keeps every message box shown. OK boxes answer OK; a Yes/No question takes the next scripted
+// answer, and an unscripted one gets No, the answer that changes nothing.
+class RecordingPrompts final : public Prompts {
+public:
+    PromptAnswer show(QWidget *, const Prompt &prompt) override {
+        shown.append(prompt);
+        if (prompt.buttons == Prompt::Buttons::Ok)
+            return PromptAnswer::Ok;
+        return answers.isEmpty() ? PromptAnswer::No : answers.takeFirst();
+    }
+    QStringList texts() const {
+        QStringList result;
+        for (const Prompt &prompt : shown)
+            result.append(prompt.text);
+        return result;
+    }
+    QList<PromptAnswer> answers;
+    QList<Prompt> shown;
+};
+
+// Records the end instead of ending the test run.
+class RecordingProcessEnd final : public ProcessEnd {
+public:
+    void endProcess(int exitCode) override { exitCodes.append(exitCode); }
+    bool ended() const { return !exitCodes.isEmpty(); }
+    QList<int> exitCodes;
+};
+
+// Records what was opened and by whom; onOpen lets a test look around while the window would be
+// open, or play it.
+class RecordingOpener final : public WindowOpener {
+public:
+    void openModal(WindowId window, QWidget *opener) override {
+        opened.append(window);
+        openers.append(opener);
+        if (onOpen)
+            onOpen(window, opener);
+    }
+    QList<WindowId> opened;
+    QList<QWidget *> openers;
+    std::function<void(WindowId, QWidget *)> onOpen;
+};
+
+// Keeps a picture of a window for a person to look at, when the run collects them.
+inline void SaveShot(QWidget *window, const QString &name) {
+    const QString folder = qEnvironmentVariable("LEDESTIMATE_TEST_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
