@@ -234,15 +234,9 @@ private:
 int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
     static const QList<KnownOption> known{{QStringLiteral("data"), 1, OptionValues::Text}};
     ParsedOptions options;
-    if (auto fault = ParseOptions(args, known, options))
-        return ReportUsageError(io, command, *fault);
-    if (options.helpAsked) {
-        io.out << CommandHelp(command);
-        return ExitCode::Success;
-    }
-    if (options.positionals.size() != 1)
-        return ReportUsageError(io, command,
-                                QStringLiteral("要给一个 CSV 文件（或 - 表示标准输入）"));
+    if (auto done = ParseCommandOptions(args, known, command, io, options, 1,
+                                        QStringLiteral("要给一个 CSV 文件（或 - 表示标准输入）")))
+        return *done;
 
     QString text;
     if (auto fault = readInput(options.positionals.first(), io, &text))

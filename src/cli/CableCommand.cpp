@@ -31,15 +31,8 @@ int RunCableCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
                                           {QStringLiteral("two-phase"), 0, OptionValues::Text},
                                           {QStringLiteral("format"), 1, OptionValues::Text}};
     ParsedOptions options;
-    if (auto fault = ParseOptions(args, known, options))
-        return ReportUsageError(io, command, *fault);
-    if (options.helpAsked) {
-        io.out << CommandHelp(command);
-        return ExitCode::Success;
-    }
-    if (!options.positionals.isEmpty())
-        return ReportUsageError(io, command,
-                                QStringLiteral("多余的参数“%1”").arg(options.positionals.first()));
+    if (auto done = ParseCommandOptions(args, known, command, io, options))
+        return *done;
     if (!options.has(QStringLiteral("power")))
         return ReportUsageError(io, command, QStringLiteral("缺少 --power（总功率，千瓦）"));
     const auto format = FormatFromOption(options.value(QStringLiteral("format"), "text"));

@@ -25,6 +25,15 @@ QString CommandHelp(const QString &command);
 int ReportUsageError(CliStreams &io, const QString &command, const QString &message);
 int ReportFailure(CliStreams &io, const QString &command, const QString &message);
 
+// Reads a command's options. Returns the exit code to end with at once (a usage error, or
+// success after printing the command's help), or std::nullopt to go on with `options`. A
+// command takes `positionalCount` plain arguments; `positionalsWanted` says what to give when
+// another number is given (a command that takes none reports the first one as superfluous).
+std::optional<int> ParseCommandOptions(const QStringList &args, const QList<KnownOption> &known,
+                                       const QString &command, CliStreams &io,
+                                       ParsedOptions &options, qsizetype positionalCount = 0,
+                                       const QString &positionalsWanted = QString());
+
 // The value of --format, or std::nullopt for a word it does not know.
 std::optional<OutputFormat> FormatFromOption(const QString &word);
 

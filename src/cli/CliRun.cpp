@@ -6,6 +6,24 @@
 
 #include <QTextStream>
 
+std::optional<int> ParseCommandOptions(const QStringList &args, const QList<KnownOption> &known,
+                                       const QString &command, CliStreams &io,
+                                       ParsedOptions &options, qsizetype positionalCount,
+                                       const QString &positionalsWanted) {
+    if (auto fault = ParseOptions(args, known, options))
+        return ReportUsageError(io, command, *fault);
+    if (options.helpAsked) {
+        io.out << CommandHelp(command);
+        return ExitCode::Success;
+    }
+    if (positionalCount == 0 && !options.positionals.isEmpty())
+        return ReportUsageError(io, command,
+                                QStringLiteral("多余的参数“%1”").arg(options.positionals.first()));
+    if (positionalCount > 0 && options.positionals.size() != positionalCount)
+        return ReportUsageError(io, command, positionalsWanted);
+    return std::nullopt;
+}
+
 int ReportUsageError(CliStreams &io, const QString &command, const QString &message) {
     io.err << "ledestimate-cli " << command << "：" << message << "（用法见 ledestimate-cli "
            << command << " --help）\n";

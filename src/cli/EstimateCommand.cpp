@@ -18,15 +18,8 @@ int RunEstimateCommand(const QStringList &args, CliStreams &io, const CliEnviron
         return list;
     }();
     ParsedOptions options;
-    if (auto fault = ParseOptions(args, known, options))
-        return ReportUsageError(io, command, *fault);
-    if (options.helpAsked) {
-        io.out << CommandHelp(command);
-        return ExitCode::Success;
-    }
-    if (!options.positionals.isEmpty())
-        return ReportUsageError(io, command,
-                                QStringLiteral("多余的参数“%1”").arg(options.positionals.first()));
+    if (auto done = ParseCommandOptions(args, known, command, io, options))
+        return *done;
     EstimateRequest request;
     if (auto fault = RequestFromOptions(options, request))
         return ReportUsageError(io, command, *fault);

@@ -24,15 +24,8 @@ int RunModulesCommand(const QStringList &args, CliStreams &io, const CliEnvironm
                                           {QStringLiteral("format"), 1, OptionValues::Text},
                                           {QStringLiteral("data"), 1, OptionValues::Text}};
     ParsedOptions options;
-    if (auto fault = ParseOptions(args, known, options))
-        return ReportUsageError(io, command, *fault);
-    if (options.helpAsked) {
-        io.out << CommandHelp(command);
-        return ExitCode::Success;
-    }
-    if (!options.positionals.isEmpty())
-        return ReportUsageError(io, command,
-                                QStringLiteral("多余的参数“%1”").arg(options.positionals.first()));
+    if (auto done = ParseCommandOptions(args, known, command, io, options))
+        return *done;
 
     const QString orderWord = options.value(QStringLiteral("order"), QStringLiteral("estimate"));
     RowOrder order;

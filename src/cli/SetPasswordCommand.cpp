@@ -11,14 +11,9 @@ const QString command = QStringLiteral("set-password");
 int RunSetPasswordCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
     static const QList<KnownOption> known{{QStringLiteral("settings"), 1, OptionValues::Text}};
     ParsedOptions options;
-    if (auto fault = ParseOptions(args, known, options))
-        return ReportUsageError(io, command, *fault);
-    if (options.helpAsked) {
-        io.out << CommandHelp(command);
-        return ExitCode::Success;
-    }
-    if (options.positionals.size() != 1)
-        return ReportUsageError(io, command, QStringLiteral("要给 editor 或 auxiliary 之一"));
+    if (auto done = ParseCommandOptions(args, known, command, io, options, 1,
+                                        QStringLiteral("要给 editor 或 auxiliary 之一")))
+        return *done;
     const QString gateWord = options.positionals.first();
     GateId gate;
     QString gateButton;
