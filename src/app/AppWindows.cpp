@@ -10,8 +10,9 @@
 
 #include <memory>
 
-AppWindows::AppWindows(const QString &settingsPath, const QString &moduleTablePath)
-    : settings_(settingsPath), context_{prompts_, processEnd_, *this, settings_, moduleTablePath} {}
+AppWindows::AppWindows(Prompts &prompts, ProcessEnd &processEnd, const QString &settingsPath,
+                       const QString &moduleTablePath)
+    : settings_(settingsPath), context_{prompts, processEnd, *this, settings_, moduleTablePath} {}
 
 void AppWindows::openModal(WindowId window, QWidget *opener) {
     std::unique_ptr<QDialog> dialog;

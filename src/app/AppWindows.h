@@ -11,14 +11,13 @@
 // and deletes it when it closes, so each opening starts from the window's initial state.
 class AppWindows final : public WindowOpener {
 public:
-    AppWindows(const QString &settingsPath, const QString &moduleTablePath);
+    AppWindows(Prompts &prompts, ProcessEnd &processEnd, const QString &settingsPath,
+               const QString &moduleTablePath);
 
     const UiContext &context() const { return context_; }
     void openModal(WindowId window, QWidget *opener) override;
 
 private:
     AppSettings settings_;
-    MessageBoxPrompts prompts_;
-    ImmediateProcessEnd processEnd_;
     UiContext context_;
 };

@@ -13,7 +13,9 @@ int main(int argc, char *argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/auxiliary/icon.png")));
     InstallSongSubstitution();
 
-    AppWindows windows(AppSettings::defaultPath(), ModuleStore::defaultPath());
+    MessageBoxPrompts prompts;
+    ImmediateProcessEnd processEnd;
+    AppWindows windows(prompts, processEnd, AppSettings::defaultPath(), ModuleStore::defaultPath());
     frm_modifydata estimateWindow(windows.context());
     if (!estimateWindow.load())
         return 1;
