@@ -6,6 +6,7 @@
 // With a count, it only runs that many presses and prints nothing but the count, for
 // `valgrind --tool=callgrind --toggle-collect=PressConfirm*` to count instructions per press.
 
+#include "EstimateFixture.h"
 #include "EstimatePresses.h"
 
 #include <algorithm>
@@ -15,23 +16,6 @@
 #include <vector>
 
 namespace {
-
-ModuleRecord typicalModule() {
-    ModuleRecord module;
-    module.显示屏名称 = QStringLiteral("户内全彩P10");
-    module.显示类型 = QStringLiteral("户内");
-    module.显示颜色 = QStringLiteral("全彩");
-    module.规格 = QStringLiteral("P10");
-    module.点间距 = 10;
-    module.宽度 = 320;
-    module.高度 = 160;
-    module.电源类型 = QStringLiteral("5V40A");
-    module.电源带载 = 12;
-    module.边框宽度 = 10;
-    module.扫描方式 = 16;
-    module.最大功率 = 800;
-    return module;
-}
 
 EstimateForm typicalForm() {
     EstimateForm form;
@@ -49,12 +33,8 @@ EstimateForm typicalForm() {
 } // namespace
 
 int main(int argc, char **argv) {
-    const ModuleRecord module = typicalModule();
-    const ModuleFinder finder = [&module](const QString &name) -> std::optional<ModuleRecord> {
-        if (name == module.显示屏名称)
-            return module;
-        return std::nullopt;
-    };
+    // The worked example's module: 320 mm x 160 mm, pitch 10 mm, 12 modules per 5V40A supply.
+    const ModuleFinder finder = FinderFor(ExampleModule());
     const EstimateForm form = typicalForm();
     qsizetype sink = 0;
 

@@ -3,7 +3,7 @@
 #include "Form1.h"
 
 #include "AppSettings.h"
-#include "AspectRatio.h"
+#include "ScreenRatio.h"
 #include "PowerToCable.h"
 #include "Prompts.h"
 #include "SteelWeights.h"

@@ -1,4 +1,4 @@
-#include "AspectRatio.h"
+#include "ScreenRatio.h"
 
 #include "FormatNumber.h"
 #include "ParseNumber.h"
