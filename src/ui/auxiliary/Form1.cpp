@@ -16,6 +16,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <array>
+#include <initializer_list>
+
 namespace {
 
 const QString calculateCaption = QStringLiteral("计算");
@@ -53,6 +56,25 @@ QString indexed(const QString &array, int index) {
     return QStringLiteral("%1(%2)").arg(array).arg(index);
 }
 
+// One labelled field of a panel: which member of its control array, where, and what it says.
+struct FieldRow {
+    int index;
+    QRect rect;
+    QString caption;
+    QString unit;
+    FieldRole role;
+};
+
+// Creates the rows of a panel into the members of one control array.
+template <std::size_t Size>
+void addFields(QGroupBox *panel, const QString &array, std::array<QLineEdit *, Size> &fields,
+               std::initializer_list<FieldRow> rows) {
+    for (const FieldRow &row : rows)
+        fields[row.index] = AddPanelField(panel, indexed(array, row.index), row.rect, row.caption,
+                                          row.unit, row.role)
+                                .field;
+}
+
 } // namespace
 
 Form1::Form1(const UiContext &context, QWidget *parent) : QDialog(parent), context_(context) {
@@ -82,12 +104,9 @@ void Form1::buildPipePanel() {
     Frame1 = addPanel(this, QStringLiteral("Frame1"), QStringLiteral("钢管重量计算"),
                       twipsRect(120, 240, 4335, 2175));
     const QString mm = QStringLiteral("毫米");
-    Text1[0] = AddPanelField(Frame1, indexed("Text1", 0), twipsRect(840, 240, 975, 390),
-                             QStringLiteral("直径："), mm, FieldRole::Input)
-                   .field;
-    Text1[1] = AddPanelField(Frame1, indexed("Text1", 1), twipsRect(840, 720, 975, 390),
-                             QStringLiteral("壁厚："), mm, FieldRole::Input)
-                   .field;
+    addFields(Frame1, QStringLiteral("Text1"), Text1,
+              {{0, twipsRect(840, 240, 975, 390), QStringLiteral("直径："), mm, FieldRole::Input},
+               {1, twipsRect(840, 720, 975, 390), QStringLiteral("壁厚："), mm, FieldRole::Input}});
     // The unit grows to "总公斤" + length + "米" after a total: give it the rest of the row.
     const QRect weightRect = twipsRect(840, 1200, 1335, 390);
     const PanelField weight = AddPanelField(
@@ -116,15 +135,11 @@ void Form1::buildSquareTubePanel() {
     Frame2[0] = addPanel(this, indexed("Frame2", 0), QStringLiteral("方管重量计算"),
                          twipsRect(4560, 240, 3855, 2175));
     const QString mm = QStringLiteral("毫米");
-    Text2[0] = AddPanelField(Frame2[0], indexed("Text2", 0), twipsRect(840, 240, 975, 390),
-                             QStringLiteral("边长："), mm, FieldRole::Input)
-                   .field;
-    Text2[1] = AddPanelField(Frame2[0], indexed("Text2", 1), twipsRect(840, 720, 975, 390),
-                             QStringLiteral("壁厚："), mm, FieldRole::Input)
-                   .field;
-    Text2[2] = AddPanelField(Frame2[0], indexed("Text2", 2), twipsRect(840, 1200, 1335, 390),
-                             QStringLiteral("重量："), QStringLiteral("公斤/米"), FieldRole::Output)
-                   .field;
+    addFields(Frame2[0], QStringLiteral("Text2"), Text2,
+              {{0, twipsRect(840, 240, 975, 390), QStringLiteral("边长："), mm, FieldRole::Input},
+               {1, twipsRect(840, 720, 975, 390), QStringLiteral("壁厚："), mm, FieldRole::Input},
+               {2, twipsRect(840, 1200, 1335, 390), QStringLiteral("重量："),
+                QStringLiteral("公斤/米"), FieldRole::Output}});
     Command2 = addButton(Frame2[0], QStringLiteral("Command2"), calculateCaption,
                          twipsRect(2520, 1680, 975, 375));
     connect(Command2, &QPushButton::clicked, this, &Form1::squareTubeClicked);
@@ -134,18 +149,14 @@ void Form1::buildPlatePanel() {
     Frame2[1] = addPanel(this, indexed("Frame2", 1), QStringLiteral("钢板重量计算"),
                          twipsRect(8520, 240, 3855, 2175));
     const QString metres = QStringLiteral("米");
-    Text3[0] = AddPanelField(Frame2[1], indexed("Text3", 0), twipsRect(840, 240, 975, 390),
-                             QStringLiteral("长："), metres, FieldRole::Input)
-                   .field;
-    Text3[1] = AddPanelField(Frame2[1], indexed("Text3", 1), twipsRect(2520, 240, 975, 390),
-                             QStringLiteral("宽："), metres, FieldRole::Input)
-                   .field;
-    Text3[2] = AddPanelField(Frame2[1], indexed("Text3", 2), twipsRect(840, 720, 975, 390),
-                             QStringLiteral("壁厚："), QStringLiteral("毫米"), FieldRole::Input)
-                   .field;
-    Text3[3] = AddPanelField(Frame2[1], indexed("Text3", 3), twipsRect(840, 1200, 1335, 390),
-                             QStringLiteral("重量："), QStringLiteral("公斤"), FieldRole::Output)
-                   .field;
+    addFields(
+        Frame2[1], QStringLiteral("Text3"), Text3,
+        {{0, twipsRect(840, 240, 975, 390), QStringLiteral("长："), metres, FieldRole::Input},
+         {1, twipsRect(2520, 240, 975, 390), QStringLiteral("宽："), metres, FieldRole::Input},
+         {2, twipsRect(840, 720, 975, 390), QStringLiteral("壁厚："), QStringLiteral("毫米"),
+          FieldRole::Input},
+         {3, twipsRect(840, 1200, 1335, 390), QStringLiteral("重量："), QStringLiteral("公斤"),
+          FieldRole::Output}});
     Command3 = addButton(Frame2[1], QStringLiteral("Command3"), calculateCaption,
                          twipsRect(2760, 1680, 975, 375));
     connect(Command3, &QPushButton::clicked, this, &Form1::plateClicked);
@@ -155,18 +166,12 @@ void Form1::buildRectangularTubePanel() {
     Frame2[2] = addPanel(this, indexed("Frame2", 2), QStringLiteral("矩形管重量计算"),
                          twipsRect(120, 2520, 4335, 2175));
     const QString mm = QStringLiteral("毫米");
-    Text4[0] = AddPanelField(Frame2[2], indexed("Text4", 0), twipsRect(840, 240, 975, 390),
-                             QStringLiteral("长："), mm, FieldRole::Input)
-                   .field;
-    Text4[1] = AddPanelField(Frame2[2], indexed("Text4", 1), twipsRect(2760, 240, 975, 390),
-                             QStringLiteral("宽："), mm, FieldRole::Input)
-                   .field;
-    Text4[2] = AddPanelField(Frame2[2], indexed("Text4", 2), twipsRect(840, 720, 975, 390),
-                             QStringLiteral("壁厚："), mm, FieldRole::Input)
-                   .field;
-    Text4[3] = AddPanelField(Frame2[2], indexed("Text4", 3), twipsRect(840, 1200, 1335, 390),
-                             QStringLiteral("重量："), QStringLiteral("公斤/米"), FieldRole::Output)
-                   .field;
+    addFields(Frame2[2], QStringLiteral("Text4"), Text4,
+              {{0, twipsRect(840, 240, 975, 390), QStringLiteral("长："), mm, FieldRole::Input},
+               {1, twipsRect(2760, 240, 975, 390), QStringLiteral("宽："), mm, FieldRole::Input},
+               {2, twipsRect(840, 720, 975, 390), QStringLiteral("壁厚："), mm, FieldRole::Input},
+               {3, twipsRect(840, 1200, 1335, 390), QStringLiteral("重量："),
+                QStringLiteral("公斤/米"), FieldRole::Output}});
     Command4 = addButton(Frame2[2], QStringLiteral("Command4"), calculateCaption,
                          twipsRect(2760, 1680, 975, 375));
     connect(Command4, &QPushButton::clicked, this, &Form1::rectangularTubeClicked);
@@ -177,15 +182,12 @@ void Form1::buildAreaToSidesPanel() {
         addPanel(this, indexed("Frame2", 3), QStringLiteral("面积求长高"),
                  twipsRect(4560, 2520, 3855, 2175));
     const QString metres = QStringLiteral("米");
-    Text5[2] = AddPanelField(panel, indexed("Text5", 2), twipsRect(840, 240, 975, 390),
-                             QStringLiteral("面积："), QStringLiteral("平米"), FieldRole::Input)
-                   .field;
-    Text5[0] = AddPanelField(panel, indexed("Text5", 0), twipsRect(840, 705, 975, 390),
-                             QStringLiteral("长："), metres, FieldRole::Output)
-                   .field;
-    Text5[1] = AddPanelField(panel, indexed("Text5", 1), twipsRect(2520, 705, 975, 390),
-                             QStringLiteral("高："), metres, FieldRole::Output)
-                   .field;
+    addFields(
+        panel, QStringLiteral("Text5"), Text5,
+        {{2, twipsRect(840, 240, 975, 390), QStringLiteral("面积："), QStringLiteral("平米"),
+          FieldRole::Input},
+         {0, twipsRect(840, 705, 975, 390), QStringLiteral("长："), metres, FieldRole::Output},
+         {1, twipsRect(2520, 705, 975, 390), QStringLiteral("高："), metres, FieldRole::Output}});
     Option1 = addChoice<QRadioButton>(panel, QStringLiteral("Option1"), QStringLiteral("4:3"),
                                       twipsRect(480, 1200, 975, 255));
     Option2 = addChoice<QRadioButton>(panel, QStringLiteral("Option2"), QStringLiteral("16:9"),
@@ -201,15 +203,12 @@ void Form1::buildSidesToAreaPanel() {
         addPanel(this, indexed("Frame2", 4), QStringLiteral("长、高求面积"),
                  twipsRect(8520, 2520, 3855, 2175));
     const QString metres = QStringLiteral("米");
-    Text6[0] = AddPanelField(panel, indexed("Text6", 0), twipsRect(840, 225, 975, 390),
-                             QStringLiteral("长："), metres, FieldRole::Input)
-                   .field;
-    Text6[1] = AddPanelField(panel, indexed("Text6", 1), twipsRect(2520, 225, 975, 390),
-                             QStringLiteral("高："), metres, FieldRole::Input)
-                   .field;
-    Text6[2] = AddPanelField(panel, indexed("Text6", 2), twipsRect(840, 720, 975, 390),
-                             QStringLiteral("面积："), QStringLiteral("平米"), FieldRole::Input)
-                   .field;
+    addFields(
+        panel, QStringLiteral("Text6"), Text6,
+        {{0, twipsRect(840, 225, 975, 390), QStringLiteral("长："), metres, FieldRole::Input},
+         {1, twipsRect(2520, 225, 975, 390), QStringLiteral("高："), metres, FieldRole::Input},
+         {2, twipsRect(840, 720, 975, 390), QStringLiteral("面积："), QStringLiteral("平米"),
+          FieldRole::Input}});
     Option3 = addChoice<QRadioButton>(panel, QStringLiteral("Option3"), QStringLiteral("已知长"),
                                       twipsRect(360, 1200, 855, 255));
     Option4 = addChoice<QRadioButton>(panel, QStringLiteral("Option4"), QStringLiteral("已知高"),
@@ -236,15 +235,13 @@ void Form1::buildCablePanel() {
     QGroupBox *panel = Frame2[5] =
         addPanel(this, indexed("Frame2", 5), QStringLiteral("功率 电源线直接计算"),
                  twipsRect(120, 4800, 4335, 1815));
-    Text7[0] = AddPanelField(panel, indexed("Text7", 0), twipsRect(1080, 300, 1095, 390),
-                             QStringLiteral("总功率："), QStringLiteral("千瓦"), FieldRole::Input)
-                   .field;
-    Text7[1] = AddPanelField(panel, indexed("Text7", 1), twipsRect(1080, 780, 1335, 390),
-                             QStringLiteral("电流："), QStringLiteral("安"), FieldRole::Output)
-                   .field;
-    Text7[2] = AddPanelField(panel, indexed("Text7", 2), twipsRect(1080, 1260, 1095, 390),
-                             QStringLiteral("线截面："), QStringLiteral("平方"), FieldRole::Output)
-                   .field;
+    addFields(panel, QStringLiteral("Text7"), Text7,
+              {{0, twipsRect(1080, 300, 1095, 390), QStringLiteral("总功率："),
+                QStringLiteral("千瓦"), FieldRole::Input},
+               {1, twipsRect(1080, 780, 1335, 390), QStringLiteral("电流："), QStringLiteral("安"),
+                FieldRole::Output},
+               {2, twipsRect(1080, 1260, 1095, 390), QStringLiteral("线截面："),
+                QStringLiteral("平方"), FieldRole::Output}});
     Option5 = addChoice<QRadioButton>(panel, QStringLiteral("Option5"), QStringLiteral("三相制"),
                                       twipsRect(3000, 300, 1095, 255));
     Option6 = addChoice<QRadioButton>(panel, QStringLiteral("Option6"), QStringLiteral("两相制"),
