@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModuleRecord.h"
+#include "Result.h"
 
 #include <QHash>
 #include <QList>
@@ -31,13 +32,6 @@ struct EstimateForm {
     BackCover backCover = BackCover::Without;
 };
 
-// A message box the window shows after writing the results, in order.
-struct Notice {
-    QString title;
-    QString text;
-    bool informationIcon = false;
-    friend bool operator==(const Notice &, const Notice &) = default;
-};
 
 // Font changes the card calculation makes to its output fields; they last while the window is
 // open.
