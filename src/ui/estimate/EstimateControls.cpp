@@ -2,6 +2,40 @@
 
 namespace {
 
+// Frames are bold "宋体" 12 pt; labels, fields, pickers and pictures "宋体" 12 pt; options and
+// buttons the window's default font, unless a control asks for its own.
+enum class FontRole { ByKind, SongBold, SongSmall, WindowDefault };
+
+ControlFont fontFor(ControlKind kind, FontRole role) {
+    switch (role) {
+    case FontRole::SongBold:
+        return Song(12, true);
+    case FontRole::SongSmall:
+        return Song(10.5);
+    case FontRole::WindowDefault:
+        return windowDefaultFont;
+    case FontRole::ByKind:
+        break;
+    }
+    switch (kind) {
+    case ControlKind::Frame:
+        return Song(12, true);
+    case ControlKind::Label:
+    case ControlKind::Field:
+    case ControlKind::Picker:
+    case ControlKind::Picture:
+        return Song(12);
+    default:
+        break;
+    }
+    return windowDefaultFont;
+}
+
+// The toolkit gives the outer size of a window; Qt sizes the client area. A caption bar and
+// thin borders of this size separate the two on a usual desktop, so the frames keep the
+// places they have inside the outer size.
+constexpr QSize borderTwips(90, 390);
+
 // The frames' insides carry no given positions; they are laid out as rows of label, field and
 // unit label on a grid that fits "宋体" 12 pt at 96 DPI without cutting a glyph.
 struct FieldColumn {
@@ -35,28 +69,28 @@ struct FieldRow {
 
 // Label, field and unit of one row; a row without a name holds only its label, a row without
 // a unit has none.
+ControlDescription describe(ControlKind kind, const QString &name, const char *parent,
+                            const char *caption, QRect rect, FontRole font = FontRole::ByKind,
+                            ControlTraits traits = NoTrait) {
+    ControlDescription d{kind, name, QString::fromUtf8(parent), QString::fromUtf8(caption), rect};
+    d.font = fontFor(kind, font);
+    d.traits = traits | (kind == ControlKind::Label ? WordWrap : NoTrait);
+    return d;
+}
+
 void addRow(QList<ControlDescription> &descriptions, const FieldRow &row) {
     const FieldColumn &c = row.column;
     const int top = c.top + row.row * c.rowStep;
     const int fieldLeft = c.left + c.labelWidth + gap;
     const int unitLeft = fieldLeft + c.fieldWidth + gap;
-    descriptions.append({ControlKind::Label,
-                         {},
-                         c.frame,
-                         QString::fromUtf8(row.label),
-                         QRect(c.left, top, c.labelWidth, c.height)});
+    descriptions.append(describe(ControlKind::Label, {}, c.frame, row.label,
+                                 QRect(c.left, top, c.labelWidth, c.height)));
     if (row.name)
-        descriptions.append({row.kind,
-                             QString::fromUtf8(row.name),
-                             c.frame,
-                             {},
-                             QRect(fieldLeft, top, c.fieldWidth, c.height)});
+        descriptions.append(describe(row.kind, QString::fromUtf8(row.name), c.frame, "",
+                                     QRect(fieldLeft, top, c.fieldWidth, c.height)));
     if (row.unit)
-        descriptions.append({ControlKind::Label,
-                             {},
-                             c.frame,
-                             QString::fromUtf8(row.unit),
-                             QRect(unitLeft, top, c.unitWidth, c.height)});
+        descriptions.append(describe(ControlKind::Label, {}, c.frame, row.unit,
+                                     QRect(unitLeft, top, c.unitWidth, c.height)));
 }
 
 QRect rowRect(const FieldColumn &c, int row, int left, int width) {
@@ -65,10 +99,9 @@ QRect rowRect(const FieldColumn &c, int row, int left, int width) {
 
 QList<ControlDescription> buildControls() {
     QList<ControlDescription> descriptions;
-    auto add = [&](ControlKind kind, const char *name, const char *parent, const char *caption,
-                   QRect rect, FontRole font = FontRole::ByKind, bool hidden = false) {
-        descriptions.append({kind, QString::fromUtf8(name), QString::fromUtf8(parent),
-                             QString::fromUtf8(caption), rect, font, hidden});
+    auto add = [&](ControlKind kind, const QString &name, const char *parent, const char *caption,
+                   QRect rect, FontRole font = FontRole::ByKind, ControlTraits traits = NoTrait) {
+        descriptions.append(describe(kind, name, parent, caption, rect, font, traits));
     };
     using K = ControlKind;
 
@@ -80,9 +113,9 @@ QList<ControlDescription> buildControls() {
     // The button row stops where the edging panel begins, so showing the panel never covers
     // the button that hides it again.
     add(K::Button, "Command7", "", "其他参数", QRect(120, 2190, 870, 375), FontRole::WindowDefault,
-        true);
+        Hidden);
     add(K::Button, "Command4", "", "参数设置", QRect(1020, 2190, 870, 375), FontRole::WindowDefault,
-        true);
+        Hidden);
     add(K::Button, "Command8", "", "包边", QRect(1920, 2190, 720, 375));
     add(K::Button, "Command5", "", "控制卡", QRect(2670, 2190, 1050, 375), FontRole::SongSmall);
     add(K::Button, "Command2", "", "更新内容", QRect(6840, 3360, 975, 375));
@@ -91,8 +124,8 @@ QList<ControlDescription> buildControls() {
                              ":/estimate/Image1_2.png", ":/estimate/Image1_3.png",
                              ":/estimate/Image1_4.png"};
     for (int i = 0; i < 5; ++i)
-        add(K::Picture, QStringLiteral("Image1(%1)").arg(i).toUtf8().constData(), "", banners[i],
-            QRect(232, 3, 2985, 420), FontRole::ByKind, true);
+        add(K::Picture, IndexedName(QStringLiteral("Image1"), i), "", banners[i],
+            QRect(232, 3, 2985, 420), FontRole::ByKind, Hidden);
 
     // "预算数值": the picker, the wanted size in the three units, the mode options and "确定".
     add(K::Label, "", "Frame4", "类型：", QRect(90, 360, 720, 360));
@@ -106,8 +139,7 @@ QList<ControlDescription> buildControls() {
         const int widths[] = {600, 600, 480};
         int left = c.left + c.labelWidth;
         for (int u = 0; u < 3; ++u) {
-            const QString name = QStringLiteral("Text1(%1)").arg(1 + r + 2 * u);
-            add(K::Field, name.toUtf8().constData(), "Frame4", "",
+            add(K::Field, IndexedName(QStringLiteral("Text1"), 1 + r + 2 * u), "Frame4", "",
                 QRect(left, top, widths[u], c.height));
             left += widths[u] + 15;
             add(K::Label, "", "Frame4", units[u], QRect(left, top, c.unitWidth, c.height));
@@ -186,12 +218,17 @@ QList<ControlDescription> buildControls() {
         addRow(descriptions, row);
     add(K::Button, "Command6", "Frame6", "计算", rowRect(cardChoices, 5, 1410, 1080));
     add(K::Label, "Label82", "Frame6", "", QRect(90, 2430, 6195, 690));
+
+    int captionCount = 0;
+    for (ControlDescription &d : descriptions)
+        if (d.name.isEmpty())
+            d.name = IndexedName(QStringLiteral("Label1"), captionCount++);
     return descriptions;
 }
 
 } // namespace
 
-const QList<ControlDescription> &EstimateWindowControls() {
-    static const QList<ControlDescription> descriptions = buildControls();
-    return descriptions;
+const WindowTable &EstimateWindowTable() {
+    static const WindowTable table{borderTwips, buildControls()};
+    return table;
 }

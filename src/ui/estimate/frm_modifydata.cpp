@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "AppVersion.h"
+#include "ControlTable.h"
 #include "EstimateControls.h"
 #include "EstimatePresses.h"
 #include "Fonts.h"
@@ -11,14 +12,12 @@
 #include "Twips.h"
 #include "WindowOpener.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -36,57 +35,18 @@ const QString cardHintAtStart =
 const QString cardHintWithCabinets =
     QStringLiteral("*箱体显示屏接收卡数量受箱体大小影响，输入箱体尺寸及接收卡类型即可计算*");
 
-// The toolkit gives the outer size of a window; Qt sizes the client area. A caption bar and
-// thin borders of this size separate the two on a usual desktop, so the frames keep the
-// places they have inside the outer size.
-constexpr int frameWidthTwips = 90;
-constexpr int frameHeightTwips = 390;
-
 struct CardPickList {
     const char *name;
     QStringList items;
     QString startText;
 };
 
+// 显示长度 (0) up to 电源数量 (13) are the layout's results and follow the editing state;
+// 总功率 (14) stays editable, and 15 to 17 are handled on their own.
+constexpr int lastLayoutResult = 13;
+
 QString arrayName(const char *array, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
-}
-
-// A font with every attribute set, so a control inside a bold frame does not inherit the
-// frame caption's weight.
-QFont windowDefaultFont() {
-    QFont font = QApplication::font();
-    font.setFamilies(font.families().isEmpty() ? QStringList{font.family()} : font.families());
-    font.setPointSizeF(font.pointSizeF());
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    return font;
-}
-
-QFont fontFor(const ControlDescription &description) {
-    switch (description.font) {
-    case FontRole::SongBold:
-        return SongFont(12, true);
-    case FontRole::SongSmall:
-        return SongFont(10.5);
-    case FontRole::WindowDefault:
-        return windowDefaultFont();
-    case FontRole::ByKind:
-        break;
-    }
-    switch (description.kind) {
-    case ControlKind::Frame:
-        return SongFont(12, true);
-    case ControlKind::Label:
-    case ControlKind::Field:
-    case ControlKind::Picker:
-    case ControlKind::Picture:
-        return SongFont(12);
-    case ControlKind::Option:
-    case ControlKind::Button:
-        break;
-    }
-    return windowDefaultFont();
+    return IndexedName(QLatin1String(array), index);
 }
 
 } // namespace
@@ -118,66 +78,11 @@ frm_modifydata::frm_modifydata(const UiContext &context, QWidget *parent)
 frm_modifydata::~frm_modifydata() = default;
 
 void frm_modifydata::createControls() {
-    for (const ControlDescription &description : EstimateWindowControls())
-        createControl(description);
-}
-
-QWidget *frm_modifydata::createControl(const ControlDescription &description) {
-    QWidget *parent = description.parent.isEmpty() ? this : controls_.value(description.parent);
-    Q_ASSERT(parent);
-    QWidget *widget = nullptr;
-    switch (description.kind) {
-    case ControlKind::Frame:
-        widget = new QGroupBox(description.caption, parent);
-        break;
-    case ControlKind::Label: {
-        auto *label = new QLabel(description.caption, parent);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setWordWrap(true);
-        widget = label;
-        break;
-    }
-    case ControlKind::Field:
-        widget = new QLineEdit(parent);
-        break;
-    case ControlKind::Picker: {
-        auto *picker = new QComboBox(parent);
-        picker->setEditable(true);
-        // A typed text is looked up as it stands; it never becomes a list entry.
-        picker->setInsertPolicy(QComboBox::NoInsert);
-        widget = picker;
-        break;
-    }
-    case ControlKind::Option:
-        widget = new QRadioButton(description.caption, parent);
-        break;
-    case ControlKind::Button:
-        widget = new QPushButton(description.caption, parent);
-        break;
-    case ControlKind::Picture: {
-        auto *picture = new QLabel(parent);
-        picture->setPixmap(QPixmap(description.caption));
-        picture->setScaledContents(true);
-        widget = picture;
-        break;
-    }
-    }
-    const QRect &r = description.twipRect;
-    widget->setGeometry(twipsRect(r.x(), r.y(), r.width(), r.height()));
-    widget->setFont(fontFor(description));
-    if (description.hidden)
-        widget->hide();
-    const QString name =
-        description.name.isEmpty() ? arrayName("Label1", captionCount_++) : description.name;
-    widget->setObjectName(name);
-    controls_.insert(name, widget);
-    return widget;
+    controls_ = CreateControls(this, EstimateWindowTable().controls);
 }
 
 template <typename T> T *frm_modifydata::control(const QString &name) const {
-    T *widget = qobject_cast<T *>(controls_.value(name));
-    Q_ASSERT_X(widget, "frm_modifydata", qPrintable(name));
-    return widget;
+    return controls_.get<T>(name);
 }
 
 void frm_modifydata::bindMembers() {
@@ -279,9 +184,7 @@ void frm_modifydata::SetResultFieldsEnabled(bool enabled) {
     Combo2->setEnabled(enabled);
     Text2[15]->setEnabled(enabled);
     Text2[16]->setEnabled(enabled);
-    // The results run up to the last index less four: 总功率 (14) stays editable, and 15 to 17
-    // are handled on their own.
-    for (int i = 0; i <= int(Text2.size()) - 1 - 4; ++i)
+    for (int i = 0; i <= lastLayoutResult; ++i)
         Text2[i]->setEnabled(enabled);
     for (QLineEdit *field : Text5)
         field->setEnabled(enabled);
@@ -331,7 +234,8 @@ void frm_modifydata::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 void frm_modifydata::setClientSizeForOuter(int outerWidthTwips) {
-    resize(twipsSize(outerWidthTwips - frameWidthTwips, windowHeight - frameHeightTwips));
+    resize(ClientSizeForOuter(QSize(outerWidthTwips, windowHeight),
+                              EstimateWindowTable().borderTwips));
 }
 
 void frm_modifydata::toggleCardPanel() {
@@ -367,7 +271,7 @@ void frm_modifydata::hideBanners() {
 
 EstimateForm frm_modifydata::snapshot() const {
     EstimateForm form;
-    for (auto it = controls_.cbegin(); it != controls_.cend(); ++it) {
+    for (auto it = controls_.all().cbegin(); it != controls_.all().cend(); ++it) {
         if (const auto *field = qobject_cast<const QLineEdit *>(it.value()))
             form.texts.insert(it.key(), field->text());
         else if (const auto *picker = qobject_cast<const QComboBox *>(it.value()))
@@ -417,7 +321,7 @@ void frm_modifydata::apply(const PressOutcome &outcome) {
         return;
     }
     for (const auto &[name, text] : outcome.writes) {
-        QWidget *widget = controls_.value(name);
+        QWidget *widget = controls_.find(name);
         QLineEdit *edit = nullptr;
         if (auto *field = qobject_cast<QLineEdit *>(widget)) {
             field->setText(text);
@@ -434,7 +338,7 @@ void frm_modifydata::apply(const PressOutcome &outcome) {
             edit->setCursorPosition(0);
     }
     for (const auto &[name, mark] : outcome.fontMarks) {
-        QWidget *widget = controls_.value(name);
+        QWidget *widget = controls_.find(name);
         if (!widget)
             continue;
         QFont font = widget->font();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlTable.h"
 #include "EstimateForm.h"
 #include "UiContext.h"
 
@@ -18,7 +19,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
-struct ControlDescription;
 struct Notice;
 
 // The start window, where every estimate is made. It owns its own connection to the module
@@ -37,6 +37,11 @@ public:
     // shows the engine's error, ends the process with exit code 1 and returns false.
     bool load();
 
+protected:
+    void changeEvent(QEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
     // Controls, named and numbered as the estimator knows them. Index 0 of Text1 and Text8 is
     // unused, as those arrays start at 1.
     std::array<QLineEdit *, 7> Text1{};
@@ -58,13 +63,7 @@ public:
     QLabel *Image2 = nullptr;
     QTimer *Timer1 = nullptr;
 
-protected:
-    void changeEvent(QEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-
-private:
     void createControls();
-    QWidget *createControl(const ControlDescription &description);
     template <typename T> T *control(const QString &name) const;
     void bindMembers();
     void connectHandlers();
@@ -95,6 +94,5 @@ private:
     std::unique_ptr<ModuleStore> store_;
     QString lookupError_;
     // The one binding from control name to widget.
-    QHash<QString, QWidget *> controls_;
-    int captionCount_ = 0;
+    WindowControls controls_;
 };
