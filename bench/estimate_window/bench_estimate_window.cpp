@@ -136,12 +136,22 @@ void bench_estimate_window::confirmPress() {
 
     window.findChild<QAbstractButton *>(mode)->click();
     const int first = mode == QLatin1String("Option3") ? 1 : 3;
-    window.Text1[first]->setText(first == 1 ? QStringLiteral("5") : QStringLiteral("512"));
-    window.Text1[first + 1]->setText(first == 1 ? QStringLiteral("3") : QStringLiteral("304"));
+    const auto field = [&window](const QString &name) {
+        auto *found = window.findChild<QLineEdit *>(name);
+        if (!found)
+            qFatal("no field named %s", qPrintable(name));
+        return found;
+    };
+    field(QStringLiteral("Text1(%1)").arg(first))
+        ->setText(first == 1 ? QStringLiteral("5") : QStringLiteral("512"));
+    field(QStringLiteral("Text1(%1)").arg(first + 1))
+        ->setText(first == 1 ? QStringLiteral("3") : QStringLiteral("304"));
+    auto *confirm = window.findChild<QPushButton *>(QStringLiteral("Command1"));
+    QVERIFY(confirm);
     QBENCHMARK {
-        window.Command1->click();
+        confirm->click();
     }
-    QCOMPARE(window.Text2[13]->text(), QStringLiteral("26"));
+    QCOMPARE(field(QStringLiteral("Text2(13)"))->text(), QStringLiteral("26"));
     QVERIFY(prompts.shown.isEmpty());
 }
 
