@@ -24,7 +24,7 @@ void AppWindows::openModal(WindowId window, QWidget *opener) {
         dialog = std::make_unique<PasswordGate>(context_, Mmdl2Members(), opener);
         break;
     case WindowId::Editor:
-        dialog = std::make_unique<frm_Varnob>(context_, opener);
+        dialog = std::make_unique<frm_Varnob>(context_, editorAdding_, opener);
         break;
     case WindowId::Auxiliary:
         dialog = std::make_unique<Form1>(context_, opener);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AddingFlag.h"
 #include "ProcessEnd.h"
 #include "Prompts.h"
 #include "UiContext.h"
@@ -20,4 +21,5 @@ public:
 private:
     AppSettings settings_;
     UiContext context_;
+    AddingFlag editorAdding_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlTable.h"
 #include "UiContext.h"
 
 #include <QDialog>
@@ -32,16 +33,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void buildPipePanel();
-    void buildSquareTubePanel();
-    void buildPlatePanel();
-    void buildRectangularTubePanel();
-    void buildAreaToSidesPanel();
-    void buildSidesToAreaPanel();
-    void buildCablePanel();
-    void buildViewerButtons();
-    void buildBanner();
-    void buildCableReference();
+    void bindControls();
+    void connectHandlers();
     void load();
 
     void pipeClicked();
@@ -59,8 +52,8 @@ private:
 
     UiContext context_;
     qint16 bannerIndex_ = 0;
+    WindowControls controls_;
 
-public:
     // Controls, named as the window's designer named them.
     QGroupBox *Frame1 = nullptr;
     std::array<QGroupBox *, 6> Frame2{};

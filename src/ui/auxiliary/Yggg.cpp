@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "ClickableImage.h"
+#include "ControlTable.h"
 #include "Fonts.h"
 #include "ScrolledPicture.h"
 #include "Twips.h"
@@ -27,17 +28,19 @@ Yggg::Yggg(const UiContext &context, QWidget *parent) : QDialog(parent) {
     VScroll1 =
         AddPictureScrollBar(this, twipsRect(10200, 0, 375, 10215), pictureHeight, clientHeight);
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twipsRect(0, 0, 615, 255));
-    Picture1->setFont(SongFont(9, true));
-    // Centred in height: the Song face's line is taller than the box, its glyphs are not.
-    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The name of the picture shown, centred in height: the Song face's line is taller than the
+    // box, its glyphs are not.
+    ControlDescription name{ControlKind::Label,
+                            QStringLiteral("Picture1"),
+                            {},
+                            {},
+                            {0, 0, 615, 255},
+                            Song(9, true),
+                            FillBackground,
+                            Qt::AlignLeft | Qt::AlignVCenter,
+                            QColor(Qt::red)};
+    Picture1 = CreateControls(this, {name}).get<QLabel>(QStringLiteral("Picture1"));
     Picture1->setIndent(2);
-    Picture1->setAutoFillBackground(true);
-    QPalette red = Picture1->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    Picture1->setPalette(red);
     // The pictures lie below the scroll bar and the name box.
     VScroll1->raise();
     Picture1->raise();

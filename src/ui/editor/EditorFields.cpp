@@ -1,5 +1,7 @@
 #include "EditorFields.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int leftLabels = 120;
@@ -65,5 +67,5 @@ std::optional<ModuleRecord> RecordFromFieldTexts(const QHash<QString, QString> &
 }
 
 QString NotANumberMessage(const ParameterField &field) {
-    return u"「"_qs + FieldDisplayName(field) + u"」的内容不是数字，请改正后再保存。"_qs;
+    return u"「"_s + FieldDisplayName(field) + u"」的内容不是数字，请改正后再保存。"_s;
 }

@@ -1,8 +1,8 @@
 #include "frm_Varnob.h"
 
 #include "AppSettings.h"
+#include "EditorControls.h"
 #include "EditorFields.h"
-#include "EditorWidgets.h"
 #include "ProcessEnd.h"
 #include "Prompts.h"
 #include "Twips.h"
@@ -14,19 +14,23 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
-bool frm_Varnob::IsAdding = false;
+#include <type_traits>
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList displayTypes{u"室内"_qs, u"室外"_qs, u"半室外"_qs};
-const QStringList displayColours{u"全彩"_qs, u"双基色"_qs, u"单色"_qs};
-const QStringList supplyTypes{u"5V60A"_qs, u"5V40A"_qs, u"5V30A"_qs, u"5V20A"_qs};
+const QStringList displayTypes{u"室内"_s, u"室外"_s, u"半室外"_s};
+const QStringList displayColours{u"全彩"_s, u"双基色"_s, u"单色"_s};
+const QStringList supplyTypes{u"5V60A"_s, u"5V40A"_s, u"5V30A"_s, u"5V20A"_s};
 const QStringList designations{
-    u"P1.5"_qs, u"P1.8"_qs, u"P1.9"_qs, u"P2"_qs,     u"P2.5"_qs,  u"------"_qs, u"P3"_qs,
-    u"P4"_qs,   u"P5"_qs,   u"P6"_qs,   u"P6.25"_qs,  u"P7.62"_qs, u"P8"_qs,     u"P10"_qs,
-    u"P12"_qs,  u"P16"_qs,  u"P20"_qs,  u"------"_qs, u"Φ3"_qs,    u"Φ3.75"_qs,  u"Φ5"_qs,
+    u"P1.5"_s, u"P1.8"_s, u"P1.9"_s, u"P2"_s,     u"P2.5"_s,  u"------"_s, u"P3"_s,
+    u"P4"_s,   u"P5"_s,   u"P6"_s,   u"P6.25"_s,  u"P7.62"_s, u"P8"_s,     u"P10"_s,
+    u"P12"_s,  u"P16"_s,  u"P20"_s,  u"------"_s, u"Φ3"_s,    u"Φ3.75"_s,  u"Φ5"_s,
 };
 
 // Adding the list items must not change what the box shows: the row shown at load has already
@@ -40,91 +44,66 @@ void fillKeepingText(QComboBox *box, const QStringList &items) {
 
 } // namespace
 
-frm_Varnob::frm_Varnob(const UiContext &context, QWidget *parent)
-    : QDialog(parent), context_(context) {
-    setWindowTitle(u"显示屏参数表-"_qs + context_.settings.makerSignature());
-    buildPictures();
-    buildUnseenFields();
-    buildParameterFrame();
-    buildButtons();
-    buildEstimatePart();
+frm_Varnob::frm_Varnob(const UiContext &context, AddingFlag &adding, QWidget *parent)
+    : QDialog(parent), context_(context), adding_(adding) {
+    setWindowTitle(QStringLiteral("显示屏参数表-") + context_.settings.makerSignature());
+    controls_ = CreateControls(this, EditorWindowTable().controls);
+    bindControls();
+    Option1->setChecked(true);
+    keepEstimatePartOutOfTabOrder();
+    connectHandlers();
     load();
 }
 
 frm_Varnob::~frm_Varnob() = default;
 
-void frm_Varnob::buildPictures() {
-    for (int i = 0; i < int(Image1.size()); ++i) {
-        auto *picture = new QLabel(this);
-        picture->setObjectName(QStringLiteral("Image1(%1)").arg(i));
-        picture->setScaledContents(true);
-        picture->setPixmap(QPixmap(QStringLiteral(":/editor/Image1_%1.png").arg(i)));
-        picture->setGeometry(twipsRect(0, 0, 2775, 2055));
-        Image1[i] = picture;
-    }
+void frm_Varnob::bindControls() {
+    const auto bind = [this](auto &controls, const char *array, int first, int last) {
+        using Control =
+            std::remove_pointer_t<typename std::decay_t<decltype(controls)>::value_type>;
+        for (int i = first; i <= last; ++i)
+            controls[i] = controls_.get<Control>(IndexedName(QLatin1String(array), i));
+    };
+    bind(Combo3, "Combo3", 1, 5);
+    bind(Text3, "Text3", 0, 10);
+    bind(Text4, "Text4", 1, 5);
+    bind(Image1, "Image1", 0, 5);
+    bind(Text1, "Text1", 1, 2);
+    bind(Text2, "Text2", 0, 16);
+    Frame1 = controls_.get<QGroupBox>(QStringLiteral("Frame1"));
+    Frame2 = controls_.get<QGroupBox>(QStringLiteral("Frame2"));
+    Frame3 = controls_.get<QGroupBox>(QStringLiteral("Frame3"));
+    Frame4 = controls_.get<QGroupBox>(QStringLiteral("Frame4"));
+    const std::pair<QPushButton **, const char *> buttons[] = {
+        {&CmdFirst, "CmdFirst"}, {&CmdPrevious, "CmdPrevious"}, {&CmdNext, "CmdNext"},
+        {&CmdLast, "CmdLast"},   {&cmdAdd, "cmdAdd"},           {&cmdModify, "cmdModify"},
+        {&cmdSave, "cmdSave"},   {&cmdDel, "cmdDel"},           {&cmdCancel, "cmdCancel"},
+        {&Command1, "Command1"}, {&Command2, "Command2"},       {&Command3, "Command3"},
+        {&Command4, "Command4"}};
+    for (const auto &[member, name] : buttons)
+        *member = controls_.get<QPushButton>(QLatin1String(name));
+    Combo1 = controls_.get<QComboBox>(QStringLiteral("Combo1"));
+    Combo2 = controls_.get<QComboBox>(QStringLiteral("Combo2"));
+    Option1 = controls_.get<QRadioButton>(QStringLiteral("Option1"));
+    Option2 = controls_.get<QRadioButton>(QStringLiteral("Option2"));
 }
 
-void frm_Varnob::buildUnseenFields() {
-    // Text3(7) to Text3(10) stand behind the parameter frame, where nobody sees or reads them;
-    // they only follow the editing state and "添加" like the rest of their array.
-    const std::array<const char16_t *, 4> captions{u"点间距：", u"宽度：", u"高度：", u"接口类型"};
-    for (int i = 7; i <= 10; ++i) {
-        const int top = 1821 + (i - 7) * 387;
-        MakeLabel(this, QString::fromUtf16(captions[i - 7]), {240, top, 1200, 360});
-        Text3[i] = MakeField(this, QStringLiteral("Text3(%1)").arg(i));
-        Text3[i]->setGeometry(twipsRect(1440, top, 1095, 360));
-        // Tab must never carry the typing into a field nobody can see.
-        Text3[i]->setFocusPolicy(Qt::NoFocus);
-    }
-}
-
-void frm_Varnob::buildParameterFrame() {
-    Frame2 = MakeFrame(this, u"Frame2"_qs, u"单元模组参数表"_qs, {120, 240, 6495, 5535});
-    for (const auto &field : EditorParameterFields()) {
-        const int index = field.control.section(u'(', 1).chopped(1).toInt();
-        QWidget *widget = nullptr;
-        if (field.control.startsWith(u"Combo3")) {
-            Combo3[index] = MakeEditableBox(Frame2, field.control);
-            widget = Combo3[index];
-        } else if (field.control.startsWith(u"Text3")) {
-            Text3[index] = MakeField(Frame2, field.control);
-            widget = Text3[index];
-        } else {
-            Text4[index] = MakeField(Frame2, field.control);
-            widget = Text4[index];
-        }
-        widget->setGeometry(rectOf(field.rect));
-        const QRect &r = field.rect;
-        MakeLabel(Frame2, field.label,
-                  {field.labelLeft, r.y(), r.x() - field.labelLeft, r.height()});
-        if (!field.unit.isEmpty())
-            MakeLabel(Frame2, field.unit, {r.x() + r.width() + 60, r.y(), 900, r.height()}, true);
-    }
+void frm_Varnob::connectHandlers() {
     connect(Combo3[5], &QComboBox::activated, this, &frm_Varnob::pickByName);
-}
-
-void frm_Varnob::buildButtons() {
-    Frame1 = MakeFrame(this, u"Frame1"_qs, u"参数信息"_qs, {960, 5880, 5055, 795});
-    CmdFirst = MakeButton(Frame1, u"CmdFirst"_qs, u"第一条"_qs, {195, 330, 1155, 330});
-    CmdPrevious = MakeButton(Frame1, u"CmdPrevious"_qs, u"上一条"_qs, {1380, 330, 1155, 330});
-    CmdNext = MakeButton(Frame1, u"CmdNext"_qs, u"下一条"_qs, {2565, 330, 1155, 330});
-    CmdLast = MakeButton(Frame1, u"CmdLast"_qs, u"末一条"_qs, {3750, 330, 1155, 330});
     connect(CmdFirst, &QPushButton::clicked, this, &frm_Varnob::navigateFirst);
     connect(CmdPrevious, &QPushButton::clicked, this, &frm_Varnob::navigatePrevious);
     connect(CmdNext, &QPushButton::clicked, this, &frm_Varnob::navigateNext);
     connect(CmdLast, &QPushButton::clicked, this, &frm_Varnob::navigateLast);
-
-    cmdAdd = MakeButton(this, u"cmdAdd"_qs, u"添加"_qs, {1140, 6705, 960, 360});
-    cmdModify = MakeButton(this, u"cmdModify"_qs, u"修改"_qs, {2100, 6705, 960, 360});
-    cmdSave = MakeButton(this, u"cmdSave"_qs, u"保存"_qs, {3060, 6705, 960, 360});
-    cmdDel = MakeButton(this, u"cmdDel"_qs, u"删除"_qs, {4005, 6705, 960, 360});
-    cmdCancel = MakeButton(this, u"cmdCancel"_qs, u"取消"_qs, {4965, 6705, 960, 360});
-    cmdSave->setEnabled(false);
     connect(cmdAdd, &QPushButton::clicked, this, &frm_Varnob::addRow);
     connect(cmdModify, &QPushButton::clicked, this, &frm_Varnob::modifyRow);
     connect(cmdSave, &QPushButton::clicked, this, &frm_Varnob::saveRow);
     connect(cmdDel, &QPushButton::clicked, this, &frm_Varnob::deleteRow);
     connect(cmdCancel, &QPushButton::clicked, this, &frm_Varnob::cancelEditing);
+    connect(Combo1, &QComboBox::activated, this, &frm_Varnob::pickInEstimatePicker);
+    connect(Command1, &QPushButton::clicked, this, &frm_Varnob::confirmEstimate);
+    connect(Command3, &QPushButton::clicked, this, &frm_Varnob::calculatePower);
+    connect(Command2, &QPushButton::clicked, this, &frm_Varnob::toggleParameterEditing);
+    connect(Command4, &QPushButton::clicked, this, &frm_Varnob::openEditorGate);
 }
 
 void frm_Varnob::load() {
@@ -158,13 +137,14 @@ void frm_Varnob::load() {
     fillKeepingText(Combo3[4], supplyTypes);
     fillKeepingText(Combo3[1], designations);
 
-    setFixedSize(WindowClientSize(6870, 7650));
+    setFixedSize(ClientSizeForOuter(QSize(editorOpeningWidth, editorWindowHeight),
+                                    EditorWindowTable().borderTwips));
     for (auto *picture : Image1) {
         picture->move(twips(248), twips(8));
         picture->hide();
     }
     Timer1 = new QTimer(this);
-    Timer1->setObjectName(u"Timer1"_qs);
+    Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &frm_Varnob::nextPicture);
     Timer1->start();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AddingFlag.h"
+#include "ControlTable.h"
 #include "EstimateForm.h"
 #include "ModuleRecord.h"
 #include "ModuleStore.h"
@@ -33,19 +35,16 @@ class frm_Varnob : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frm_Varnob(const UiContext &context, QWidget *parent = nullptr);
+    frm_Varnob(const UiContext &context, AddingFlag &adding, QWidget *parent = nullptr);
     ~frm_Varnob() override;
 
-    // Set by "添加" and never reset within the process, not even by closing and reopening the
-    // window: it decides whether "保存" inserts or updates. Process-wide on purpose, hence a
-    // static member rather than window state.
-    static bool IsAdding;
-    // Tests open the window many times in one process; each starts from a fresh process' flag.
-    static void ResetAddingFlagForTests() { IsAdding = false; }
+    // Unloading the window: its store connection goes with it.
+    void done(int result) override;
 
-    void ShowRecord(const ModuleRecord &record);
-    void SetEditing(bool editing);
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
+private:
     // The parameter frame "单元模组参数表".
     QGroupBox *Frame2 = nullptr;
     std::array<QComboBox *, 6> Combo3{}; // 1 规格, 2 显示类型, 3 显示颜色, 4 电源类型, 5 名称
@@ -84,21 +83,13 @@ public:
 
     int PictureIndex = 0;
 
-    // Unloading the window: its store connection goes with it.
-    void done(int result) override;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void buildParameterFrame();
-    void buildUnseenFields();
-    void buildButtons();
-    void buildPictures();
-    void buildEstimatePart();
+    void bindControls();
+    void connectHandlers();
+    void keepEstimatePartOutOfTabOrder();
     void load();
 
-    void showFirstRow();
+    void ShowRecord(const ModuleRecord &record);
+    void SetEditing(bool editing);
     void navigateFirst();
     void navigatePrevious();
     void navigateNext();
@@ -134,6 +125,8 @@ private:
     void endProcess();
 
     UiContext context_;
+    AddingFlag &adding_;
+    WindowControls controls_;
     std::unique_ptr<ModuleStore> store_;
     RowCursor browse_;
 };

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 void frm_Varnob::addRow() {
-    IsAdding = true;
+    adding_.adding = true;
     SetEditing(true);
     for (int i = 1; i <= 5; ++i)
         Combo3[i]->clearEditText();
@@ -37,7 +39,7 @@ void frm_Varnob::modifyRow() {
 void frm_Varnob::saveRow() {
     if (!store_)
         return;
-    if (IsAdding)
+    if (adding_.adding)
         insertFromFields();
     else
         updateFromFields();
@@ -46,23 +48,23 @@ void frm_Varnob::saveRow() {
 void frm_Varnob::insertFromFields() {
     for (int i = 1; i <= 4; ++i)
         if (Combo3[i]->currentText().isEmpty())
-            Combo3[i]->setEditText(u"1"_qs);
+            Combo3[i]->setEditText(u"1"_s);
     for (int i = 0; i <= 6; ++i)
         if (Text3[i]->text().isEmpty())
-            Text3[i]->setText(u"1"_qs);
+            Text3[i]->setText(u"1"_s);
     // Composed before 代码 gets its default, so an empty 代码 gives no suffix.
     const QString name = ComposeModuleName(Combo3[2]->currentText(), Combo3[3]->currentText(),
                                            Combo3[1]->currentText(), Text4[5]->text());
     for (int i = 1; i <= 4; ++i)
         if (Text4[i]->text().isEmpty())
-            Text4[i]->setText(u"1"_qs);
+            Text4[i]->setText(u"1"_s);
     if (Text4[5]->text().isEmpty())
-        Text4[5]->setText(u"0"_qs);
+        Text4[5]->setText(u"0"_s);
 
     const ParameterField *unstorable = nullptr;
     const auto record = RecordFromFieldTexts(parameterTexts(), name, &unstorable);
     if (!record) {
-        message(u"提示"_qs, NotANumberMessage(*unstorable));
+        message(u"提示"_s, NotANumberMessage(*unstorable));
         return;
     }
 
@@ -73,7 +75,7 @@ void frm_Varnob::insertFromFields() {
         return;
     }
     if (existing.count() >= 1) {
-        message(u"提示"_qs, name + u" 已经存在，请设置《代码》数值进行分类"_qs);
+        message(u"提示"_s, name + u" 已经存在，请设置《代码》数值进行分类"_s);
     } else if (!store_->insertRow(*record, &error)) {
         reportStoreFailure(error);
         return;
@@ -91,7 +93,7 @@ void frm_Varnob::updateFromFields() {
         return;
     }
     if (found.count() == 0) {
-        message(u"我的软件"_qs, u"没有要修改的数据！"_qs);
+        message(u"我的软件"_s, u"没有要修改的数据！"_s);
         endProcess();
         return;
     }
@@ -101,11 +103,11 @@ void frm_Varnob::updateFromFields() {
     const ParameterField *unstorable = nullptr;
     const auto record = RecordFromFieldTexts(parameterTexts(), name, &unstorable);
     if (!record) {
-        message(u"提示"_qs, NotANumberMessage(*unstorable));
+        message(u"提示"_s, NotANumberMessage(*unstorable));
         return;
     }
 
-    if (confirm(u"我的软件"_qs, u"是否修改该数据？"_qs) &&
+    if (confirm(u"我的软件"_s, u"是否修改该数据？"_s) &&
         !store_->updateRow(found, *record, &error)) {
         reportStoreFailure(error);
         return;
@@ -123,10 +125,10 @@ void frm_Varnob::deleteRow() {
         return;
     }
     if (found.count() == 0) {
-        message(u"Led软件"_qs, u"没有要删除的数据！"_qs);
+        message(u"Led软件"_s, u"没有要删除的数据！"_s);
         return;
     }
-    if (!confirm(u"Led软件"_qs, u"是否删除该数据？"_qs))
+    if (!confirm(u"Led软件"_s, u"是否删除该数据？"_s))
         return;
     if (!store_->deleteRow(found, &error)) {
         reportStoreFailure(error);

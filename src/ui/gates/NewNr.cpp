@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "AppVersion.h"
+#include "ControlTable.h"
 #include "FadeWindow.h"
 #include "Fonts.h"
 #include "Twips.h"
@@ -19,9 +20,12 @@ namespace {
 
 constexpr qint16 notesTransparencyPercent = 15;
 
+constexpr QSize clientTwips(5670, 4365);
+const QColor red(255, 0, 0);
+
 void paintRed(QLabel *label) {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    palette.setColor(QPalette::WindowText, red);
     label->setPalette(palette);
 }
 
@@ -42,32 +46,50 @@ QRect notesRect(const QFontMetrics &metrics) {
     return rect;
 }
 
+QList<ControlDescription> notesControls(const QString &signature) {
+    using K = ControlKind;
+    const auto topLeft = Qt::AlignLeft | Qt::AlignTop;
+    return {
+        {K::Label,
+         QStringLiteral("Label1"),
+         {},
+         {},
+         {120, 120, 5415, 3255},
+         Song(10.5, true),
+         WordWrap,
+         topLeft},
+        {K::Label,
+         QStringLiteral("Label2"),
+         {},
+         signature,
+         {1320, 3600, 3135, 255},
+         Song(10.5, true),
+         NoTrait,
+         topLeft,
+         red},
+        {K::Button,
+         QStringLiteral("Command1"),
+         {},
+         QStringLiteral("关闭"),
+         {4200, 3840, 975, 495},
+         Song(9)},
+    };
+}
+
 } // namespace
 
 NewNr::NewNr(const UiContext &context, QWidget *parent) : QDialog(parent), context_(context) {
     setObjectName(QStringLiteral("NewNr"));
     setWindowTitle(QStringLiteral("更新内容-") + context_.settings.makerSignature());
     setWindowIcon(QApplication::windowIcon());
-    setFixedSize(twipsSize(5670, 4365));
+    setFixedSize(ClientSizeForOuter(clientTwips, {}));
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(SongFont(10.5, true));
+    const WindowControls controls =
+        CreateControls(this, notesControls(context_.settings.makerSignature()));
+    Label1 = controls.get<QLabel>(QStringLiteral("Label1"));
+    Label2 = controls.get<QLabel>(QStringLiteral("Label2"));
+    Command1 = controls.get<QPushButton>(QStringLiteral("Command1"));
     Label1->setGeometry(notesRect(Label1->fontMetrics()));
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setWordWrap(true);
-
-    Label2 = new QLabel(context_.settings.makerSignature(), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(twipsRect(1320, 3600, 3135, 255));
-    Label2->setFont(SongFont(10.5, true));
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    paintRed(Label2);
-
-    Command1 = new QPushButton(QStringLiteral("关闭"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twipsRect(4200, 3840, 975, 495));
-    Command1->setFont(SongFont(9));
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -1,10 +1,10 @@
 #include "PasswordGate.h"
 
+#include "ControlTable.h"
 #include "FadeWindow.h"
 #include "Fonts.h"
 #include "ProcessEnd.h"
 #include "Prompts.h"
-#include "Twips.h"
 
 #include <QDir>
 #include <QEvent>
@@ -16,11 +16,39 @@
 namespace {
 
 constexpr qint16 attemptsPerOpening = 3;
+constexpr QSize clientTwips(4830, 3105);
+const QColor promptRed(255, 0, 0);
 
-void paintRed(QLabel *label) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    label->setPalette(palette);
+QList<ControlDescription> gateControls() {
+    using K = ControlKind;
+    const auto topLeft = Qt::AlignLeft | Qt::AlignTop;
+    return {
+        {K::Label,
+         QStringLiteral("Label1"),
+         {},
+         {},
+         {360, 480, 4215, 1095},
+         Song(12, true),
+         WordWrap,
+         topLeft,
+         promptRed},
+        {K::Label,
+         QStringLiteral("Label2"),
+         {},
+         QStringLiteral("密码："),
+         {1200, 1800, 975, 495},
+         Song(14.25, true),
+         NoTrait,
+         topLeft,
+         promptRed},
+        {K::Field, QStringLiteral("Text2"), {}, {}, {2040, 1800, 1455, 375}, Song(9), Password},
+        {K::Button,
+         QStringLiteral("Command1"),
+         {},
+         QStringLiteral("确定"),
+         {3360, 2280, 975, 495},
+         Song(9)},
+    };
 }
 
 } // namespace
@@ -29,36 +57,14 @@ PasswordGate::PasswordGate(const UiContext &context, const GateMembers &members,
     : QDialog(parent), context_(context), members_(members) {
     setObjectName(members_.windowName);
     setWindowTitle(QStringLiteral("密码登陆"));
-    setFixedSize(twipsSize(4830, 3105));
+    setFixedSize(ClientSizeForOuter(clientTwips, {}));
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipsRect(360, 480, 4215, 1095));
-    Label1->setFont(SongFont(12, true));
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setWordWrap(true);
-    paintRed(Label1);
-
-    Label2 = new QLabel(QStringLiteral("密码："), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(twipsRect(1200, 1800, 975, 495));
-    Label2->setFont(SongFont(14.25, true));
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    paintRed(Label2);
-
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setGeometry(twipsRect(2040, 1800, 1455, 375));
-    Text2->setFont(SongFont(9));
-    Text2->setEchoMode(QLineEdit::Password);
-    // The platform's own mask is a bullet; the gate shows "*" for every character.
-    Text2->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    const WindowControls controls = CreateControls(this, gateControls());
+    Label1 = controls.get<QLabel>(QStringLiteral("Label1"));
+    Label2 = controls.get<QLabel>(QStringLiteral("Label2"));
+    Text2 = controls.get<QLineEdit>(QStringLiteral("Text2"));
+    Command1 = controls.get<QPushButton>(QStringLiteral("Command1"));
     Text2->installEventFilter(this);
-
-    Command1 = new QPushButton(QStringLiteral("确定"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twipsRect(3360, 2280, 975, 495));
-    Command1->setFont(SongFont(9));
     connect(Command1, &QPushButton::clicked, this, &PasswordGate::confirm);
 
     setTabOrder(Text2, Command1);

@@ -27,15 +27,17 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Browse order: pitch decides between rows of one type and colour, numerically (10 after 4).
-const QStringList browseNames{u"室内全彩P2.5"_qs, u"室内全彩P4"_qs, u"室内全彩P10"_qs};
+const QStringList browseNames{u"室内全彩P2.5"_s, u"室内全彩P4"_s, u"室内全彩P10"_s};
 
 QList<ModuleRecord> threeModules() {
-    return {FixtureModule(u"室内"_qs, u"全彩"_qs, u"P4"_qs, 4),
-            FixtureModule(u"室内"_qs, u"全彩"_qs, u"P10"_qs, 10),
-            FixtureModule(u"室内"_qs, u"全彩"_qs, u"P2.5"_qs, 2.5)};
+    return {FixtureModule(u"室内"_s, u"全彩"_s, u"P4"_s, 4),
+            FixtureModule(u"室内"_s, u"全彩"_s, u"P10"_s, 10),
+            FixtureModule(u"室内"_s, u"全彩"_s, u"P2.5"_s, 2.5)};
 }
 
 QList<ModuleRecord> readTable(const QString &path) {
@@ -68,10 +70,12 @@ class TestEditorWindow : public QObject {
     RecordingProcessEnd processEnd;
     RecordingOpener opener;
     std::unique_ptr<AppSettings> settings;
+    // One per test, as one process has one: "添加" sets it for every later opening.
+    AddingFlag adding;
 
     std::unique_ptr<frm_Varnob> open(const QString &path) {
         const UiContext context{prompts, processEnd, opener, *settings, path};
-        auto window = std::make_unique<frm_Varnob>(context);
+        auto window = std::make_unique<frm_Varnob>(context, adding);
         window->show();
         return window;
     }
@@ -116,7 +120,7 @@ class TestEditorWindow : public QObject {
     }
     static void click(QWidget *window, const QString &name) {
         auto *button = control<QPushButton>(window, name);
-        QVERIFY2(button->isEnabled(), qPrintable(name + u" is disabled"_qs));
+        QVERIFY2(button->isEnabled(), qPrintable(name + u" is disabled"_s));
         QTest::mouseClick(button, Qt::LeftButton);
     }
     // Chooses an item from the drop-down list with the mouse, as the user picks.
@@ -146,10 +150,10 @@ private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
         InstallSongSubstitution();
-        settings = std::make_unique<AppSettings>(dir.filePath(u"ledestimate.ini"_qs));
+        settings = std::make_unique<AppSettings>(dir.filePath(u"ledestimate.ini"_s));
     }
     void init() {
-        frm_Varnob::ResetAddingFlagForTests();
+        adding = AddingFlag{};
         prompts = RecordingPrompts{};
         processEnd.exitCodes.clear();
         opener.opened.clear();
@@ -158,82 +162,81 @@ private slots:
 
     void loadShowsTheFirstRowForBrowsing() {
         auto window = openOn(threeModules());
-        QCOMPARE(window->windowTitle(), u"显示屏参数表-"_qs + settings->makerSignature());
+        QCOMPARE(window->windowTitle(), u"显示屏参数表-"_s + settings->makerSignature());
         QCOMPARE(window->size(), QSize(twips(6750), twips(7170)));
 
-        QCOMPARE(text(window.get(), u"Combo3(5)"_qs), u"室内全彩P2.5"_qs);
-        QCOMPARE(text(window.get(), u"Combo1"_qs), u"室内全彩P2.5"_qs);
-        QCOMPARE(text(window.get(), u"Combo3(1)"_qs), u"P2.5"_qs);
-        QCOMPARE(text(window.get(), u"Combo3(2)"_qs), u"室内"_qs);
-        QCOMPARE(text(window.get(), u"Combo3(4)"_qs), u"5V40A"_qs);
-        QCOMPARE(text(window.get(), u"Text3(0)"_qs), u"2.5"_qs);
-        QCOMPARE(text(window.get(), u"Text3(3)"_qs), u"HUB75"_qs);
-        QCOMPARE(text(window.get(), u"Text4(4)"_qs), u"30"_qs);
-        QCOMPARE(text(window.get(), u"Text4(5)"_qs), u"0"_qs);
+        QCOMPARE(text(window.get(), u"Combo3(5)"_s), u"室内全彩P2.5"_s);
+        QCOMPARE(text(window.get(), u"Combo1"_s), u"室内全彩P2.5"_s);
+        QCOMPARE(text(window.get(), u"Combo3(1)"_s), u"P2.5"_s);
+        QCOMPARE(text(window.get(), u"Combo3(2)"_s), u"室内"_s);
+        QCOMPARE(text(window.get(), u"Combo3(4)"_s), u"5V40A"_s);
+        QCOMPARE(text(window.get(), u"Text3(0)"_s), u"2.5"_s);
+        QCOMPARE(text(window.get(), u"Text3(3)"_s), u"HUB75"_s);
+        QCOMPARE(text(window.get(), u"Text4(4)"_s), u"30"_s);
+        QCOMPARE(text(window.get(), u"Text4(5)"_s), u"0"_s);
 
         // Browsing: the parameter fields are read-only until "添加" or "修改".
-        for (const QString &name :
-             {u"Text3(0)"_qs, u"Text3(10)"_qs, u"Text4(5)"_qs, u"Combo3(1)"_qs, u"Combo3(4)"_qs,
-              u"cmdSave"_qs, u"Combo2"_qs, u"Text2(13)"_qs})
+        for (const QString &name : {u"Text3(0)"_s, u"Text3(10)"_s, u"Text4(5)"_s, u"Combo3(1)"_s,
+                                    u"Combo3(4)"_s, u"cmdSave"_s, u"Combo2"_s, u"Text2(13)"_s})
             QVERIFY2(!enabled(window.get(), name), qPrintable(name));
-        for (const QString &name : {u"Combo3(5)"_qs, u"cmdAdd"_qs, u"cmdModify"_qs, u"cmdDel"_qs,
-                                    u"Text2(0)"_qs, u"Text2(14)"_qs})
+        for (const QString &name : {u"Combo3(5)"_s, u"cmdAdd"_s, u"cmdModify"_s, u"cmdDel"_s,
+                                    u"Text2(0)"_s, u"Text2(14)"_s})
             QVERIFY2(enabled(window.get(), name), qPrintable(name));
 
-        QCOMPARE(items(window.get(), u"Combo3(5)"_qs), browseNames);
-        QCOMPARE(items(window.get(), u"Combo1"_qs), browseNames);
-        QCOMPARE(items(window.get(), u"Combo3(2)"_qs),
-                 (QStringList{u"室内"_qs, u"室外"_qs, u"半室外"_qs}));
-        QCOMPARE(items(window.get(), u"Combo3(3)"_qs),
-                 (QStringList{u"全彩"_qs, u"双基色"_qs, u"单色"_qs}));
-        QCOMPARE(items(window.get(), u"Combo3(4)"_qs),
-                 (QStringList{u"5V60A"_qs, u"5V40A"_qs, u"5V30A"_qs, u"5V20A"_qs}));
-        const QStringList designations = items(window.get(), u"Combo3(1)"_qs);
+        QCOMPARE(items(window.get(), u"Combo3(5)"_s), browseNames);
+        QCOMPARE(items(window.get(), u"Combo1"_s), browseNames);
+        QCOMPARE(items(window.get(), u"Combo3(2)"_s),
+                 (QStringList{u"室内"_s, u"室外"_s, u"半室外"_s}));
+        QCOMPARE(items(window.get(), u"Combo3(3)"_s),
+                 (QStringList{u"全彩"_s, u"双基色"_s, u"单色"_s}));
+        QCOMPARE(items(window.get(), u"Combo3(4)"_s),
+                 (QStringList{u"5V60A"_s, u"5V40A"_s, u"5V30A"_s, u"5V20A"_s}));
+        const QStringList designations = items(window.get(), u"Combo3(1)"_s);
         QCOMPARE(designations.size(), 21);
-        QCOMPARE(designations.at(5), u"------"_qs);
-        QCOMPARE(designations.at(17), u"------"_qs);
-        QCOMPARE(designations.last(), u"Φ5"_qs);
+        QCOMPARE(designations.at(5), u"------"_s);
+        QCOMPARE(designations.at(17), u"------"_s);
+        QCOMPARE(designations.last(), u"Φ5"_s);
 
-        QCOMPARE(control<QGroupBox>(window.get(), u"Frame2"_qs)->geometry(),
+        QCOMPARE(control<QGroupBox>(window.get(), u"Frame2"_s)->geometry(),
                  twipsRect(120, 240, 6495, 5535));
-        QCOMPARE(control<QWidget>(window.get(), u"Combo3(5)"_qs)->geometry(),
+        QCOMPARE(control<QWidget>(window.get(), u"Combo3(5)"_s)->geometry(),
                  twipsRect(1320, 4680, 2895, 360));
-        QCOMPARE(control<QWidget>(window.get(), u"Text4(1)"_qs)->geometry(),
+        QCOMPARE(control<QWidget>(window.get(), u"Text4(1)"_s)->geometry(),
                  twipsRect(4680, 360, 735, 360));
-        QCOMPARE(control<QWidget>(window.get(), u"cmdDel"_qs)->geometry(),
+        QCOMPARE(control<QWidget>(window.get(), u"cmdDel"_s)->geometry(),
                  twipsRect(4005, 6705, 960, 360));
         int unitLabels = 0;
         for (const auto *label :
-             control<QGroupBox>(window.get(), u"Frame2"_qs)->findChildren<QLabel *>()) {
-            if (QStringList{u"mm"_qs, u"千瓦"_qs, u"米"_qs, u"分之一"_qs}.contains(label->text())) {
+             control<QGroupBox>(window.get(), u"Frame2"_s)->findChildren<QLabel *>()) {
+            if (QStringList{u"mm"_s, u"千瓦"_s, u"米"_s, u"分之一"_s}.contains(label->text())) {
                 QCOMPARE(label->palette().color(QPalette::WindowText), QColor(128, 64, 64));
                 ++unitLabels;
             }
         }
         QCOMPARE(unitLabels, 9);
         // The older estimate lies beyond the right edge.
-        QVERIFY(control<QGroupBox>(window.get(), u"Frame4"_qs)->x() >= window->width());
-        QVERIFY(control<QPushButton>(window.get(), u"Command2"_qs)->isHidden());
-        QVERIFY(control<QPushButton>(window.get(), u"Command4"_qs)->isHidden());
-        QVERIFY(control<QRadioButton>(window.get(), u"Option1"_qs)->isChecked());
-        SaveShot(window.get(), u"frm_Varnob-browsing"_qs);
+        QVERIFY(control<QGroupBox>(window.get(), u"Frame4"_s)->x() >= window->width());
+        QVERIFY(control<QPushButton>(window.get(), u"Command2"_s)->isHidden());
+        QVERIFY(control<QPushButton>(window.get(), u"Command4"_s)->isHidden());
+        QVERIFY(control<QRadioButton>(window.get(), u"Option1"_s)->isChecked());
+        SaveShot(window.get(), u"frm_Varnob-browsing"_s);
 
         // Escape is no way out of the window: it neither unloads it nor ends anything.
-        QTest::keyClick(control<QComboBox>(window.get(), u"Combo3(5)"_qs)->lineEdit(),
+        QTest::keyClick(control<QComboBox>(window.get(), u"Combo3(5)"_s)->lineEdit(),
                         Qt::Key_Escape);
         QVERIFY(window->isVisible());
         QVERIFY(!processEnd.ended());
     }
 
     void loadFailureEndsTheProcess() {
-        auto window = open(dir.filePath(u"missing/Varno.dat"_qs));
+        auto window = open(dir.filePath(u"missing/Varno.dat"_s));
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown.first().title, settings->messageTitle());
         QVERIFY(!prompts.shown.first().text.isEmpty());
         QCOMPARE(processEnd.exitCodes, QList<int>{1});
         // Should the end not come at once, the window without a table stays harmless.
         for (const QString &button :
-             {u"CmdNext"_qs, u"CmdLast"_qs, u"cmdDel"_qs, u"cmdAdd"_qs, u"cmdSave"_qs})
+             {u"CmdNext"_s, u"CmdLast"_s, u"cmdDel"_s, u"cmdAdd"_s, u"cmdSave"_s})
             click(window.get(), button);
         QCOMPARE(prompts.shown.size(), 1);
     }
@@ -241,26 +244,26 @@ private slots:
     void navigation_data() {
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("next") << QStringList{u"CmdNext"_qs} << browseNames[1];
+        QTest::newRow("next") << QStringList{u"CmdNext"_s} << browseNames[1];
         QTest::newRow("next up to the end")
-            << QStringList{u"CmdNext"_qs, u"CmdNext"_qs} << browseNames[2];
+            << QStringList{u"CmdNext"_s, u"CmdNext"_s} << browseNames[2];
         QTest::newRow("next past the end keeps the last")
-            << QStringList{u"CmdNext"_qs, u"CmdNext"_qs, u"CmdNext"_qs, u"CmdNext"_qs}
+            << QStringList{u"CmdNext"_s, u"CmdNext"_s, u"CmdNext"_s, u"CmdNext"_s}
             << browseNames[2];
         QTest::newRow("back from past the end")
-            << QStringList{u"CmdNext"_qs, u"CmdNext"_qs, u"CmdNext"_qs, u"CmdPrevious"_qs}
+            << QStringList{u"CmdNext"_s, u"CmdNext"_s, u"CmdNext"_s, u"CmdPrevious"_s}
             << browseNames[1];
         QTest::newRow("previous on the first keeps the first")
-            << QStringList{u"CmdPrevious"_qs, u"CmdPrevious"_qs} << browseNames[0];
+            << QStringList{u"CmdPrevious"_s, u"CmdPrevious"_s} << browseNames[0];
         QTest::newRow("forward from before the start")
-            << QStringList{u"CmdPrevious"_qs, u"CmdNext"_qs} << browseNames[1];
-        QTest::newRow("last") << QStringList{u"CmdLast"_qs} << browseNames[2];
+            << QStringList{u"CmdPrevious"_s, u"CmdNext"_s} << browseNames[1];
+        QTest::newRow("last") << QStringList{u"CmdLast"_s} << browseNames[2];
         QTest::newRow("last then next")
-            << QStringList{u"CmdLast"_qs, u"CmdNext"_qs} << browseNames[2];
+            << QStringList{u"CmdLast"_s, u"CmdNext"_s} << browseNames[2];
         QTest::newRow("last then first")
-            << QStringList{u"CmdLast"_qs, u"CmdFirst"_qs} << browseNames[0];
+            << QStringList{u"CmdLast"_s, u"CmdFirst"_s} << browseNames[0];
         QTest::newRow("last then previous")
-            << QStringList{u"CmdLast"_qs, u"CmdPrevious"_qs} << browseNames[1];
+            << QStringList{u"CmdLast"_s, u"CmdPrevious"_s} << browseNames[1];
     }
     void navigation() {
         QFETCH(QStringList, buttons);
@@ -268,121 +271,120 @@ private slots:
         auto window = openOn(threeModules());
         for (const auto &button : buttons)
             click(window.get(), button);
-        QCOMPARE(text(window.get(), u"Combo3(5)"_qs), shown);
-        QCOMPARE(text(window.get(), u"Combo1"_qs), shown);
-        QCOMPARE(text(window.get(), u"Combo3(1)"_qs), shown.mid(4));
-        QVERIFY(!enabled(window.get(), u"Text3(0)"_qs)); // browsing stays browsing
+        QCOMPARE(text(window.get(), u"Combo3(5)"_s), shown);
+        QCOMPARE(text(window.get(), u"Combo1"_s), shown);
+        QCOMPARE(text(window.get(), u"Combo3(1)"_s), shown.mid(4));
+        QVERIFY(!enabled(window.get(), u"Text3(0)"_s)); // browsing stays browsing
         QVERIFY(prompts.shown.isEmpty());
     }
 
     void pickByNameLeavesTheBrowseCursor() {
         auto window = openOn(threeModules());
-        pick(window.get(), u"Combo3(5)"_qs, u"室内全彩P10"_qs);
-        QCOMPARE(text(window.get(), u"Combo3(5)"_qs), u"室内全彩P10"_qs);
-        QCOMPARE(text(window.get(), u"Text3(0)"_qs), u"10"_qs);
-        QCOMPARE(text(window.get(), u"Combo3(1)"_qs), u"P10"_qs);
-        QCOMPARE(text(window.get(), u"Combo1"_qs), u"室内全彩P2.5"_qs); // not touched
+        pick(window.get(), u"Combo3(5)"_s, u"室内全彩P10"_s);
+        QCOMPARE(text(window.get(), u"Combo3(5)"_s), u"室内全彩P10"_s);
+        QCOMPARE(text(window.get(), u"Text3(0)"_s), u"10"_s);
+        QCOMPARE(text(window.get(), u"Combo3(1)"_s), u"P10"_s);
+        QCOMPARE(text(window.get(), u"Combo1"_s), u"室内全彩P2.5"_s); // not touched
         // The cursor still stands on the first row.
-        click(window.get(), u"CmdNext"_qs);
-        QCOMPARE(text(window.get(), u"Combo3(5)"_qs), browseNames[1]);
+        click(window.get(), u"CmdNext"_s);
+        QCOMPARE(text(window.get(), u"Combo3(5)"_s), browseNames[1]);
 
         // Typing a name is no pick; the fields keep the shown row.
-        type(window.get(), u"Combo3(5)"_qs, u"室内全彩P2.5"_qs);
-        QTest::keyClick(control<QComboBox>(window.get(), u"Combo3(5)"_qs)->lineEdit(),
+        type(window.get(), u"Combo3(5)"_s, u"室内全彩P2.5"_s);
+        QTest::keyClick(control<QComboBox>(window.get(), u"Combo3(5)"_s)->lineEdit(),
                         Qt::Key_Return);
-        QCOMPARE(text(window.get(), u"Combo3(5)"_qs), u"室内全彩P2.5"_qs);
-        QCOMPARE(text(window.get(), u"Text3(0)"_qs), u"4"_qs);
+        QCOMPARE(text(window.get(), u"Combo3(5)"_s), u"室内全彩P2.5"_s);
+        QCOMPARE(text(window.get(), u"Text3(0)"_s), u"4"_s);
 
         // A pick in the estimate picker shows the module and names it in Combo3(5) too.
-        pick(window.get(), u"Combo1"_qs, u"室内全彩P2.5"_qs);
-        QCOMPARE(text(window.get(), u"Combo3(5)"_qs), u"室内全彩P2.5"_qs);
-        QCOMPARE(text(window.get(), u"Text3(0)"_qs), u"2.5"_qs);
-        click(window.get(), u"CmdNext"_qs);
-        QCOMPARE(text(window.get(), u"Combo3(5)"_qs), browseNames[2]);
+        pick(window.get(), u"Combo1"_s, u"室内全彩P2.5"_s);
+        QCOMPARE(text(window.get(), u"Combo3(5)"_s), u"室内全彩P2.5"_s);
+        QCOMPARE(text(window.get(), u"Text3(0)"_s), u"2.5"_s);
+        click(window.get(), u"CmdNext"_s);
+        QCOMPARE(text(window.get(), u"Combo3(5)"_s), browseNames[2]);
     }
 
     void emptyTableStart() {
         auto window = openOn({});
-        QVERIFY(text(window.get(), u"Combo3(5)"_qs).isEmpty());
-        QVERIFY(text(window.get(), u"Combo3(1)"_qs).isEmpty()); // pick lists change no text
-        QVERIFY(text(window.get(), u"Text3(0)"_qs).isEmpty());
-        QVERIFY(enabled(window.get(), u"Text3(0)"_qs));
-        QVERIFY(enabled(window.get(), u"Combo3(1)"_qs));
-        QVERIFY(!enabled(window.get(), u"cmdSave"_qs));
-        QVERIFY(items(window.get(), u"Combo3(5)"_qs).isEmpty());
-        for (const QString &button :
-             {u"CmdFirst"_qs, u"CmdPrevious"_qs, u"CmdNext"_qs, u"CmdLast"_qs})
+        QVERIFY(text(window.get(), u"Combo3(5)"_s).isEmpty());
+        QVERIFY(text(window.get(), u"Combo3(1)"_s).isEmpty()); // pick lists change no text
+        QVERIFY(text(window.get(), u"Text3(0)"_s).isEmpty());
+        QVERIFY(enabled(window.get(), u"Text3(0)"_s));
+        QVERIFY(enabled(window.get(), u"Combo3(1)"_s));
+        QVERIFY(!enabled(window.get(), u"cmdSave"_s));
+        QVERIFY(items(window.get(), u"Combo3(5)"_s).isEmpty());
+        for (const QString &button : {u"CmdFirst"_s, u"CmdPrevious"_s, u"CmdNext"_s, u"CmdLast"_s})
             click(window.get(), button);
-        QVERIFY(text(window.get(), u"Text3(0)"_qs).isEmpty());
+        QVERIFY(text(window.get(), u"Text3(0)"_s).isEmpty());
 
-        click(window.get(), u"cmdModify"_qs);
-        click(window.get(), u"cmdSave"_qs);
+        click(window.get(), u"cmdModify"_s);
+        click(window.get(), u"cmdSave"_s);
         QCOMPARE(prompts.shown.size(), 1);
-        QCOMPARE(prompts.shown.first().title, u"我的软件"_qs);
-        QCOMPARE(prompts.shown.first().text, u"没有要修改的数据！"_qs);
+        QCOMPARE(prompts.shown.first().title, u"我的软件"_s);
+        QCOMPARE(prompts.shown.first().text, u"没有要修改的数据！"_s);
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QVERIFY(readTable(tablePath).isEmpty());
 
         // The next start: adding stores the first row.
         processEnd.exitCodes.clear();
         window = open(tablePath);
-        click(window.get(), u"cmdAdd"_qs);
-        type(window.get(), u"Combo3(2)"_qs, u"室外"_qs);
-        type(window.get(), u"Combo3(3)"_qs, u"单色"_qs);
-        type(window.get(), u"Combo3(1)"_qs, u"P16"_qs);
-        type(window.get(), u"Text3(0)"_qs, u"16"_qs);
-        click(window.get(), u"cmdSave"_qs);
+        click(window.get(), u"cmdAdd"_s);
+        type(window.get(), u"Combo3(2)"_s, u"室外"_s);
+        type(window.get(), u"Combo3(3)"_s, u"单色"_s);
+        type(window.get(), u"Combo3(1)"_s, u"P16"_s);
+        type(window.get(), u"Text3(0)"_s, u"16"_s);
+        click(window.get(), u"cmdSave"_s);
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         const auto rows = readTable(tablePath);
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first().显示屏名称, u"室外单色P16"_qs);
+        QCOMPARE(rows.first().显示屏名称, u"室外单色P16"_s);
         QCOMPARE(rows.first().点间距, 16.0);
     }
 
     void addWithEveryFieldEmpty() {
         auto window = openOn(threeModules());
-        click(window.get(), u"cmdAdd"_qs);
+        click(window.get(), u"cmdAdd"_s);
         // Adding: everything cleared, the name box off, the edit buttons swapped.
-        QVERIFY(text(window.get(), u"Combo3(5)"_qs).isEmpty());
-        QVERIFY(!enabled(window.get(), u"Combo3(5)"_qs));
-        QVERIFY(text(window.get(), u"Combo3(1)"_qs).isEmpty());
-        QVERIFY(text(window.get(), u"Text4(5)"_qs).isEmpty());
-        QVERIFY(text(window.get(), u"Text3(8)"_qs).isEmpty());
-        QVERIFY(enabled(window.get(), u"Text4(5)"_qs));
-        QVERIFY(enabled(window.get(), u"cmdSave"_qs));
-        QVERIFY(!enabled(window.get(), u"cmdAdd"_qs));
-        QVERIFY(!enabled(window.get(), u"cmdModify"_qs));
-        QCOMPARE(window->focusWidget(), control<QComboBox>(window.get(), u"Combo3(1)"_qs));
-        SaveShot(window.get(), u"frm_Varnob-adding"_qs);
+        QVERIFY(text(window.get(), u"Combo3(5)"_s).isEmpty());
+        QVERIFY(!enabled(window.get(), u"Combo3(5)"_s));
+        QVERIFY(text(window.get(), u"Combo3(1)"_s).isEmpty());
+        QVERIFY(text(window.get(), u"Text4(5)"_s).isEmpty());
+        QVERIFY(text(window.get(), u"Text3(8)"_s).isEmpty());
+        QVERIFY(enabled(window.get(), u"Text4(5)"_s));
+        QVERIFY(enabled(window.get(), u"cmdSave"_s));
+        QVERIFY(!enabled(window.get(), u"cmdAdd"_s));
+        QVERIFY(!enabled(window.get(), u"cmdModify"_s));
+        QCOMPARE(window->focusWidget(), control<QComboBox>(window.get(), u"Combo3(1)"_s));
+        SaveShot(window.get(), u"frm_Varnob-adding"_s);
         // Enter in a field presses no button of the window.
-        QTest::keyClick(control<QLineEdit>(window.get(), u"Text3(0)"_qs), Qt::Key_Return);
-        QVERIFY(text(window.get(), u"Combo3(1)"_qs).isEmpty());
+        QTest::keyClick(control<QLineEdit>(window.get(), u"Text3(0)"_s), Qt::Key_Return);
+        QVERIFY(text(window.get(), u"Combo3(1)"_s).isEmpty());
 
-        click(window.get(), u"cmdSave"_qs);
+        click(window.get(), u"cmdSave"_s);
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QCOMPARE(readTable(tablePath).size(), 4);
-        const auto added = rowNamed(tablePath, u"111"_qs);
+        const auto added = rowNamed(tablePath, u"111"_s);
         QVERIFY(added);
         for (const QString &column : ModuleColumnNames()) {
             if (column == u"显示屏名称")
                 continue;
-            QCOMPARE(ColumnText(*added, column), column == u"代码" ? u"0"_qs : u"1"_qs);
+            QCOMPARE(ColumnText(*added, column), column == u"代码" ? u"0"_s : u"1"_s);
         }
     }
 
     void addDuplicateThenWithCode() {
         auto window = openOn(threeModules());
         const auto before = readTable(tablePath);
-        click(window.get(), u"cmdAdd"_qs);
-        type(window.get(), u"Combo3(1)"_qs, u"P4"_qs);
-        type(window.get(), u"Combo3(2)"_qs, u"室内"_qs);
-        type(window.get(), u"Combo3(3)"_qs, u"全彩"_qs);
-        type(window.get(), u"Text3(0)"_qs, u"4"_qs);
-        click(window.get(), u"cmdSave"_qs);
+        click(window.get(), u"cmdAdd"_s);
+        type(window.get(), u"Combo3(1)"_s, u"P4"_s);
+        type(window.get(), u"Combo3(2)"_s, u"室内"_s);
+        type(window.get(), u"Combo3(3)"_s, u"全彩"_s);
+        type(window.get(), u"Text3(0)"_s, u"4"_s);
+        click(window.get(), u"cmdSave"_s);
         QCOMPARE(prompts.shown.size(), 1);
-        QCOMPARE(prompts.shown.first().title, u"提示"_qs);
-        QCOMPARE(prompts.shown.first().text, u"室内全彩P4 已经存在，请设置《代码》数值进行分类"_qs);
+        QCOMPARE(prompts.shown.first().title, u"提示"_s);
+        QCOMPARE(prompts.shown.first().text, u"室内全彩P4 已经存在，请设置《代码》数值进行分类"_s);
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QCOMPARE(readTable(tablePath), before);
 
@@ -390,16 +392,16 @@ private slots:
         processEnd.exitCodes.clear();
         prompts.shown.clear();
         window = open(tablePath);
-        click(window.get(), u"cmdAdd"_qs);
-        type(window.get(), u"Combo3(1)"_qs, u"P4"_qs);
-        type(window.get(), u"Combo3(2)"_qs, u"室内"_qs);
-        type(window.get(), u"Combo3(3)"_qs, u"全彩"_qs);
-        type(window.get(), u"Text3(0)"_qs, u"4"_qs);
-        type(window.get(), u"Text4(5)"_qs, u"2"_qs);
-        click(window.get(), u"cmdSave"_qs);
+        click(window.get(), u"cmdAdd"_s);
+        type(window.get(), u"Combo3(1)"_s, u"P4"_s);
+        type(window.get(), u"Combo3(2)"_s, u"室内"_s);
+        type(window.get(), u"Combo3(3)"_s, u"全彩"_s);
+        type(window.get(), u"Text3(0)"_s, u"4"_s);
+        type(window.get(), u"Text4(5)"_s, u"2"_s);
+        click(window.get(), u"cmdSave"_s);
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
-        const auto added = rowNamed(tablePath, u"室内全彩P4-2"_qs);
+        const auto added = rowNamed(tablePath, u"室内全彩P4-2"_s);
         QVERIFY(added);
         QCOMPARE(added->代码, 2.0);
         QCOMPARE(added->宽度, 1.0);
@@ -416,21 +418,21 @@ private slots:
         QFETCH(PromptAnswer, answer);
         QFETCH(double, storedWidth);
         auto window = openOn(threeModules());
-        click(window.get(), u"cmdModify"_qs);
+        click(window.get(), u"cmdModify"_s);
         // Changing: the parts of the name are locked, the name box stays open.
-        for (const QString &name : {u"Text4(5)"_qs, u"Combo3(1)"_qs, u"Combo3(2)"_qs,
-                                    u"Combo3(3)"_qs, u"cmdAdd"_qs, u"cmdModify"_qs})
+        for (const QString &name : {u"Text4(5)"_s, u"Combo3(1)"_s, u"Combo3(2)"_s, u"Combo3(3)"_s,
+                                    u"cmdAdd"_s, u"cmdModify"_s})
             QVERIFY2(!enabled(window.get(), name), qPrintable(name));
         for (const QString &name :
-             {u"Combo3(4)"_qs, u"Combo3(5)"_qs, u"Text3(1)"_qs, u"Text4(1)"_qs, u"cmdSave"_qs})
+             {u"Combo3(4)"_s, u"Combo3(5)"_s, u"Text3(1)"_s, u"Text4(1)"_s, u"cmdSave"_s})
             QVERIFY2(enabled(window.get(), name), qPrintable(name));
 
-        type(window.get(), u"Text3(1)"_qs, u"400"_qs);
+        type(window.get(), u"Text3(1)"_s, u"400"_s);
         prompts.answers = {answer};
-        click(window.get(), u"cmdSave"_qs);
+        click(window.get(), u"cmdSave"_s);
         QCOMPARE(prompts.shown.size(), 1);
-        QCOMPARE(prompts.shown.first().title, u"我的软件"_qs);
-        QCOMPARE(prompts.shown.first().text, u"是否修改该数据？"_qs);
+        QCOMPARE(prompts.shown.first().title, u"我的软件"_s);
+        QCOMPARE(prompts.shown.first().text, u"是否修改该数据？"_s);
         QCOMPARE(prompts.shown.first().buttons, Prompt::Buttons::YesNo);
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         const auto rows = readTable(tablePath);
@@ -442,14 +444,14 @@ private slots:
 
     void changeAfterPickingAnotherName() {
         auto window = openOn(threeModules());
-        click(window.get(), u"cmdModify"_qs);
-        pick(window.get(), u"Combo3(5)"_qs, u"室内全彩P10"_qs);
-        type(window.get(), u"Text3(2)"_qs, u"333"_qs);
-        type(window.get(), u"Text3(3)"_qs, u""_qs); // empty texts are stored as they stand
+        click(window.get(), u"cmdModify"_s);
+        pick(window.get(), u"Combo3(5)"_s, u"室内全彩P10"_s);
+        type(window.get(), u"Text3(2)"_s, u"333"_s);
+        type(window.get(), u"Text3(3)"_s, u""_s); // empty texts are stored as they stand
         prompts.answers = {PromptAnswer::Yes};
-        click(window.get(), u"cmdSave"_qs);
+        click(window.get(), u"cmdSave"_s);
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
-        const auto changed = rowNamed(tablePath, u"室内全彩P10"_qs);
+        const auto changed = rowNamed(tablePath, u"室内全彩P10"_s);
         QVERIFY(changed);
         QCOMPARE(changed->高度, 333.0);
         QCOMPARE(changed->接口类型, QString());
@@ -465,11 +467,11 @@ private slots:
         QTest::addColumn<int>("rowsLeft");
         QTest::addColumn<bool>("ends");
         QTest::newRow("yes deletes")
-            << false << PromptAnswer::Yes << u"Led软件"_qs << u"是否删除该数据？"_qs << 2 << true;
-        QTest::newRow("no keeps") << false << PromptAnswer::No << u"Led软件"_qs
-                                  << u"是否删除该数据？"_qs << 3 << false;
+            << false << PromptAnswer::Yes << u"Led软件"_s << u"是否删除该数据？"_s << 2 << true;
+        QTest::newRow("no keeps") << false << PromptAnswer::No << u"Led软件"_s
+                                  << u"是否删除该数据？"_s << 3 << false;
         QTest::newRow("nothing to delete while adding")
-            << true << PromptAnswer::Yes << u"Led软件"_qs << u"没有要删除的数据！"_qs << 3 << false;
+            << true << PromptAnswer::Yes << u"Led软件"_s << u"没有要删除的数据！"_s << 3 << false;
     }
     void remove() {
         QFETCH(bool, adding);
@@ -479,11 +481,11 @@ private slots:
         QFETCH(int, rowsLeft);
         QFETCH(bool, ends);
         auto window = openOn(threeModules());
-        click(window.get(), u"CmdNext"_qs);
+        click(window.get(), u"CmdNext"_s);
         if (adding)
-            click(window.get(), u"cmdAdd"_qs);
+            click(window.get(), u"cmdAdd"_s);
         prompts.answers = {answer};
-        click(window.get(), u"cmdDel"_qs);
+        click(window.get(), u"cmdDel"_s);
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown.first().title, title);
         QCOMPARE(prompts.shown.first().text, message);
@@ -492,13 +494,13 @@ private slots:
         QCOMPARE(rows.size(), rowsLeft);
         QCOMPARE(bool(rowNamed(tablePath, browseNames[1])), rowsLeft == 3);
         if (!ends) // the window stays as it was
-            QCOMPARE(enabled(window.get(), u"cmdSave"_qs), adding);
+            QCOMPARE(enabled(window.get(), u"cmdSave"_s), adding);
     }
 
     void cancelEndsAtOnce() {
         auto window = openOn(threeModules());
-        click(window.get(), u"cmdAdd"_qs);
-        click(window.get(), u"cmdCancel"_qs);
+        click(window.get(), u"cmdAdd"_s);
+        click(window.get(), u"cmdCancel"_s);
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(readTable(tablePath).size(), 3);
@@ -508,20 +510,20 @@ private slots:
         const auto connectionsBefore = QSqlDatabase::connectionNames().size();
         auto window = openOn(threeModules());
         QCOMPARE(QSqlDatabase::connectionNames().size(), connectionsBefore + 1);
-        click(window.get(), u"cmdAdd"_qs);
+        click(window.get(), u"cmdAdd"_s);
         window->close(); // the close box: the window unloads with its connection
         QCOMPARE(QSqlDatabase::connectionNames().size(), connectionsBefore);
         QVERIFY(processEnd.exitCodes.isEmpty());
 
         window = open(tablePath);
-        QVERIFY(!enabled(window.get(), u"Text3(0)"_qs)); // a fresh load: browsing
-        click(window.get(), u"cmdModify"_qs);
-        type(window.get(), u"Text3(1)"_qs, u"999"_qs);
-        click(window.get(), u"cmdSave"_qs);
+        QVERIFY(!enabled(window.get(), u"Text3(0)"_s)); // a fresh load: browsing
+        click(window.get(), u"cmdModify"_s);
+        type(window.get(), u"Text3(1)"_s, u"999"_s);
+        click(window.get(), u"cmdSave"_s);
         // The insert path: the shown row's name exists, so no question and no change.
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown.first().text,
-                 browseNames[0] + u" 已经存在，请设置《代码》数值进行分类"_qs);
+                 browseNames[0] + u" 已经存在，请设置《代码》数值进行分类"_s);
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QCOMPARE(readTable(tablePath).size(), 3);
         QCOMPARE(rowNamed(tablePath, browseNames[0])->宽度, 320.0);
@@ -532,14 +534,14 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("insert, trailing letters") << true << u"Text3(1)"_qs << u"12abc"_qs
-                                                  << u"「宽度」的内容不是数字，请改正后再保存。"_qs;
-        QTest::newRow("insert, 代码 text") << true << u"Text4(5)"_qs << u"abc"_qs
-                                           << u"「代码」的内容不是数字，请改正后再保存。"_qs;
-        QTest::newRow("update, letters") << false << u"Text4(2)"_qs << u"八百"_qs
-                                         << u"「最大功率」的内容不是数字，请改正后再保存。"_qs;
-        QTest::newRow("update, emptied") << false << u"Text3(0)"_qs << u""_qs
-                                         << u"「点间距」的内容不是数字，请改正后再保存。"_qs;
+        QTest::newRow("insert, trailing letters")
+            << true << u"Text3(1)"_s << u"12abc"_s << u"「宽度」的内容不是数字，请改正后再保存。"_s;
+        QTest::newRow("insert, 代码 text")
+            << true << u"Text4(5)"_s << u"abc"_s << u"「代码」的内容不是数字，请改正后再保存。"_s;
+        QTest::newRow("update, letters") << false << u"Text4(2)"_s << u"八百"_s
+                                         << u"「最大功率」的内容不是数字，请改正后再保存。"_s;
+        QTest::newRow("update, emptied")
+            << false << u"Text3(0)"_s << u""_s << u"「点间距」的内容不是数字，请改正后再保存。"_s;
     }
     void refusedNonNumber() {
         QFETCH(bool, adding);
@@ -548,83 +550,83 @@ private slots:
         QFETCH(QString, message);
         auto window = openOn(threeModules());
         const auto before = readTable(tablePath);
-        click(window.get(), adding ? u"cmdAdd"_qs : u"cmdModify"_qs);
+        click(window.get(), adding ? u"cmdAdd"_s : u"cmdModify"_s);
         if (adding)
-            type(window.get(), u"Combo3(1)"_qs, u"P7"_qs);
+            type(window.get(), u"Combo3(1)"_s, u"P7"_s);
         type(window.get(), field, typed);
         prompts.answers = {PromptAnswer::Yes};
-        click(window.get(), u"cmdSave"_qs);
+        click(window.get(), u"cmdSave"_s);
 
         QCOMPARE(prompts.shown.size(), 1); // no question asked before the refusal
-        QCOMPARE(prompts.shown.first().title, u"提示"_qs);
+        QCOMPARE(prompts.shown.first().title, u"提示"_s);
         QCOMPARE(prompts.shown.first().text, message);
         QVERIFY(!processEnd.ended());
         QCOMPARE(readTable(tablePath), before);
         // Nothing typed is lost and the state holds, so the text can be corrected.
         QCOMPARE(text(window.get(), field), typed);
-        QVERIFY(enabled(window.get(), u"cmdSave"_qs));
+        QVERIFY(enabled(window.get(), u"cmdSave"_s));
         if (adding) {
-            QCOMPARE(text(window.get(), u"Combo3(1)"_qs), u"P7"_qs);
-            QCOMPARE(text(window.get(), u"Text3(2)"_qs), u"1"_qs); // the defaults stay
+            QCOMPARE(text(window.get(), u"Combo3(1)"_s), u"P7"_s);
+            QCOMPARE(text(window.get(), u"Text3(2)"_s), u"1"_s); // the defaults stay
         }
 
-        type(window.get(), field, u"5"_qs);
-        click(window.get(), u"cmdSave"_qs);
+        type(window.get(), field, u"5"_s);
+        click(window.get(), u"cmdSave"_s);
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QCOMPARE(readTable(tablePath).size(), adding ? 4 : 3);
         QVERIFY(readTable(tablePath) != before);
     }
 
     void hiddenEstimate() {
-        ModuleRecord module = FixtureModule(u"室外"_qs, u"全彩"_qs, u"P10"_qs, 10);
+        ModuleRecord module = FixtureModule(u"室外"_s, u"全彩"_s, u"P10"_s, 10);
         module.宽度 = 500;
         module.高度 = 500;
         module.最大功率 = 800;
         auto window = openOn({module});
-        control<QComboBox>(window.get(), u"Combo1"_qs)->setEditText(module.显示屏名称);
-        control<QLineEdit>(window.get(), u"Text1(1)"_qs)->setText(u"5"_qs);
-        control<QLineEdit>(window.get(), u"Text1(2)"_qs)->setText(u"2.5"_qs);
-        control<QLineEdit>(window.get(), u"Text2(15)"_qs)->setText(u"old"_qs);
-        control<QPushButton>(window.get(), u"Command1"_qs)->click();
-        QCOMPARE(text(window.get(), u"Text2(2)"_qs), u"12.5"_qs);
-        QCOMPARE(text(window.get(), u"Text2(14)"_qs), u"10"_qs);
-        QCOMPARE(text(window.get(), u"Combo2"_qs), module.显示屏名称);
-        QCOMPARE(text(window.get(), u"Text2(15)"_qs), u"old"_qs); // until "功率计算"
+        control<QComboBox>(window.get(), u"Combo1"_s)->setEditText(module.显示屏名称);
+        control<QLineEdit>(window.get(), u"Text1(1)"_s)->setText(u"5"_s);
+        control<QLineEdit>(window.get(), u"Text1(2)"_s)->setText(u"2.5"_s);
+        control<QLineEdit>(window.get(), u"Text2(15)"_s)->setText(u"old"_s);
+        control<QPushButton>(window.get(), u"Command1"_s)->click();
+        QCOMPARE(text(window.get(), u"Text2(2)"_s), u"12.5"_s);
+        QCOMPARE(text(window.get(), u"Text2(14)"_s), u"10"_s);
+        QCOMPARE(text(window.get(), u"Combo2"_s), module.显示屏名称);
+        QCOMPARE(text(window.get(), u"Text2(15)"_s), u"old"_s); // until "功率计算"
 
-        control<QPushButton>(window.get(), u"Command3"_qs)->click();
-        QCOMPARE(text(window.get(), u"Text2(15)"_qs), u"16.882082033413"_qs);
-        QCOMPARE(text(window.get(), u"Text2(16)"_qs), u"4"_qs);
-        control<QRadioButton>(window.get(), u"Option2"_qs)->click();
-        control<QPushButton>(window.get(), u"Command3"_qs)->click();
-        QCOMPARE(text(window.get(), u"Text2(15)"_qs), u"45.4545454545455"_qs);
+        control<QPushButton>(window.get(), u"Command3"_s)->click();
+        QCOMPARE(text(window.get(), u"Text2(15)"_s), u"16.882082033413"_s);
+        QCOMPARE(text(window.get(), u"Text2(16)"_s), u"4"_s);
+        control<QRadioButton>(window.get(), u"Option2"_s)->click();
+        control<QPushButton>(window.get(), u"Command3"_s)->click();
+        QCOMPARE(text(window.get(), u"Text2(15)"_s), u"45.4545454545455"_s);
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(readTable(tablePath), QList<ModuleRecord>{module}); // the table is not touched
 
         // The hidden "参数编辑" widens the window onto this part, and narrows it again without
         // the parameter frames.
-        auto *widen = control<QPushButton>(window.get(), u"Command2"_qs);
+        auto *widen = control<QPushButton>(window.get(), u"Command2"_s);
         widen->click();
-        QCOMPARE(widen->text(), u"关闭编辑"_qs);
+        QCOMPARE(widen->text(), u"关闭编辑"_s);
         QCOMPARE(window->width(), twips(13470 - 120));
-        SaveShot(window.get(), u"frm_Varnob-estimate-part"_qs);
+        SaveShot(window.get(), u"frm_Varnob-estimate-part"_s);
         widen->click();
-        QCOMPARE(widen->text(), u"参数编辑"_qs);
+        QCOMPARE(widen->text(), u"参数编辑"_s);
         QCOMPARE(window->width(), twips(6825 - 120));
-        QVERIFY(control<QGroupBox>(window.get(), u"Frame2"_qs)->isHidden());
+        QVERIFY(control<QGroupBox>(window.get(), u"Frame2"_s)->isHidden());
     }
 
     void hiddenEstimateRefusedWritesNothing() {
-        ModuleRecord module = FixtureModule(u"室外"_qs, u"全彩"_qs, u"P10"_qs, 10);
+        ModuleRecord module = FixtureModule(u"室外"_s, u"全彩"_s, u"P10"_s, 10);
         module.宽度 = 0; // a divisor of the grid
         auto window = openOn({module});
-        control<QComboBox>(window.get(), u"Combo1"_qs)->setEditText(module.显示屏名称);
-        control<QLineEdit>(window.get(), u"Text1(1)"_qs)->setText(u"5"_qs);
-        control<QLineEdit>(window.get(), u"Text1(2)"_qs)->setText(u"3"_qs);
-        control<QLineEdit>(window.get(), u"Text2(0)"_qs)->setText(u"old"_qs);
-        control<QPushButton>(window.get(), u"Command1"_qs)->click();
+        control<QComboBox>(window.get(), u"Combo1"_s)->setEditText(module.显示屏名称);
+        control<QLineEdit>(window.get(), u"Text1(1)"_s)->setText(u"5"_s);
+        control<QLineEdit>(window.get(), u"Text1(2)"_s)->setText(u"3"_s);
+        control<QLineEdit>(window.get(), u"Text2(0)"_s)->setText(u"old"_s);
+        control<QPushButton>(window.get(), u"Command1"_s)->click();
         QCOMPARE(prompts.shown.size(), 1);
         QVERIFY(!prompts.shown.first().text.isEmpty());
-        QCOMPARE(text(window.get(), u"Text2(0)"_qs), u"old"_qs);
+        QCOMPARE(text(window.get(), u"Text2(0)"_s), u"old"_s);
         for (const int result : {1, 2, 9, 13, 14})
             QVERIFY(text(window.get(), QStringLiteral("Text2(%1)").arg(result)).isEmpty());
     }
@@ -638,7 +640,7 @@ private slots:
         opener.onOpen = [&](WindowId, QWidget *) { hiddenWhileGateOpen = window->isHidden(); };
         bool visibleAfterGate = false;
         QTimer::singleShot(0, window.get(), [&] {
-            control<QPushButton>(window.get(), u"Command4"_qs)->click();
+            control<QPushButton>(window.get(), u"Command4"_s)->click();
             QTimer::singleShot(0, window.get(), [&] {
                 visibleAfterGate = window->isVisible();
                 window->accept();
@@ -652,7 +654,7 @@ private slots:
 
     void animationOrder() {
         auto window = openOn(threeModules());
-        QTimer *timer = control<QTimer>(window.get(), u"Timer1"_qs);
+        QTimer *timer = control<QTimer>(window.get(), u"Timer1"_s);
         QCOMPARE(timer->interval(), 500);
         QVERIFY(timer->isActive());
         timer->stop(); // ticks are driven by hand below
@@ -668,7 +670,7 @@ private slots:
             for (int i = 0; i < 6; ++i)
                 QCOMPARE(pictures[i]->isVisible(), i == expected);
         }
-        SaveShot(window.get(), u"frm_Varnob-animation"_qs);
+        SaveShot(window.get(), u"frm_Varnob-animation"_s);
     }
 };
 
