@@ -7,6 +7,12 @@ ledestimate_packages=(
     fonts-noto-cjk
 )
 
+# Only for scripts/check-install.sh: validating the menu entry, building the .deb (file and
+# dpkg-shlibdeps), and Qt's Chinese texts that the package depends on.
+ledestimate_install_check_packages=(
+    desktop-file-utils dpkg-dev file qt6-translations-l10n
+)
+
 ensure_packages() {
     local missing=()
     local package

@@ -1,24 +1,40 @@
 #include "AppWindows.h"
+#include "DataPlaces.h"
 #include "Fonts.h"
-#include "ModuleStore.h"
 #include "frm_modifydata.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
-// The program takes no arguments and keeps its data beside itself: Varno.dat (the module
-// table) and ledestimate.ini (signature, message title, gate password hashes).
+// The program takes no arguments. Its data, Varno.dat (the module table) and ledestimate.ini
+// (signature, message title, gate password hashes), is beside it in a build folder and in the
+// user's own data folder when installed; DataPlaces decides which.
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ledestimate"));
+    // Lets the desktop match the window to its menu entry and icon.
+    QApplication::setDesktopFileName(QStringLiteral("ledestimate"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/auxiliary/icon.png")));
     InstallSongSubstitution();
 
     MessageBoxPrompts prompts;
     ImmediateProcessEnd processEnd;
-    AppWindows windows(prompts, processEnd, AppSettings::defaultPath(), ModuleStore::defaultPath());
+    const Result<DataPlaces> places = PrepareDataPlaces(CurrentDataPlaceFacts());
+    if (!places) {
+        const Notice &notice = places.notice();
+        const QString title = notice.title.isEmpty() ? AppSettings().messageTitle() : notice.title;
+        prompts.show(nullptr, {title, notice.text});
+        return 1;
+    }
+    AppWindows windows(prompts, processEnd, places->settingsPath, places->moduleTablePath);
     frm_modifydata estimateWindow(windows.context());
     if (!estimateWindow.load())
         return 1;
     estimateWindow.show();
+    // The install check starts the installed program headless and needs it to end by itself
+    // once its window is up; a message box on the way keeps it waiting, which the check reports.
+    if (qEnvironmentVariableIsSet("LEDESTIMATE_END_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, [&processEnd] { processEnd.endProcess(0); });
     return QApplication::exec();
 }

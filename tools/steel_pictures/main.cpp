@@ -1,4 +1,5 @@
 // Redraws the pictures of the steel reference viewers, the banner frames and the icon.
+#include "AppIcon.h"
 #include "Decorations.h"
 #include "SteelCsv.h"
 #include "SteelTables.h"
@@ -44,7 +45,7 @@ int main(int argc, char *argv[]) {
                  save(DrawAngleTable(angles), assets, "angle.png", err) &&
                  save(DrawPipeList(pipes), assets, "pipe_list.png", err) &&
                  save(DrawPipeTable(pipes), assets, "pipe_table.png", err) &&
-                 save(DrawIcon(), assets, "icon.png", err);
+                 save(DrawAppIcon(256), assets, "icon.png", err);
     for (int frame = 0; saved && frame < bannerFrameCount; ++frame)
         saved =
             save(DrawBannerFrame(frame), assets, QStringLiteral("banner%1.png").arg(frame), err);
