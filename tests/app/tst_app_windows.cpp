@@ -2,6 +2,7 @@
 #include "FixtureTable.h"
 #include "Fonts.h"
 #include "RecordingSeams.h"
+#include "WindowDriver.h"
 #include "frm_modifydata.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ class AppWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWindowWarnings(); }
     void initTestCase() { InstallSongSubstitution(); }
     void buttonOpensItsWindowThroughTheGate_data();
     void buttonOpensItsWindowThroughTheGate();

@@ -9,6 +9,7 @@
 #include "Fonts.h"
 #include "RecordingSeams.h"
 #include "UiContext.h"
+#include "WindowDriver.h"
 #include "frm_modifydata.h"
 
 #include <QAbstractButton>
@@ -24,11 +25,13 @@
 namespace {
 
 // The estimate window driven the way an estimator drives it.
-class WindowSession {
+class WindowSession : public WindowDriver {
 public:
     WindowSession(const QString &tablePath, const QString &settingsPath)
         : settings_(settingsPath), window_(std::make_unique<frm_modifydata>(UiContext{
-                                       prompts, processEnd, opener_, settings_, tablePath})) {}
+                                       prompts, processEnd, opener_, settings_, tablePath})) {
+        setWindow(window_.get());
+    }
 
     bool start() {
         if (!window_->load())
@@ -50,30 +53,14 @@ public:
         return picker->currentText() == name;
     }
 
-    void type(const QString &name, const QString &text) {
-        QLineEdit *edit = nullptr;
-        if (auto *picker = window_->findChild<QComboBox *>(name))
-            edit = picker->lineEdit();
-        else
-            edit = window_->findChild<QLineEdit *>(name);
-        QVERIFY2(edit && edit->isEnabled(), qPrintable(name));
-        edit->selectAll();
-        edit->del();
-        QTest::keyClicks(edit, text);
-    }
-
-    void click(const QString &name) {
-        auto *button = window_->findChild<QAbstractButton *>(name);
-        QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(name));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
     void openPanelOnce(const QString &toggle, bool &open) {
         if (!open)
             click(toggle);
         open = true;
     }
 
+    // Lenient where the driver is strict: a name the command line reports but the window lacks
+    // shows up as a difference in the comparison instead of ending the run.
     QString text(const QString &name) const {
         if (auto *picker = window_->findChild<QComboBox *>(name))
             return picker->currentText();
@@ -97,6 +84,7 @@ class CliWindowAgreementTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWindowWarnings(); }
     void initTestCase();
     void sameTextsAsTheWindow_data();
     void sameTextsAsTheWindow();

@@ -260,7 +260,7 @@ void frm_Varnob::keyPressEvent(QKeyEvent *event) {
 }
 
 QWidget *frm_Varnob::fieldWidget(const QString &control) const {
-    return findChild<QWidget *>(control);
+    return controls_.find(control);
 }
 
 QString frm_Varnob::fieldText(const QString &control) const {
@@ -278,6 +278,8 @@ void frm_Varnob::setFieldText(const QString &control, const QString &text) {
         edit->setText(text);
     else if (auto *box = qobject_cast<QComboBox *>(widget))
         box->setEditText(text);
+    else
+        qWarning("frm_Varnob: no field named %s", qPrintable(control));
 }
 
 QHash<QString, QString> frm_Varnob::parameterTexts() const {

@@ -339,8 +339,10 @@ void frm_modifydata::apply(const PressOutcome &outcome) {
     }
     for (const auto &[name, mark] : outcome.fontMarks) {
         QWidget *widget = controls_.find(name);
-        if (!widget)
+        if (!widget) {
+            qWarning("frm_modifydata: no field named %s", qPrintable(name));
             continue;
+        }
         QFont font = widget->font();
         if (mark == FontMark::CardModelHint)
             font.setPointSizeF(10);

@@ -2,6 +2,7 @@
 #include "Cable.h"
 #include "Form1.h"
 #include "Twips.h"
+#include "WindowDriver.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -15,7 +16,7 @@
 #include <memory>
 
 // The auxiliary calculator window driven through its real controls.
-class Form1Test : public QObject {
+class Form1Test : public QObject, public WindowDriver {
     Q_OBJECT
 
 private slots:
@@ -45,21 +46,6 @@ private slots:
     void reopenedWindowStartsInDesignState();
 
 private:
-    template <typename T> T *control(const QString &name) {
-        T *found = form->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-    QLineEdit *field(const QString &name) { return control<QLineEdit>(name); }
-    void type(const QString &name, const QString &text) {
-        QLineEdit *edit = field(name);
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-    void click(const QString &name) {
-        QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton);
-    }
     QPoint background() const { return QPoint(3, 3); }
 
     std::unique_ptr<AuxiliaryWindowFixture> fixture;
@@ -67,8 +53,10 @@ private:
 };
 
 void Form1Test::init() {
+    FailOnWindowWarnings();
     fixture = std::make_unique<AuxiliaryWindowFixture>();
     form = std::make_unique<Form1>(fixture->context);
+    setWindow(form.get());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 }
@@ -84,14 +72,14 @@ void Form1Test::loadsWithCaptionAndSize() {
     const QRect client = form->rect();
     for (QGroupBox *panel : form->findChildren<QGroupBox *>())
         QVERIFY2(client.contains(panel->geometry()), qPrintable(panel->objectName()));
-    QCOMPARE(control<QGroupBox>("Frame2(5)")->geometry(), twipsRect(120, 4800, 4335, 1815));
-    QCOMPARE(field("Text1(0)")->font().pointSize(), 12);
-    QVERIFY(field("Text1(3)")->font().pointSize() != 12);
+    QCOMPARE(find<QGroupBox>("Frame2(5)")->geometry(), twipsRect(120, 4800, 4335, 1815));
+    QCOMPARE(find<QLineEdit>("Text1(0)")->font().pointSize(), 12);
+    QVERIFY(find<QLineEdit>("Text1(3)")->font().pointSize() != 12);
     for (const char *output : {"Text1(2)", "Text2(2)", "Text3(3)", "Text4(3)", "Text5(0)",
                                "Text5(1)", "Text6(2)", "Text7(1)", "Text7(2)"})
-        QVERIFY2(!field(output)->isEnabled(), output);
-    QVERIFY(!control<QLabel>("Label4")->isVisible());
-    QCOMPARE(control<QLabel>("Label4")->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+        QVERIFY2(!find<QLineEdit>(output)->isEnabled(), output);
+    QVERIFY(!find<QLabel>("Label4")->isVisible());
+    QCOMPARE(find<QLabel>("Label4")->palette().color(QPalette::WindowText), QColor(128, 0, 0));
     SaveShot(form.get(), QStringLiteral("Form1-start"));
 }
 
@@ -141,31 +129,31 @@ void Form1Test::pipeTwoSteps() {
     QFETCH(QString, lengthAfter);
     QFETCH(QString, total);
     QFETCH(QString, unitLabel);
-    auto *button = control<QPushButton>("Command1");
-    auto *unit = control<QLabel>("Label1(5)");
-    QLineEdit *lengthField = field("Text1(3)");
+    auto *button = find<QPushButton>("Command1");
+    auto *unit = find<QLabel>("Label1(5)");
+    QLineEdit *lengthField = find<QLineEdit>("Text1(3)");
 
     type("Text1(0)", diameter);
     type("Text1(1)", wall);
     click("Command1");
-    QCOMPARE(field("Text1(2)")->text(), perMetre);
+    QCOMPARE(find<QLineEdit>("Text1(2)")->text(), perMetre);
     QCOMPARE(button->text(), QStringLiteral("总计算"));
     QCOMPARE(unit->text(), QStringLiteral("公斤/米"));
     QVERIFY(lengthField->isVisible());
-    QVERIFY(control<QLabel>("Label2")->isVisible());
-    QVERIFY(control<QLabel>("Label3")->isVisible());
+    QVERIFY(find<QLabel>("Label2")->isVisible());
+    QVERIFY(find<QLabel>("Label3")->isVisible());
 
     // A changed diameter has no effect until "计算" comes round again.
     type("Text1(0)", "500");
     type("Text1(3)", length);
     click("Command1");
-    QCOMPARE(field("Text1(2)")->text(), total);
+    QCOMPARE(find<QLineEdit>("Text1(2)")->text(), total);
     QCOMPARE(lengthField->text(), lengthAfter);
     QCOMPARE(unit->text(), unitLabel);
     QCOMPARE(button->text(), QStringLiteral("计算"));
     QVERIFY(!lengthField->isVisible());
-    QVERIFY(!control<QLabel>("Label2")->isVisible());
-    QVERIFY(!control<QLabel>("Label3")->isVisible());
+    QVERIFY(!find<QLabel>("Label2")->isVisible());
+    QVERIFY(!find<QLabel>("Label3")->isVisible());
     QVERIFY(fixture->prompts.shown.isEmpty());
 }
 
@@ -210,7 +198,7 @@ void Form1Test::steelPanels() {
     for (qsizetype i = 0; i < inputs.size(); ++i)
         type(inputs[i], values[i]);
     click(button);
-    QCOMPARE(field(output)->text(), weight);
+    QCOMPARE(find<QLineEdit>(output)->text(), weight);
 }
 
 void Form1Test::areaToSides_data() {
@@ -244,8 +232,8 @@ void Form1Test::areaToSides() {
     type("Text5(2)", area);
     click(ratio);
     click("Command5");
-    QCOMPARE(field("Text5(0)")->text(), length);
-    QCOMPARE(field("Text5(1)")->text(), height);
+    QCOMPARE(find<QLineEdit>("Text5(0)")->text(), length);
+    QCOMPARE(find<QLineEdit>("Text5(1)")->text(), height);
 }
 
 void Form1Test::negativeAreaKeepsSidesAndSaysWhy() {
@@ -253,8 +241,8 @@ void Form1Test::negativeAreaKeepsSidesAndSaysWhy() {
     click("Command5");
     type("Text5(2)", "-12");
     click("Command5");
-    QCOMPARE(field("Text5(0)")->text(), QStringLiteral("4"));
-    QCOMPARE(field("Text5(1)")->text(), QStringLiteral("3"));
+    QCOMPARE(find<QLineEdit>("Text5(0)")->text(), QStringLiteral("4"));
+    QCOMPARE(find<QLineEdit>("Text5(1)")->text(), QStringLiteral("3"));
     QCOMPARE(fixture->prompts.shown.size(), 1);
     QCOMPARE(fixture->prompts.shown[0].title, QStringLiteral("提示"));
     QCOMPARE(fixture->prompts.shown[0].text, QStringLiteral("面积不能为负数，无法求长高。"));
@@ -303,14 +291,14 @@ void Form1Test::sidesToArea() {
         click("Check2");
     type(knownField, known);
     click("Command6");
-    QCOMPARE(field(knownField)->text(), known);
-    QCOMPARE(field(otherField)->text(), other);
-    QCOMPARE(field("Text6(2)")->text(), area);
+    QCOMPARE(find<QLineEdit>(knownField)->text(), known);
+    QCOMPARE(find<QLineEdit>(otherField)->text(), other);
+    QCOMPARE(find<QLineEdit>("Text6(2)")->text(), area);
 }
 
 void Form1Test::ratioPairAlwaysHasExactlyOneChecked() {
-    auto *fourByThree = control<QCheckBox>("Check1");
-    auto *sixteenByNine = control<QCheckBox>("Check2");
+    auto *fourByThree = find<QCheckBox>("Check1");
+    auto *sixteenByNine = find<QCheckBox>("Check2");
     QVERIFY(fourByThree->isChecked());
     QVERIFY(!sixteenByNine->isChecked());
     // Clicking the checked box as well as the unchecked one flips the pair.
@@ -324,16 +312,16 @@ void Form1Test::ratioPairAlwaysHasExactlyOneChecked() {
 }
 
 void Form1Test::knownSideSwitchesEditableField() {
-    QVERIFY(field("Text6(0)")->isEnabled());
-    QVERIFY(!field("Text6(1)")->isEnabled());
+    QVERIFY(find<QLineEdit>("Text6(0)")->isEnabled());
+    QVERIFY(!find<QLineEdit>("Text6(1)")->isEnabled());
     click("Option4");
-    QVERIFY(!field("Text6(0)")->isEnabled());
-    QVERIFY(field("Text6(1)")->isEnabled());
-    QVERIFY(!field("Text6(2)")->isEnabled());
+    QVERIFY(!find<QLineEdit>("Text6(0)")->isEnabled());
+    QVERIFY(find<QLineEdit>("Text6(1)")->isEnabled());
+    QVERIFY(!find<QLineEdit>("Text6(2)")->isEnabled());
     click("Option3");
-    QVERIFY(field("Text6(0)")->isEnabled());
-    QVERIFY(!field("Text6(1)")->isEnabled());
-    QVERIFY(!field("Text6(2)")->isEnabled());
+    QVERIFY(find<QLineEdit>("Text6(0)")->isEnabled());
+    QVERIFY(!find<QLineEdit>("Text6(1)")->isEnabled());
+    QVERIFY(!find<QLineEdit>("Text6(2)")->isEnabled());
 }
 
 void Form1Test::cablePanel_data() {
@@ -373,13 +361,13 @@ void Form1Test::cablePanel() {
     QFETCH(bool, overLimit);
     type("Text7(0)", "50");
     click("Command7");
-    QCOMPARE(field("Text7(2)")->text(), QStringLiteral("25"));
+    QCOMPARE(find<QLineEdit>("Text7(2)")->text(), QStringLiteral("25"));
 
     type("Text7(0)", power);
     click(supply);
     click("Command7");
-    QCOMPARE(field("Text7(1)")->text(), current);
-    QCOMPARE(field("Text7(2)")->text(), crossSection);
+    QCOMPARE(find<QLineEdit>("Text7(1)")->text(), current);
+    QCOMPARE(find<QLineEdit>("Text7(2)")->text(), crossSection);
     QCOMPARE(fixture->prompts.shown.size(), overLimit ? 1 : 0);
     if (overLimit) {
         const Notice notice = CableOverLimitNotice();
@@ -400,7 +388,7 @@ void Form1Test::cableCaptionStaysTheSameOnRepeat() {
 }
 
 void Form1Test::rightClickDisablesDoubleClickEnables() {
-    auto *reference = control<QLabel>("Label4");
+    auto *reference = find<QLabel>("Label4");
     const QStringList panels = {"Frame1",    "Frame2(0)", "Frame2(1)", "Frame2(2)",
                                 "Frame2(3)", "Frame2(4)", "Frame2(5)"};
     QTest::mouseDClick(form.get(), Qt::LeftButton, {}, background());
@@ -411,40 +399,40 @@ void Form1Test::rightClickDisablesDoubleClickEnables() {
 
     QTest::mouseClick(form.get(), Qt::RightButton, {}, background());
     for (const QString &panel : panels)
-        QVERIFY2(!control<QGroupBox>(panel)->isEnabled(), qPrintable(panel));
+        QVERIFY2(!find<QGroupBox>(panel)->isEnabled(), qPrintable(panel));
     QVERIFY(!reference->isVisible());
     // The viewer buttons are outside the panels and stay usable.
-    QVERIFY(control<QPushButton>("Command8")->isEnabled());
+    QVERIFY(find<QPushButton>("Command8")->isEnabled());
     SaveShot(form.get(), QStringLiteral("Form1-disabled"));
 
     // The left and middle buttons change nothing.
     QTest::mouseClick(form.get(), Qt::LeftButton, {}, background());
     QTest::mouseClick(form.get(), Qt::MiddleButton, {}, background());
-    QVERIFY(!control<QGroupBox>("Frame1")->isEnabled());
+    QVERIFY(!find<QGroupBox>("Frame1")->isEnabled());
 
     QTest::mouseDClick(form.get(), Qt::LeftButton, {}, background());
     for (const QString &panel : panels)
-        QVERIFY2(control<QGroupBox>(panel)->isEnabled(), qPrintable(panel));
+        QVERIFY2(find<QGroupBox>(panel)->isEnabled(), qPrintable(panel));
     QVERIFY(reference->isVisible());
     QCOMPARE(reference->text(), CableReferenceText());
 }
 
 void Form1Test::clicksOnPanelsAreNotBackground() {
-    auto *panel = control<QGroupBox>("Frame2(3)");
+    auto *panel = find<QGroupBox>("Frame2(3)");
     QTest::mouseClick(panel, Qt::RightButton, {}, QPoint(5, 5));
     QVERIFY(panel->isEnabled());
-    QVERIFY(control<QGroupBox>("Frame1")->isEnabled());
+    QVERIFY(find<QGroupBox>("Frame1")->isEnabled());
     QTest::mouseDClick(panel, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(!control<QLabel>("Label4")->isVisible());
+    QVERIFY(!find<QLabel>("Label4")->isVisible());
 }
 
 void Form1Test::bannerShowsFrameOneFirstAndCycles() {
-    auto *timer = control<QTimer>("Timer1");
+    auto *timer = find<QTimer>("Timer1");
     QCOMPARE(timer->interval(), 500);
     QVERIFY(timer->isActive());
     QList<QLabel *> frames;
     for (int i = 0; i < 5; ++i) {
-        frames.append(control<QLabel>(QStringLiteral("Image1(%1)").arg(i)));
+        frames.append(find<QLabel>(QStringLiteral("Image1(%1)").arg(i)));
         QVERIFY(!frames[i]->isVisible());
         QCOMPARE(frames[i]->geometry(), twipsRect(8860, 4800, 3200, 375));
         QVERIFY(!frames[i]->pixmap().isNull());
@@ -497,23 +485,24 @@ void Form1Test::reopenedWindowStartsInDesignState() {
     form.reset();
 
     form = std::make_unique<Form1>(fixture->context);
+    setWindow(form.get());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QCOMPARE(form->windowTitle(), AuxiliaryWindowFixture::signature);
-    QCOMPARE(control<QPushButton>("Command1")->text(), QStringLiteral("计算"));
-    QVERIFY(!field("Text1(3)")->isVisible());
+    QCOMPARE(find<QPushButton>("Command1")->text(), QStringLiteral("计算"));
+    QVERIFY(!find<QLineEdit>("Text1(3)")->isVisible());
     for (QLineEdit *edit : form->findChildren<QLineEdit *>())
         QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
     for (QGroupBox *panel : form->findChildren<QGroupBox *>())
         QVERIFY2(panel->isEnabled(), qPrintable(panel->objectName()));
-    QVERIFY(!control<QLabel>("Label4")->isVisible());
-    QVERIFY(control<QRadioButton>("Option1")->isChecked());
-    QVERIFY(control<QRadioButton>("Option3")->isChecked());
-    QVERIFY(control<QRadioButton>("Option5")->isChecked());
-    QVERIFY(control<QCheckBox>("Check1")->isChecked());
-    QVERIFY(!control<QCheckBox>("Check2")->isChecked());
-    QVERIFY(field("Text6(0)")->isEnabled());
-    QVERIFY(!field("Text6(1)")->isEnabled());
+    QVERIFY(!find<QLabel>("Label4")->isVisible());
+    QVERIFY(find<QRadioButton>("Option1")->isChecked());
+    QVERIFY(find<QRadioButton>("Option3")->isChecked());
+    QVERIFY(find<QRadioButton>("Option5")->isChecked());
+    QVERIFY(find<QCheckBox>("Check1")->isChecked());
+    QVERIFY(!find<QCheckBox>("Check2")->isChecked());
+    QVERIFY(find<QLineEdit>("Text6(0)")->isEnabled());
+    QVERIFY(!find<QLineEdit>("Text6(1)")->isEnabled());
     QCOMPARE(form->bannerIndex(), 0);
 }
 

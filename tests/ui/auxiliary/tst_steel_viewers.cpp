@@ -3,6 +3,7 @@
 #include "ClickableImage.h"
 #include "Jtcspic.h"
 #include "Twips.h"
+#include "WindowDriver.h"
 #include "Yggg.h"
 
 #include <QLabel>
@@ -18,6 +19,7 @@ class SteelViewersTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWindowWarnings(); }
     void captionsSizesAndPictures_data();
     void captionsSizesAndPictures();
     void scrollingReachesBottomAndReturnsToTop_data();

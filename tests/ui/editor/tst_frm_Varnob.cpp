@@ -5,6 +5,7 @@
 
 #include "FixtureTable.h"
 #include "RecordingSeams.h"
+#include "WindowDriver.h"
 #include "frm_Varnob.h"
 
 #include "AppSettings.h"
@@ -61,7 +62,7 @@ std::optional<ModuleRecord> rowNamed(const QString &path, const QString &name) {
 
 } // namespace
 
-class TestEditorWindow : public QObject {
+class TestEditorWindow : public QObject, public WindowDriver {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -76,6 +77,7 @@ class TestEditorWindow : public QObject {
     std::unique_ptr<frm_Varnob> open(const QString &path) {
         const UiContext context{prompts, processEnd, opener, *settings, path};
         auto window = std::make_unique<frm_Varnob>(context, adding);
+        setWindow(window.get());
         window->show();
         return window;
     }
@@ -86,65 +88,14 @@ class TestEditorWindow : public QObject {
         return open(tablePath);
     }
 
-    template <typename T> static T *control(QWidget *window, const QString &name) {
-        auto *widget = window->findChild<T *>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
-    static QString text(QWidget *window, const QString &name) {
-        if (auto *box = window->findChild<QComboBox *>(name))
-            return box->currentText();
-        return control<QLineEdit>(window, name)->text();
-    }
-    // Replaces the field's text as the user would: select all, then keys for Latin text and
-    // the input method's committed text for Chinese.
-    static void type(QWidget *window, const QString &name, const QString &typed) {
-        QLineEdit *edit = nullptr;
-        if (auto *box = window->findChild<QComboBox *>(name))
-            edit = box->lineEdit();
-        else
-            edit = control<QLineEdit>(window, name);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        for (const QChar c : typed) {
-            if (c.unicode() < 128) {
-                QTest::keyClick(edit, char(c.unicode()));
-            } else {
-                QInputMethodEvent committed;
-                committed.setCommitString(QString(c));
-                QApplication::sendEvent(edit, &committed);
-            }
-        }
-        QCOMPARE(edit->text(), typed);
-    }
-    static void click(QWidget *window, const QString &name) {
-        auto *button = control<QPushButton>(window, name);
-        QVERIFY2(button->isEnabled(), qPrintable(name + u" is disabled"_s));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    // Chooses an item from the drop-down list with the mouse, as the user picks.
-    static void pick(QWidget *window, const QString &name, const QString &item) {
-        auto *box = control<QComboBox>(window, name);
-        const int index = box->findText(item);
-        QVERIFY2(index >= 0, qPrintable(item));
-        box->showPopup();
-        QAbstractItemView *view = box->view();
-        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-        const QRect itemRect = view->visualRect(view->model()->index(index, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, itemRect.center());
-        QTRY_VERIFY(!view->isVisible());
-    }
-    static QStringList items(QWidget *window, const QString &name) {
-        auto *box = control<QComboBox>(window, name);
+    QStringList items(const QString &name) {
+        auto *box = find<QComboBox>(name);
         QStringList list;
         for (int i = 0; i < box->count(); ++i)
             list.append(box->itemText(i));
         return list;
     }
-    static bool enabled(QWidget *window, const QString &name) {
-        return control<QWidget>(window, name)->isEnabled();
-    }
+    bool enabled(const QString &name) { return find<QWidget>(name)->isEnabled(); }
 
 private slots:
     void initTestCase() {
@@ -153,6 +104,7 @@ private slots:
         settings = std::make_unique<AppSettings>(dir.filePath(u"ledestimate.ini"_s));
     }
     void init() {
+        FailOnWindowWarnings();
         adding = AddingFlag{};
         prompts = RecordingPrompts{};
         processEnd.exitCodes.clear();
@@ -165,49 +117,42 @@ private slots:
         QCOMPARE(window->windowTitle(), u"显示屏参数表-"_s + settings->makerSignature());
         QCOMPARE(window->size(), QSize(twips(6750), twips(7170)));
 
-        QCOMPARE(text(window.get(), u"Combo3(5)"_s), u"室内全彩P2.5"_s);
-        QCOMPARE(text(window.get(), u"Combo1"_s), u"室内全彩P2.5"_s);
-        QCOMPARE(text(window.get(), u"Combo3(1)"_s), u"P2.5"_s);
-        QCOMPARE(text(window.get(), u"Combo3(2)"_s), u"室内"_s);
-        QCOMPARE(text(window.get(), u"Combo3(4)"_s), u"5V40A"_s);
-        QCOMPARE(text(window.get(), u"Text3(0)"_s), u"2.5"_s);
-        QCOMPARE(text(window.get(), u"Text3(3)"_s), u"HUB75"_s);
-        QCOMPARE(text(window.get(), u"Text4(4)"_s), u"30"_s);
-        QCOMPARE(text(window.get(), u"Text4(5)"_s), u"0"_s);
+        QCOMPARE(text(u"Combo3(5)"_s), u"室内全彩P2.5"_s);
+        QCOMPARE(text(u"Combo1"_s), u"室内全彩P2.5"_s);
+        QCOMPARE(text(u"Combo3(1)"_s), u"P2.5"_s);
+        QCOMPARE(text(u"Combo3(2)"_s), u"室内"_s);
+        QCOMPARE(text(u"Combo3(4)"_s), u"5V40A"_s);
+        QCOMPARE(text(u"Text3(0)"_s), u"2.5"_s);
+        QCOMPARE(text(u"Text3(3)"_s), u"HUB75"_s);
+        QCOMPARE(text(u"Text4(4)"_s), u"30"_s);
+        QCOMPARE(text(u"Text4(5)"_s), u"0"_s);
 
         // Browsing: the parameter fields are read-only until "添加" or "修改".
         for (const QString &name : {u"Text3(0)"_s, u"Text3(10)"_s, u"Text4(5)"_s, u"Combo3(1)"_s,
                                     u"Combo3(4)"_s, u"cmdSave"_s, u"Combo2"_s, u"Text2(13)"_s})
-            QVERIFY2(!enabled(window.get(), name), qPrintable(name));
+            QVERIFY2(!enabled(name), qPrintable(name));
         for (const QString &name : {u"Combo3(5)"_s, u"cmdAdd"_s, u"cmdModify"_s, u"cmdDel"_s,
                                     u"Text2(0)"_s, u"Text2(14)"_s})
-            QVERIFY2(enabled(window.get(), name), qPrintable(name));
+            QVERIFY2(enabled(name), qPrintable(name));
 
-        QCOMPARE(items(window.get(), u"Combo3(5)"_s), browseNames);
-        QCOMPARE(items(window.get(), u"Combo1"_s), browseNames);
-        QCOMPARE(items(window.get(), u"Combo3(2)"_s),
-                 (QStringList{u"室内"_s, u"室外"_s, u"半室外"_s}));
-        QCOMPARE(items(window.get(), u"Combo3(3)"_s),
-                 (QStringList{u"全彩"_s, u"双基色"_s, u"单色"_s}));
-        QCOMPARE(items(window.get(), u"Combo3(4)"_s),
+        QCOMPARE(items(u"Combo3(5)"_s), browseNames);
+        QCOMPARE(items(u"Combo1"_s), browseNames);
+        QCOMPARE(items(u"Combo3(2)"_s), (QStringList{u"室内"_s, u"室外"_s, u"半室外"_s}));
+        QCOMPARE(items(u"Combo3(3)"_s), (QStringList{u"全彩"_s, u"双基色"_s, u"单色"_s}));
+        QCOMPARE(items(u"Combo3(4)"_s),
                  (QStringList{u"5V60A"_s, u"5V40A"_s, u"5V30A"_s, u"5V20A"_s}));
-        const QStringList designations = items(window.get(), u"Combo3(1)"_s);
+        const QStringList designations = items(u"Combo3(1)"_s);
         QCOMPARE(designations.size(), 21);
         QCOMPARE(designations.at(5), u"------"_s);
         QCOMPARE(designations.at(17), u"------"_s);
         QCOMPARE(designations.last(), u"Φ5"_s);
 
-        QCOMPARE(control<QGroupBox>(window.get(), u"Frame2"_s)->geometry(),
-                 twipsRect(120, 240, 6495, 5535));
-        QCOMPARE(control<QWidget>(window.get(), u"Combo3(5)"_s)->geometry(),
-                 twipsRect(1320, 4680, 2895, 360));
-        QCOMPARE(control<QWidget>(window.get(), u"Text4(1)"_s)->geometry(),
-                 twipsRect(4680, 360, 735, 360));
-        QCOMPARE(control<QWidget>(window.get(), u"cmdDel"_s)->geometry(),
-                 twipsRect(4005, 6705, 960, 360));
+        QCOMPARE(find<QGroupBox>(u"Frame2"_s)->geometry(), twipsRect(120, 240, 6495, 5535));
+        QCOMPARE(find<QWidget>(u"Combo3(5)"_s)->geometry(), twipsRect(1320, 4680, 2895, 360));
+        QCOMPARE(find<QWidget>(u"Text4(1)"_s)->geometry(), twipsRect(4680, 360, 735, 360));
+        QCOMPARE(find<QWidget>(u"cmdDel"_s)->geometry(), twipsRect(4005, 6705, 960, 360));
         int unitLabels = 0;
-        for (const auto *label :
-             control<QGroupBox>(window.get(), u"Frame2"_s)->findChildren<QLabel *>()) {
+        for (const auto *label : find<QGroupBox>(u"Frame2"_s)->findChildren<QLabel *>()) {
             if (QStringList{u"mm"_s, u"千瓦"_s, u"米"_s, u"分之一"_s}.contains(label->text())) {
                 QCOMPARE(label->palette().color(QPalette::WindowText), QColor(128, 64, 64));
                 ++unitLabels;
@@ -215,15 +160,14 @@ private slots:
         }
         QCOMPARE(unitLabels, 9);
         // The older estimate lies beyond the right edge.
-        QVERIFY(control<QGroupBox>(window.get(), u"Frame4"_s)->x() >= window->width());
-        QVERIFY(control<QPushButton>(window.get(), u"Command2"_s)->isHidden());
-        QVERIFY(control<QPushButton>(window.get(), u"Command4"_s)->isHidden());
-        QVERIFY(control<QRadioButton>(window.get(), u"Option1"_s)->isChecked());
+        QVERIFY(find<QGroupBox>(u"Frame4"_s)->x() >= window->width());
+        QVERIFY(find<QPushButton>(u"Command2"_s)->isHidden());
+        QVERIFY(find<QPushButton>(u"Command4"_s)->isHidden());
+        QVERIFY(find<QRadioButton>(u"Option1"_s)->isChecked());
         SaveShot(window.get(), u"frm_Varnob-browsing"_s);
 
         // Escape is no way out of the window: it neither unloads it nor ends anything.
-        QTest::keyClick(control<QComboBox>(window.get(), u"Combo3(5)"_s)->lineEdit(),
-                        Qt::Key_Escape);
+        QTest::keyClick(find<QComboBox>(u"Combo3(5)"_s)->lineEdit(), Qt::Key_Escape);
         QVERIFY(window->isVisible());
         QVERIFY(!processEnd.ended());
     }
@@ -237,7 +181,7 @@ private slots:
         // Should the end not come at once, the window without a table stays harmless.
         for (const QString &button :
              {u"CmdNext"_s, u"CmdLast"_s, u"cmdDel"_s, u"cmdAdd"_s, u"cmdSave"_s})
-            click(window.get(), button);
+            click(button);
         QCOMPARE(prompts.shown.size(), 1);
     }
 
@@ -270,55 +214,54 @@ private slots:
         QFETCH(QString, shown);
         auto window = openOn(threeModules());
         for (const auto &button : buttons)
-            click(window.get(), button);
-        QCOMPARE(text(window.get(), u"Combo3(5)"_s), shown);
-        QCOMPARE(text(window.get(), u"Combo1"_s), shown);
-        QCOMPARE(text(window.get(), u"Combo3(1)"_s), shown.mid(4));
-        QVERIFY(!enabled(window.get(), u"Text3(0)"_s)); // browsing stays browsing
+            click(button);
+        QCOMPARE(text(u"Combo3(5)"_s), shown);
+        QCOMPARE(text(u"Combo1"_s), shown);
+        QCOMPARE(text(u"Combo3(1)"_s), shown.mid(4));
+        QVERIFY(!enabled(u"Text3(0)"_s)); // browsing stays browsing
         QVERIFY(prompts.shown.isEmpty());
     }
 
     void pickByNameLeavesTheBrowseCursor() {
         auto window = openOn(threeModules());
-        pick(window.get(), u"Combo3(5)"_s, u"室内全彩P10"_s);
-        QCOMPARE(text(window.get(), u"Combo3(5)"_s), u"室内全彩P10"_s);
-        QCOMPARE(text(window.get(), u"Text3(0)"_s), u"10"_s);
-        QCOMPARE(text(window.get(), u"Combo3(1)"_s), u"P10"_s);
-        QCOMPARE(text(window.get(), u"Combo1"_s), u"室内全彩P2.5"_s); // not touched
+        pick(u"Combo3(5)"_s, u"室内全彩P10"_s);
+        QCOMPARE(text(u"Combo3(5)"_s), u"室内全彩P10"_s);
+        QCOMPARE(text(u"Text3(0)"_s), u"10"_s);
+        QCOMPARE(text(u"Combo3(1)"_s), u"P10"_s);
+        QCOMPARE(text(u"Combo1"_s), u"室内全彩P2.5"_s); // not touched
         // The cursor still stands on the first row.
-        click(window.get(), u"CmdNext"_s);
-        QCOMPARE(text(window.get(), u"Combo3(5)"_s), browseNames[1]);
+        click(u"CmdNext"_s);
+        QCOMPARE(text(u"Combo3(5)"_s), browseNames[1]);
 
         // Typing a name is no pick; the fields keep the shown row.
-        type(window.get(), u"Combo3(5)"_s, u"室内全彩P2.5"_s);
-        QTest::keyClick(control<QComboBox>(window.get(), u"Combo3(5)"_s)->lineEdit(),
-                        Qt::Key_Return);
-        QCOMPARE(text(window.get(), u"Combo3(5)"_s), u"室内全彩P2.5"_s);
-        QCOMPARE(text(window.get(), u"Text3(0)"_s), u"4"_s);
+        type(u"Combo3(5)"_s, u"室内全彩P2.5"_s);
+        QTest::keyClick(find<QComboBox>(u"Combo3(5)"_s)->lineEdit(), Qt::Key_Return);
+        QCOMPARE(text(u"Combo3(5)"_s), u"室内全彩P2.5"_s);
+        QCOMPARE(text(u"Text3(0)"_s), u"4"_s);
 
         // A pick in the estimate picker shows the module and names it in Combo3(5) too.
-        pick(window.get(), u"Combo1"_s, u"室内全彩P2.5"_s);
-        QCOMPARE(text(window.get(), u"Combo3(5)"_s), u"室内全彩P2.5"_s);
-        QCOMPARE(text(window.get(), u"Text3(0)"_s), u"2.5"_s);
-        click(window.get(), u"CmdNext"_s);
-        QCOMPARE(text(window.get(), u"Combo3(5)"_s), browseNames[2]);
+        pick(u"Combo1"_s, u"室内全彩P2.5"_s);
+        QCOMPARE(text(u"Combo3(5)"_s), u"室内全彩P2.5"_s);
+        QCOMPARE(text(u"Text3(0)"_s), u"2.5"_s);
+        click(u"CmdNext"_s);
+        QCOMPARE(text(u"Combo3(5)"_s), browseNames[2]);
     }
 
     void emptyTableStart() {
         auto window = openOn({});
-        QVERIFY(text(window.get(), u"Combo3(5)"_s).isEmpty());
-        QVERIFY(text(window.get(), u"Combo3(1)"_s).isEmpty()); // pick lists change no text
-        QVERIFY(text(window.get(), u"Text3(0)"_s).isEmpty());
-        QVERIFY(enabled(window.get(), u"Text3(0)"_s));
-        QVERIFY(enabled(window.get(), u"Combo3(1)"_s));
-        QVERIFY(!enabled(window.get(), u"cmdSave"_s));
-        QVERIFY(items(window.get(), u"Combo3(5)"_s).isEmpty());
+        QVERIFY(text(u"Combo3(5)"_s).isEmpty());
+        QVERIFY(text(u"Combo3(1)"_s).isEmpty()); // pick lists change no text
+        QVERIFY(text(u"Text3(0)"_s).isEmpty());
+        QVERIFY(enabled(u"Text3(0)"_s));
+        QVERIFY(enabled(u"Combo3(1)"_s));
+        QVERIFY(!enabled(u"cmdSave"_s));
+        QVERIFY(items(u"Combo3(5)"_s).isEmpty());
         for (const QString &button : {u"CmdFirst"_s, u"CmdPrevious"_s, u"CmdNext"_s, u"CmdLast"_s})
-            click(window.get(), button);
-        QVERIFY(text(window.get(), u"Text3(0)"_s).isEmpty());
+            click(button);
+        QVERIFY(text(u"Text3(0)"_s).isEmpty());
 
-        click(window.get(), u"cmdModify"_s);
-        click(window.get(), u"cmdSave"_s);
+        click(u"cmdModify"_s);
+        click(u"cmdSave"_s);
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown.first().title, u"我的软件"_s);
         QCOMPARE(prompts.shown.first().text, u"没有要修改的数据！"_s);
@@ -328,12 +271,12 @@ private slots:
         // The next start: adding stores the first row.
         processEnd.exitCodes.clear();
         window = open(tablePath);
-        click(window.get(), u"cmdAdd"_s);
-        type(window.get(), u"Combo3(2)"_s, u"室外"_s);
-        type(window.get(), u"Combo3(3)"_s, u"单色"_s);
-        type(window.get(), u"Combo3(1)"_s, u"P16"_s);
-        type(window.get(), u"Text3(0)"_s, u"16"_s);
-        click(window.get(), u"cmdSave"_s);
+        click(u"cmdAdd"_s);
+        type(u"Combo3(2)"_s, u"室外"_s);
+        type(u"Combo3(3)"_s, u"单色"_s);
+        type(u"Combo3(1)"_s, u"P16"_s);
+        type(u"Text3(0)"_s, u"16"_s);
+        click(u"cmdSave"_s);
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         const auto rows = readTable(tablePath);
         QCOMPARE(rows.size(), 1);
@@ -343,24 +286,24 @@ private slots:
 
     void addWithEveryFieldEmpty() {
         auto window = openOn(threeModules());
-        click(window.get(), u"cmdAdd"_s);
+        click(u"cmdAdd"_s);
         // Adding: everything cleared, the name box off, the edit buttons swapped.
-        QVERIFY(text(window.get(), u"Combo3(5)"_s).isEmpty());
-        QVERIFY(!enabled(window.get(), u"Combo3(5)"_s));
-        QVERIFY(text(window.get(), u"Combo3(1)"_s).isEmpty());
-        QVERIFY(text(window.get(), u"Text4(5)"_s).isEmpty());
-        QVERIFY(text(window.get(), u"Text3(8)"_s).isEmpty());
-        QVERIFY(enabled(window.get(), u"Text4(5)"_s));
-        QVERIFY(enabled(window.get(), u"cmdSave"_s));
-        QVERIFY(!enabled(window.get(), u"cmdAdd"_s));
-        QVERIFY(!enabled(window.get(), u"cmdModify"_s));
-        QCOMPARE(window->focusWidget(), control<QComboBox>(window.get(), u"Combo3(1)"_s));
+        QVERIFY(text(u"Combo3(5)"_s).isEmpty());
+        QVERIFY(!enabled(u"Combo3(5)"_s));
+        QVERIFY(text(u"Combo3(1)"_s).isEmpty());
+        QVERIFY(text(u"Text4(5)"_s).isEmpty());
+        QVERIFY(text(u"Text3(8)"_s).isEmpty());
+        QVERIFY(enabled(u"Text4(5)"_s));
+        QVERIFY(enabled(u"cmdSave"_s));
+        QVERIFY(!enabled(u"cmdAdd"_s));
+        QVERIFY(!enabled(u"cmdModify"_s));
+        QCOMPARE(window->focusWidget(), find<QComboBox>(u"Combo3(1)"_s));
         SaveShot(window.get(), u"frm_Varnob-adding"_s);
         // Enter in a field presses no button of the window.
-        QTest::keyClick(control<QLineEdit>(window.get(), u"Text3(0)"_s), Qt::Key_Return);
-        QVERIFY(text(window.get(), u"Combo3(1)"_s).isEmpty());
+        QTest::keyClick(find<QLineEdit>(u"Text3(0)"_s), Qt::Key_Return);
+        QVERIFY(text(u"Combo3(1)"_s).isEmpty());
 
-        click(window.get(), u"cmdSave"_s);
+        click(u"cmdSave"_s);
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QCOMPARE(readTable(tablePath).size(), 4);
@@ -376,12 +319,12 @@ private slots:
     void addDuplicateThenWithCode() {
         auto window = openOn(threeModules());
         const auto before = readTable(tablePath);
-        click(window.get(), u"cmdAdd"_s);
-        type(window.get(), u"Combo3(1)"_s, u"P4"_s);
-        type(window.get(), u"Combo3(2)"_s, u"室内"_s);
-        type(window.get(), u"Combo3(3)"_s, u"全彩"_s);
-        type(window.get(), u"Text3(0)"_s, u"4"_s);
-        click(window.get(), u"cmdSave"_s);
+        click(u"cmdAdd"_s);
+        type(u"Combo3(1)"_s, u"P4"_s);
+        type(u"Combo3(2)"_s, u"室内"_s);
+        type(u"Combo3(3)"_s, u"全彩"_s);
+        type(u"Text3(0)"_s, u"4"_s);
+        click(u"cmdSave"_s);
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown.first().title, u"提示"_s);
         QCOMPARE(prompts.shown.first().text, u"室内全彩P4 已经存在，请设置《代码》数值进行分类"_s);
@@ -392,13 +335,13 @@ private slots:
         processEnd.exitCodes.clear();
         prompts.shown.clear();
         window = open(tablePath);
-        click(window.get(), u"cmdAdd"_s);
-        type(window.get(), u"Combo3(1)"_s, u"P4"_s);
-        type(window.get(), u"Combo3(2)"_s, u"室内"_s);
-        type(window.get(), u"Combo3(3)"_s, u"全彩"_s);
-        type(window.get(), u"Text3(0)"_s, u"4"_s);
-        type(window.get(), u"Text4(5)"_s, u"2"_s);
-        click(window.get(), u"cmdSave"_s);
+        click(u"cmdAdd"_s);
+        type(u"Combo3(1)"_s, u"P4"_s);
+        type(u"Combo3(2)"_s, u"室内"_s);
+        type(u"Combo3(3)"_s, u"全彩"_s);
+        type(u"Text3(0)"_s, u"4"_s);
+        type(u"Text4(5)"_s, u"2"_s);
+        click(u"cmdSave"_s);
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         const auto added = rowNamed(tablePath, u"室内全彩P4-2"_s);
@@ -418,18 +361,18 @@ private slots:
         QFETCH(PromptAnswer, answer);
         QFETCH(double, storedWidth);
         auto window = openOn(threeModules());
-        click(window.get(), u"cmdModify"_s);
+        click(u"cmdModify"_s);
         // Changing: the parts of the name are locked, the name box stays open.
         for (const QString &name : {u"Text4(5)"_s, u"Combo3(1)"_s, u"Combo3(2)"_s, u"Combo3(3)"_s,
                                     u"cmdAdd"_s, u"cmdModify"_s})
-            QVERIFY2(!enabled(window.get(), name), qPrintable(name));
+            QVERIFY2(!enabled(name), qPrintable(name));
         for (const QString &name :
              {u"Combo3(4)"_s, u"Combo3(5)"_s, u"Text3(1)"_s, u"Text4(1)"_s, u"cmdSave"_s})
-            QVERIFY2(enabled(window.get(), name), qPrintable(name));
+            QVERIFY2(enabled(name), qPrintable(name));
 
-        type(window.get(), u"Text3(1)"_s, u"400"_s);
+        type(u"Text3(1)"_s, u"400"_s);
         prompts.answers = {answer};
-        click(window.get(), u"cmdSave"_s);
+        click(u"cmdSave"_s);
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown.first().title, u"我的软件"_s);
         QCOMPARE(prompts.shown.first().text, u"是否修改该数据？"_s);
@@ -444,12 +387,12 @@ private slots:
 
     void changeAfterPickingAnotherName() {
         auto window = openOn(threeModules());
-        click(window.get(), u"cmdModify"_s);
-        pick(window.get(), u"Combo3(5)"_s, u"室内全彩P10"_s);
-        type(window.get(), u"Text3(2)"_s, u"333"_s);
-        type(window.get(), u"Text3(3)"_s, u""_s); // empty texts are stored as they stand
+        click(u"cmdModify"_s);
+        pick(u"Combo3(5)"_s, u"室内全彩P10"_s);
+        type(u"Text3(2)"_s, u"333"_s);
+        type(u"Text3(3)"_s, u""_s); // empty texts are stored as they stand
         prompts.answers = {PromptAnswer::Yes};
-        click(window.get(), u"cmdSave"_s);
+        click(u"cmdSave"_s);
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         const auto changed = rowNamed(tablePath, u"室内全彩P10"_s);
         QVERIFY(changed);
@@ -481,11 +424,11 @@ private slots:
         QFETCH(int, rowsLeft);
         QFETCH(bool, ends);
         auto window = openOn(threeModules());
-        click(window.get(), u"CmdNext"_s);
+        click(u"CmdNext"_s);
         if (adding)
-            click(window.get(), u"cmdAdd"_s);
+            click(u"cmdAdd"_s);
         prompts.answers = {answer};
-        click(window.get(), u"cmdDel"_s);
+        click(u"cmdDel"_s);
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown.first().title, title);
         QCOMPARE(prompts.shown.first().text, message);
@@ -494,13 +437,13 @@ private slots:
         QCOMPARE(rows.size(), rowsLeft);
         QCOMPARE(bool(rowNamed(tablePath, browseNames[1])), rowsLeft == 3);
         if (!ends) // the window stays as it was
-            QCOMPARE(enabled(window.get(), u"cmdSave"_s), adding);
+            QCOMPARE(enabled(u"cmdSave"_s), adding);
     }
 
     void cancelEndsAtOnce() {
         auto window = openOn(threeModules());
-        click(window.get(), u"cmdAdd"_s);
-        click(window.get(), u"cmdCancel"_s);
+        click(u"cmdAdd"_s);
+        click(u"cmdCancel"_s);
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(readTable(tablePath).size(), 3);
@@ -510,16 +453,16 @@ private slots:
         const auto connectionsBefore = QSqlDatabase::connectionNames().size();
         auto window = openOn(threeModules());
         QCOMPARE(QSqlDatabase::connectionNames().size(), connectionsBefore + 1);
-        click(window.get(), u"cmdAdd"_s);
+        click(u"cmdAdd"_s);
         window->close(); // the close box: the window unloads with its connection
         QCOMPARE(QSqlDatabase::connectionNames().size(), connectionsBefore);
         QVERIFY(processEnd.exitCodes.isEmpty());
 
         window = open(tablePath);
-        QVERIFY(!enabled(window.get(), u"Text3(0)"_s)); // a fresh load: browsing
-        click(window.get(), u"cmdModify"_s);
-        type(window.get(), u"Text3(1)"_s, u"999"_s);
-        click(window.get(), u"cmdSave"_s);
+        QVERIFY(!enabled(u"Text3(0)"_s)); // a fresh load: browsing
+        click(u"cmdModify"_s);
+        type(u"Text3(1)"_s, u"999"_s);
+        click(u"cmdSave"_s);
         // The insert path: the shown row's name exists, so no question and no change.
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown.first().text,
@@ -550,12 +493,12 @@ private slots:
         QFETCH(QString, message);
         auto window = openOn(threeModules());
         const auto before = readTable(tablePath);
-        click(window.get(), adding ? u"cmdAdd"_s : u"cmdModify"_s);
+        click(adding ? u"cmdAdd"_s : u"cmdModify"_s);
         if (adding)
-            type(window.get(), u"Combo3(1)"_s, u"P7"_s);
-        type(window.get(), field, typed);
+            type(u"Combo3(1)"_s, u"P7"_s);
+        type(field, typed);
         prompts.answers = {PromptAnswer::Yes};
-        click(window.get(), u"cmdSave"_s);
+        click(u"cmdSave"_s);
 
         QCOMPARE(prompts.shown.size(), 1); // no question asked before the refusal
         QCOMPARE(prompts.shown.first().title, u"提示"_s);
@@ -563,15 +506,15 @@ private slots:
         QVERIFY(!processEnd.ended());
         QCOMPARE(readTable(tablePath), before);
         // Nothing typed is lost and the state holds, so the text can be corrected.
-        QCOMPARE(text(window.get(), field), typed);
-        QVERIFY(enabled(window.get(), u"cmdSave"_s));
+        QCOMPARE(text(field), typed);
+        QVERIFY(enabled(u"cmdSave"_s));
         if (adding) {
-            QCOMPARE(text(window.get(), u"Combo3(1)"_s), u"P7"_s);
-            QCOMPARE(text(window.get(), u"Text3(2)"_s), u"1"_s); // the defaults stay
+            QCOMPARE(text(u"Combo3(1)"_s), u"P7"_s);
+            QCOMPARE(text(u"Text3(2)"_s), u"1"_s); // the defaults stay
         }
 
-        type(window.get(), field, u"5"_s);
-        click(window.get(), u"cmdSave"_s);
+        type(field, u"5"_s);
+        click(u"cmdSave"_s);
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QCOMPARE(readTable(tablePath).size(), adding ? 4 : 3);
         QVERIFY(readTable(tablePath) != before);
@@ -583,28 +526,28 @@ private slots:
         module.高度 = 500;
         module.最大功率 = 800;
         auto window = openOn({module});
-        control<QComboBox>(window.get(), u"Combo1"_s)->setEditText(module.显示屏名称);
-        control<QLineEdit>(window.get(), u"Text1(1)"_s)->setText(u"5"_s);
-        control<QLineEdit>(window.get(), u"Text1(2)"_s)->setText(u"2.5"_s);
-        control<QLineEdit>(window.get(), u"Text2(15)"_s)->setText(u"old"_s);
-        control<QPushButton>(window.get(), u"Command1"_s)->click();
-        QCOMPARE(text(window.get(), u"Text2(2)"_s), u"12.5"_s);
-        QCOMPARE(text(window.get(), u"Text2(14)"_s), u"10"_s);
-        QCOMPARE(text(window.get(), u"Combo2"_s), module.显示屏名称);
-        QCOMPARE(text(window.get(), u"Text2(15)"_s), u"old"_s); // until "功率计算"
+        find<QComboBox>(u"Combo1"_s)->setEditText(module.显示屏名称);
+        find<QLineEdit>(u"Text1(1)"_s)->setText(u"5"_s);
+        find<QLineEdit>(u"Text1(2)"_s)->setText(u"2.5"_s);
+        find<QLineEdit>(u"Text2(15)"_s)->setText(u"old"_s);
+        find<QPushButton>(u"Command1"_s)->click();
+        QCOMPARE(text(u"Text2(2)"_s), u"12.5"_s);
+        QCOMPARE(text(u"Text2(14)"_s), u"10"_s);
+        QCOMPARE(text(u"Combo2"_s), module.显示屏名称);
+        QCOMPARE(text(u"Text2(15)"_s), u"old"_s); // until "功率计算"
 
-        control<QPushButton>(window.get(), u"Command3"_s)->click();
-        QCOMPARE(text(window.get(), u"Text2(15)"_s), u"16.882082033413"_s);
-        QCOMPARE(text(window.get(), u"Text2(16)"_s), u"4"_s);
-        control<QRadioButton>(window.get(), u"Option2"_s)->click();
-        control<QPushButton>(window.get(), u"Command3"_s)->click();
-        QCOMPARE(text(window.get(), u"Text2(15)"_s), u"45.4545454545455"_s);
+        find<QPushButton>(u"Command3"_s)->click();
+        QCOMPARE(text(u"Text2(15)"_s), u"16.882082033413"_s);
+        QCOMPARE(text(u"Text2(16)"_s), u"4"_s);
+        find<QRadioButton>(u"Option2"_s)->click();
+        find<QPushButton>(u"Command3"_s)->click();
+        QCOMPARE(text(u"Text2(15)"_s), u"45.4545454545455"_s);
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(readTable(tablePath), QList<ModuleRecord>{module}); // the table is not touched
 
         // The hidden "参数编辑" widens the window onto this part, and narrows it again without
         // the parameter frames.
-        auto *widen = control<QPushButton>(window.get(), u"Command2"_s);
+        auto *widen = find<QPushButton>(u"Command2"_s);
         widen->click();
         QCOMPARE(widen->text(), u"关闭编辑"_s);
         QCOMPARE(window->width(), twips(13470 - 120));
@@ -612,23 +555,23 @@ private slots:
         widen->click();
         QCOMPARE(widen->text(), u"参数编辑"_s);
         QCOMPARE(window->width(), twips(6825 - 120));
-        QVERIFY(control<QGroupBox>(window.get(), u"Frame2"_s)->isHidden());
+        QVERIFY(find<QGroupBox>(u"Frame2"_s)->isHidden());
     }
 
     void hiddenEstimateRefusedWritesNothing() {
         ModuleRecord module = FixtureModule(u"室外"_s, u"全彩"_s, u"P10"_s, 10);
         module.宽度 = 0; // a divisor of the grid
         auto window = openOn({module});
-        control<QComboBox>(window.get(), u"Combo1"_s)->setEditText(module.显示屏名称);
-        control<QLineEdit>(window.get(), u"Text1(1)"_s)->setText(u"5"_s);
-        control<QLineEdit>(window.get(), u"Text1(2)"_s)->setText(u"3"_s);
-        control<QLineEdit>(window.get(), u"Text2(0)"_s)->setText(u"old"_s);
-        control<QPushButton>(window.get(), u"Command1"_s)->click();
+        find<QComboBox>(u"Combo1"_s)->setEditText(module.显示屏名称);
+        find<QLineEdit>(u"Text1(1)"_s)->setText(u"5"_s);
+        find<QLineEdit>(u"Text1(2)"_s)->setText(u"3"_s);
+        find<QLineEdit>(u"Text2(0)"_s)->setText(u"old"_s);
+        find<QPushButton>(u"Command1"_s)->click();
         QCOMPARE(prompts.shown.size(), 1);
         QVERIFY(!prompts.shown.first().text.isEmpty());
-        QCOMPARE(text(window.get(), u"Text2(0)"_s), u"old"_s);
+        QCOMPARE(text(u"Text2(0)"_s), u"old"_s);
         for (const int result : {1, 2, 9, 13, 14})
-            QVERIFY(text(window.get(), QStringLiteral("Text2(%1)").arg(result)).isEmpty());
+            QVERIFY(text(QStringLiteral("Text2(%1)").arg(result)).isEmpty());
     }
 
     // The window runs modally, as the gate opens it; stepping aside for the gate must not end
@@ -640,7 +583,7 @@ private slots:
         opener.onOpen = [&](WindowId, QWidget *) { hiddenWhileGateOpen = window->isHidden(); };
         bool visibleAfterGate = false;
         QTimer::singleShot(0, window.get(), [&] {
-            control<QPushButton>(window.get(), u"Command4"_s)->click();
+            find<QPushButton>(u"Command4"_s)->click();
             QTimer::singleShot(0, window.get(), [&] {
                 visibleAfterGate = window->isVisible();
                 window->accept();
@@ -654,13 +597,13 @@ private slots:
 
     void animationOrder() {
         auto window = openOn(threeModules());
-        QTimer *timer = control<QTimer>(window.get(), u"Timer1"_s);
+        QTimer *timer = find<QTimer>(u"Timer1"_s);
         QCOMPARE(timer->interval(), 500);
         QVERIFY(timer->isActive());
         timer->stop(); // ticks are driven by hand below
         std::array<QLabel *, 6> pictures;
         for (int i = 0; i < 6; ++i) {
-            pictures[i] = control<QLabel>(window.get(), QStringLiteral("Image1(%1)").arg(i));
+            pictures[i] = find<QLabel>(QStringLiteral("Image1(%1)").arg(i));
             QVERIFY(pictures[i]->isHidden());
             QCOMPARE(pictures[i]->geometry(), twipsRect(248, 8, 2775, 2055));
             QVERIFY(!pictures[i]->pixmap().isNull());

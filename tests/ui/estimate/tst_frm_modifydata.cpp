@@ -9,6 +9,7 @@
 #include "RecordingSeams.h"
 #include "Twips.h"
 #include "UiContext.h"
+#include "WindowDriver.h"
 #include "frm_modifydata.h"
 
 #include <QApplication>
@@ -36,7 +37,7 @@ const QString overLimitCableText =
     QStringLiteral("电流大于600安；电缆的直径大于300平方了，请酌情选择吧");
 
 // One window over one table, with the seams it was given.
-struct Session {
+struct Session : WindowDriver {
     QTemporaryDir dir;
     AppSettings settings{dir.filePath(QStringLiteral("ledestimate.ini"))};
     RecordingPrompts prompts;
@@ -49,6 +50,7 @@ struct Session {
     void start(const QString &tablePath) {
         window = std::make_unique<frm_modifydata>(
             UiContext{prompts, processEnd, opener, settings, tablePath});
+        setWindow(window.get());
         loaded = window->load();
         if (!loaded)
             return;
@@ -60,32 +62,6 @@ struct Session {
         const QString path = CopySeedTable(dir.path());
         QVERIFY(!path.isEmpty());
         start(path);
-    }
-
-    template <typename T> T *find(const QString &name) const {
-        T *widget = window->findChild<T *>(name);
-        if (!widget)
-            qFatal("no control named %s", qPrintable(name));
-        return widget;
-    }
-    QLineEdit *field(const QString &name) const { return find<QLineEdit>(name); }
-    QComboBox *picker(const QString &name) const { return find<QComboBox>(name); }
-
-    QString text(const QString &name) const {
-        if (auto *picker = window->findChild<QComboBox *>(name))
-            return picker->currentText();
-        return field(name)->text();
-    }
-    void type(const QString &name, const QString &text) {
-        QLineEdit *edit =
-            window->findChild<QComboBox *>(name) ? picker(name)->lineEdit() : field(name);
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-    void click(const QString &name) {
-        auto *button = window->findChild<QAbstractButton *>(name);
-        QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(name));
-        QTest::mouseClick(button, Qt::LeftButton);
     }
 };
 
@@ -111,6 +87,7 @@ class tst_frm_modifydata : public QObject {
 
 private slots:
     void initTestCase() { InstallSongSubstitution(); }
+    void init() { FailOnWindowWarnings(); }
 
     void startShowsFirstModuleOfShippedTable();
     void workedExampleInMetres();
@@ -142,8 +119,8 @@ void tst_frm_modifydata::startShowsFirstModuleOfShippedTable() {
 
     // The first module in type, colour, pitch, name order, and its data at once.
     QCOMPARE(s.text("Combo1"), QStringLiteral("半室外单色P10"));
-    QCOMPARE(s.picker("Combo1")->count(), 31);
-    QCOMPARE(s.picker("Combo1")->itemText(0), QStringLiteral("半室外单色P10"));
+    QCOMPARE(s.find<QComboBox>("Combo1")->count(), 31);
+    QCOMPARE(s.find<QComboBox>("Combo1")->itemText(0), QStringLiteral("半室外单色P10"));
     QCOMPARE(s.text("Text5(0)"), QStringLiteral("320"));
     QCOMPARE(s.text("Text5(1)"), QStringLiteral("160"));
     QCOMPARE(s.text("Text5(2)"), QStringLiteral("4"));
@@ -155,12 +132,12 @@ void tst_frm_modifydata::startShowsFirstModuleOfShippedTable() {
 
     // Only the metres pair takes typing; the results are display only except 总功率.
     for (int i = 1; i <= 6; ++i)
-        QCOMPARE(s.field(QStringLiteral("Text1(%1)").arg(i))->isEnabled(), i <= 2);
+        QCOMPARE(s.find<QLineEdit>(QStringLiteral("Text1(%1)").arg(i))->isEnabled(), i <= 2);
     for (const QString &name : textFieldNames("Text2", 0, 13) + textFieldNames("Text2", 15, 17) +
                                    textFieldNames("Text5", 0, 2) + QStringList{"Text3", "Text8(4)"})
-        QVERIFY2(!s.field(name)->isEnabled(), qPrintable(name));
-    QVERIFY(!s.picker("Combo2")->isEnabled());
-    QVERIFY(s.field("Text2(14)")->isEnabled());
+        QVERIFY2(!s.find<QLineEdit>(name)->isEnabled(), qPrintable(name));
+    QVERIFY(!s.find<QComboBox>("Combo2")->isEnabled());
+    QVERIFY(s.find<QLineEdit>("Text2(14)")->isEnabled());
 
     QVERIFY(s.find<QRadioButton>("Option3")->isChecked());
     QVERIFY(s.find<QRadioButton>("Option5")->isChecked());
@@ -180,7 +157,7 @@ void tst_frm_modifydata::startShowsFirstModuleOfShippedTable() {
     QCOMPARE(frameFont.family(), QStringLiteral("宋体"));
     QCOMPARE(frameFont.pointSizeF(), 12.0);
     QVERIFY(frameFont.bold());
-    const QFont fieldFont = s.field("Text2(0)")->font();
+    const QFont fieldFont = s.find<QLineEdit>("Text2(0)")->font();
     QCOMPARE(fieldFont.family(), QStringLiteral("宋体"));
     QCOMPARE(fieldFont.pointSizeF(), 12.0);
     QVERIFY(!fieldFont.bold());
@@ -282,9 +259,10 @@ void tst_frm_modifydata::eachModeCopiesIntoTheOtherModes() {
     s.click(option);
     // The option only switches which pair takes typing and moves the focus there.
     for (int i = 1; i <= 6; ++i)
-        QCOMPARE(s.field(QStringLiteral("Text1(%1)").arg(i))->isEnabled(),
+        QCOMPARE(s.find<QLineEdit>(QStringLiteral("Text1(%1)").arg(i))->isEnabled(),
                  i == firstInput || i == firstInput + 1);
-    QCOMPARE(QApplication::focusWidget(), s.field(QStringLiteral("Text1(%1)").arg(firstInput)));
+    QCOMPARE(QApplication::focusWidget(),
+             s.find<QLineEdit>(QStringLiteral("Text1(%1)").arg(firstInput)));
 
     s.type(QStringLiteral("Text1(%1)").arg(firstInput), across);
     s.type(QStringLiteral("Text1(%1)").arg(firstInput + 1), down);
@@ -298,8 +276,8 @@ void tst_frm_modifydata::eachModeCopiesIntoTheOtherModes() {
     // Back to metres: only the metres pair takes typing again, and nothing is cleared.
     s.click("Option3");
     for (int i = 1; i <= 6; ++i)
-        QCOMPARE(s.field(QStringLiteral("Text1(%1)").arg(i))->isEnabled(), i <= 2);
-    QCOMPARE(QApplication::focusWidget(), s.field("Text1(1)"));
+        QCOMPARE(s.find<QLineEdit>(QStringLiteral("Text1(%1)").arg(i))->isEnabled(), i <= 2);
+    QCOMPARE(QApplication::focusWidget(), s.find<QLineEdit>("Text1(1)"));
     QCOMPARE(s.text("Text1(6)"), afterPress[5]);
 }
 
@@ -376,14 +354,14 @@ void tst_frm_modifydata::cardPanelWidensAndNarrows() {
     };
     const QStringList startTexts = {"LXY", "1", "1", "128", "8"};
     for (int i = 0; i < pickLists.size(); ++i) {
-        QComboBox *picker = s.picker(QString::fromUtf8(pickLists[i].first));
+        QComboBox *picker = s.find<QComboBox>(QString::fromUtf8(pickLists[i].first));
         QStringList items;
         for (int row = 0; row < picker->count(); ++row)
             items.append(picker->itemText(row));
         QCOMPARE(items, pickLists[i].second);
         QCOMPARE(picker->currentText(), startTexts[i]);
     }
-    QVERIFY(!s.picker("Combo6(1)")->isEnabled());
+    QVERIFY(!s.find<QComboBox>("Combo6(1)")->isEnabled());
     QCOMPARE(s.find<QLabel>("Label82")->text(),
              QStringLiteral("*箱体显示屏接收卡数量受箱体大小影响，需另计算*此计算方式为理论数值"));
 
@@ -398,7 +376,7 @@ void tst_frm_modifydata::cardPanelWidensAndNarrows() {
     QCOMPARE(s.window->pos(), QPoint(screen.width() / 2 - twips(wideWindowWidth) / 2,
                                      screen.height() / 2 - twips(windowHeight) / 2));
     for (int i = 0; i <= 3; ++i)
-        QVERIFY(!s.field(QStringLiteral("Text6(%1)").arg(i))->isEnabled());
+        QVERIFY(!s.find<QLineEdit>(QStringLiteral("Text6(%1)").arg(i))->isEnabled());
     QCOMPARE(
         s.find<QLabel>("Label82")->text(),
         QStringLiteral("*箱体显示屏接收卡数量受箱体大小影响，输入箱体尺寸及接收卡类型即可计算*"));
@@ -442,7 +420,7 @@ void tst_frm_modifydata::cardCalculationModulePath() {
     s.type("Combo6(0)", "nova");
     s.click("Command6");
     QCOMPARE(s.text("Text6(0)"), QStringLiteral("请选卡型"));
-    QCOMPARE(s.field("Text6(0)")->font().pointSizeF(), 10.0);
+    QCOMPARE(s.find<QLineEdit>("Text6(0)")->font().pointSizeF(), 10.0);
     QCOMPARE(s.text("Text6(3)"), QStringLiteral("180"));
     QCOMPARE(s.prompts.shown.size(), 1);
     saveShot(s.window.get());
@@ -456,7 +434,7 @@ void tst_frm_modifydata::cardCalculationCabinetPath() {
     s.type("Text1(2)", "2.88");
     s.click("Command1");
     QCOMPARE(s.text("Text6(0)"), QStringLiteral("1"));
-    QVERIFY(!s.field("Text6(1)")->font().bold());
+    QVERIFY(!s.find<QLineEdit>("Text6(1)")->font().bold());
 
     s.type("Text6(4)", "640");
     s.type("Text6(5)", "480");
@@ -467,8 +445,8 @@ void tst_frm_modifydata::cardCalculationCabinetPath() {
     QCOMPARE(s.text("Text6(3)"), QStringLiteral("48"));
     QCOMPARE(s.text("Combo6(1)"), QStringLiteral("1"));
     for (int i = 1; i <= 3; ++i)
-        QVERIFY(s.field(QStringLiteral("Text6(%1)").arg(i))->font().bold());
-    QVERIFY(!s.field("Text6(0)")->font().bold());
+        QVERIFY(s.find<QLineEdit>(QStringLiteral("Text6(%1)").arg(i))->font().bold());
+    QVERIFY(!s.find<QLineEdit>("Text6(0)")->font().bold());
 
     // Two cabinets per card and a height that is no whole number of cabinets.
     s.type("Combo6(2)", "2");
@@ -578,7 +556,7 @@ void tst_frm_modifydata::activationAfterModalWindowCloses() {
         QApplication::setActiveWindow(&gate);
         QVERIFY(!s.window->isActiveWindow());
         for (int i = 1; i <= 6; ++i)
-            s.field(QStringLiteral("Text1(%1)").arg(i))->setEnabled(true);
+            s.find<QLineEdit>(QStringLiteral("Text1(%1)").arg(i))->setEnabled(true);
         gate.close();
         QApplication::setActiveWindow(owner);
     };
@@ -586,7 +564,8 @@ void tst_frm_modifydata::activationAfterModalWindowCloses() {
     QCOMPARE(s.opener.opened, QList<WindowId>{WindowId::EditorGate});
     QVERIFY(s.window->isActiveWindow());
     for (int i = 1; i <= 6; ++i)
-        QCOMPARE(s.field(QStringLiteral("Text1(%1)").arg(i))->isEnabled(), enabledAfter[i - 1]);
+        QCOMPARE(s.find<QLineEdit>(QStringLiteral("Text1(%1)").arg(i))->isEnabled(),
+                 enabledAfter[i - 1]);
     saveShot(s.window.get());
 }
 
@@ -656,7 +635,7 @@ void tst_frm_modifydata::unknownModuleNameWritesNoLayout() {
     QVERIFY(s.prompts.shown.isEmpty());
 
     // Picking from the list fills the module's data at once.
-    QComboBox *picker = s.picker("Combo1");
+    QComboBox *picker = s.find<QComboBox>("Combo1");
     picker->setFocus();
     picker->setCurrentIndex(0);
     QTest::keyClick(picker, Qt::Key_Down);
@@ -671,11 +650,11 @@ void tst_frm_modifydata::emptyTableLeavesResultFieldsEditable() {
     QVERIFY(!path.isEmpty());
     s.start(path);
     QVERIFY(s.loaded);
-    QCOMPARE(s.picker("Combo1")->count(), 0);
+    QCOMPARE(s.find<QComboBox>("Combo1")->count(), 0);
     QVERIFY(s.text("Combo1").isEmpty());
-    QVERIFY(s.picker("Combo2")->isEnabled());
+    QVERIFY(s.find<QComboBox>("Combo2")->isEnabled());
     for (const QString &name : textFieldNames("Text2", 0, 16) + textFieldNames("Text5", 0, 2))
-        QVERIFY2(s.field(name)->isEnabled(), qPrintable(name));
+        QVERIFY2(s.find<QLineEdit>(name)->isEnabled(), qPrintable(name));
     QVERIFY(s.text("Text5(0)").isEmpty());
 
     s.type("Text1(1)", "5");

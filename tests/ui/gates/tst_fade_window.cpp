@@ -1,4 +1,5 @@
 #include "FadeWindow.h"
+#include "WindowDriver.h"
 
 #include <QTest>
 #include <QWidget>
@@ -7,6 +8,7 @@ class FadeWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWindowWarnings(); }
     void opacityByteFloorsTheBinaryProduct_data();
     void opacityByteFloorsTheBinaryProduct();
     void fadeSetsThatOpacity();

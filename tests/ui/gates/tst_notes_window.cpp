@@ -3,6 +3,7 @@
 #include "GateTestHarness.h"
 #include "NewNr.h"
 #include "UpdateNotes.h"
+#include "WindowDriver.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +13,7 @@ class NotesWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWindowWarnings(); }
     void initTestCase();
     void versionLine_data();
     void versionLine();

@@ -1,6 +1,7 @@
 #include "Fonts.h"
 #include "GateTestHarness.h"
 #include "PasswordGate.h"
+#include "WindowDriver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -87,6 +88,7 @@ void PasswordGateTest::initTestCase() {
 }
 
 void PasswordGateTest::init() {
+    FailOnWindowWarnings();
     harness_ = std::make_unique<GateTestHarness>();
 }
 
