@@ -11,8 +11,8 @@ class SecretReader;
 
 // Where the program's files are unless an option names others, and how it asks for a secret.
 struct CliEnvironment {
-    QString dataPath;     // Varno.dat beside the program
-    QString settingsPath; // ledestimate.ini beside the program
+    QString dataPath;     // Varno.dat, beside the program or in the user's folder
+    QString settingsPath; // ledestimate.ini, found the same way
     SecretReader *secrets = nullptr;
     int batchThreads = 0; // threads `batch` estimates on; 0 for one per processor
 };
