@@ -4,6 +4,7 @@ ledestimate_packages=(
     g++ cmake make
     qt6-base-dev libqt6sql6-sqlite libgl-dev
     libsqlite3-dev
+    postgresql libqt6sql6-psql
     fonts-noto-cjk
 )
 

@@ -16,6 +16,7 @@ int RunEstimateCommand(const QStringList &args, CliStreams &io, const CliEnviron
 int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunCableCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunSetPasswordCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
+int RunCatalogueCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 
 // The help of the program, and of one command (empty for an unknown one).
 QString ProgramHelp();

@@ -13,6 +13,7 @@ QString ProgramHelp() {
         "  batch          按 CSV 表逐行预算，结果也是 CSV\n"
         "  cable          由总功率算电流和线截面\n"
         "  set-password   改“参数设置”或“其他参数”的密码\n"
+        "  catalogue      在 PostgreSQL 服务器上建立团队共用的模组参数库\n"
         "\n"
         "  ledestimate-cli <命令> --help   某个命令的用法\n"
         "  ledestimate-cli --version       版本\n"
@@ -89,5 +90,15 @@ QString CommandHelp(const QString &command) {
             "\n"
             "改密码：editor 是“参数设置”的密码，auxiliary 是“其他参数”的密码。\n"
             "新密码输入两次，不显示；设置文件 ledestimate.ini 里只存加盐的散列。\n");
+    if (command == QLatin1String("catalogue"))
+        return QStringLiteral(
+            "用法：ledestimate-cli catalogue init postgresql://主机[:端口]/数据库[?选项]\n"
+            "\n"
+            "init   在一个空的数据库里建立模组参数库（表、索引、版本表）；数据库里已有\n"
+            "       任何表时拒绝，什么也不改。\n"
+            "\n"
+            "地址里不能写密码：密码放在 ~/.pgpass、PostgreSQL 服务文件或 PGPASSWORD 中。\n"
+            "Unix 套接字目录写作 ?host=/目录，例如 "
+            "postgresql:///ledestimate?host=/run/postgresql\n");
     return {};
 }

@@ -67,6 +67,7 @@ int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env) {
         {"batch", RunBatchCommand},
         {"cable", RunCableCommand},
         {"set-password", RunSetPasswordCommand},
+        {"catalogue", RunCatalogueCommand},
     };
 
     if (args.isEmpty()) {
@@ -98,7 +99,8 @@ int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env) {
             return command.run(args.mid(1), io, env);
 
     io.err << "ledestimate-cli：没有命令“" << first
-           << "”；可用的命令：modules、estimate、batch、cable、set-password（ledestimate-cli "
+           << "”；可用的命令：modules、estimate、batch、cable、set-"
+              "password、catalogue（ledestimate-cli "
               "--help）\n";
     io.err.flush();
     return ExitCode::Usage;

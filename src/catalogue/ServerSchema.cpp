@@ -1,0 +1,106 @@
+#include "ServerSchema.h"
+
+#include "ModuleRecord.h"
+#include "ServerConnection.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+QString columnDefinitions() {
+    QStringList definitions;
+    for (const auto &column : ModuleColumnNames())
+        definitions << column + (IsNumberColumn(column) ? QStringLiteral(" double precision")
+                                                        : QStringLiteral(" text collate \"C\""));
+    return definitions.join(QStringLiteral(",\n    "));
+}
+
+QStringList schemaStatements() {
+    return {
+        QStringLiteral("create table 单元模组参数表 (\n"
+                       "    row_id bigint generated always as identity primary key,\n"
+                       "    row_version bigint not null default 1,\n    %1\n)")
+            .arg(columnDefinitions()),
+        // Raised by the server itself, so a change made with any tool counts as a change.
+        QStringLiteral("create function 单元模组参数表_next_version() returns trigger "
+                       "language plpgsql as $$ begin new.row_version := old.row_version + 1; "
+                       "return new; end $$"),
+        QStringLiteral("create trigger 单元模组参数表_row_version before update on 单元模组参数表 "
+                       "for each row execute function 单元模组参数表_next_version()"),
+        // The two list orders and the lookup by name, each with the same expression the
+        // queries use, so the server reads in index order instead of sorting.
+        QStringLiteral("create index 单元模组参数表_预算顺序 on 单元模组参数表 "
+                       "(显示类型, 显示颜色, 点间距, lower(显示屏名称) collate \"C\", row_id)"),
+        QStringLiteral(
+            "create index 单元模组参数表_编辑顺序 on 单元模组参数表 "
+            "(显示类型, 显示颜色, 点间距, 规格, lower(显示屏名称) collate \"C\", row_id)"),
+        QStringLiteral("create index 单元模组参数表_显示屏名称 on 单元模组参数表 "
+                       "(lower(显示屏名称) collate \"C\")"),
+        QStringLiteral("create table catalogue_schema (version integer not null)"),
+        QStringLiteral("insert into catalogue_schema (version) values (%1)")
+            .arg(ServerSchemaVersion),
+    };
+}
+
+Result<void> failed(const QString &what, const QSqlError &error) {
+    return NoticeText(QStringLiteral("%1：%2").arg(what, ServerErrorText(error)));
+}
+
+} // namespace
+
+Result<void> CreateServerSchema(QSqlDatabase &db) {
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("show server_encoding")) || !query.next())
+        return failed(QStringLiteral("无法读取数据库的编码"), query.lastError());
+    if (query.value(0).toString() != QLatin1String("UTF8"))
+        return NoticeText(QStringLiteral("数据库的编码是 %1，模组参数库需要 UTF8 编码的数据库。")
+                              .arg(query.value(0).toString()));
+    // Any relation outside the system schemas means the database is in use for something.
+    if (!query.exec(QStringLiteral(
+            "select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+            "where n.nspname not in ('pg_catalog', 'information_schema') "
+            "and n.nspname not like 'pg\\_toast%' and c.relkind in ('r', 'v', 'm', 'S', 'f', "
+            "'p')")) ||
+        !query.next())
+        return failed(QStringLiteral("无法读取数据库的内容"), query.lastError());
+    if (query.value(0).toLongLong() != 0)
+        return NoticeText(
+            QStringLiteral("数据库不是空的（已有 %1 个表、视图或序列），未建立模组参数库。")
+                .arg(query.value(0).toLongLong()));
+    query.finish();
+
+    if (!db.transaction())
+        return failed(QStringLiteral("建立模组参数库失败"), db.lastError());
+    for (const QString &statement : schemaStatements()) {
+        if (!query.exec(statement)) {
+            const QSqlError error = query.lastError();
+            query.finish();
+            db.rollback();
+            return failed(QStringLiteral("建立模组参数库失败"), error);
+        }
+    }
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        return failed(QStringLiteral("建立模组参数库失败"), error);
+    }
+    return {};
+}
+
+Result<void> CheckServerSchema(QSqlDatabase &db) {
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("select max(version) from catalogue_schema")) || !query.next()) {
+        if (query.lastError().nativeErrorCode() == ServerErrorCode::undefinedTable)
+            return NoticeText(QStringLiteral("数据库中没有模组参数库（先用 ledestimate-cli "
+                                             "catalogue init 建立）。"));
+        return failed(QStringLiteral("无法读取模组参数库的版本"), query.lastError());
+    }
+    const int version = query.value(0).toInt();
+    if (version > ServerSchemaVersion)
+        return NoticeText(QStringLiteral("模组参数库的版本（%1）比本程序新（%2），请更新程序。")
+                              .arg(version)
+                              .arg(ServerSchemaVersion));
+    return {};
+}

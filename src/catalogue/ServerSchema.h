@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QSqlDatabase>
+
+// The module table on a PostgreSQL server: the 17 columns of Varno.dat plus a generated key
+// (row_id) and a row version (row_version) that every update raises, so a desk can tell that a
+// row changed since it read it. Text columns compare bytewise (collation "C") and names
+// through lower() folding ASCII letters only, which lists rows in exactly the order SQLite's
+// BINARY and NOCASE give, whatever the database's own locale.
+
+// The schema this program writes and reads.
+inline constexpr int ServerSchemaVersion = 1;
+
+// Creates the schema in one transaction, only on a database that holds no table, view or
+// sequence of its own yet; otherwise refuses and changes nothing.
+Result<void> CreateServerSchema(QSqlDatabase &db);
+
+// Refuses a database that has no module table, or one written by a later version.
+Result<void> CheckServerSchema(QSqlDatabase &db);

@@ -1,0 +1,126 @@
+#include "CatalogueLocation.h"
+
+#include <QDir>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+// The options a catalogue URI may carry besides host, port, dbname and user: libpq's ones that
+// choose how to reach and trust the server. Anything else (a password above all) is refused
+// rather than passed on unread.
+const QStringList passedOptions = {
+    QStringLiteral("connect_timeout"),  QStringLiteral("sslmode"),
+    QStringLiteral("sslcert"),          QStringLiteral("sslkey"),
+    QStringLiteral("sslrootcert"),      QStringLiteral("sslcrl"),
+    QStringLiteral("service"),          QStringLiteral("passfile"),
+    QStringLiteral("application_name"), QStringLiteral("target_session_attrs"),
+    QStringLiteral("gssencmode"),       QStringLiteral("channel_binding"),
+    QStringLiteral("krbsrvname"),
+};
+
+// How long a start or an action waits for a server that does not answer.
+const QString defaultConnectTimeout = QStringLiteral("5");
+
+const QString passwordRefused = QStringLiteral(
+    "模组参数库地址中不能写密码。请把密码放在 ~/.pgpass、PostgreSQL 服务文件或环境变量 "
+    "PGPASSWORD 中。");
+
+// A libpq connection-string value in single quotes. QPSQL turns every ";" of its option text
+// into a blank, which would split a value, so such values are refused before this.
+QString quotedValue(const QString &value) {
+    QString quoted = value;
+    quoted.replace(u'\\', QStringLiteral("\\\\"));
+    quoted.replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + quoted + u'\'';
+}
+
+bool isServerUri(const QString &text) {
+    return text.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive) ||
+           text.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
+}
+
+Result<CatalogueLocation> refused(const QString &text, const QString &why) {
+    return NoticeText(QStringLiteral("模组参数库地址「%1」无效：%2").arg(text, why));
+}
+
+} // namespace
+
+CatalogueLocation CatalogueLocation::file(QString path) {
+    CatalogueLocation location;
+    location.filePath = std::move(path);
+    return location;
+}
+
+Result<CatalogueLocation> CatalogueLocation::fromText(const QString &text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return NoticeText(
+            QStringLiteral("没有给出模组参数库（数据文件路径或 postgresql:// 地址）。"));
+    if (!isServerUri(trimmed))
+        return file(trimmed);
+
+    // Tolerant, so a blank typed into an option's value is taken as one.
+    const QUrl url(trimmed, QUrl::TolerantMode);
+    // The text is not repeated here: a malformed URI may still hold a password.
+    if (!url.isValid())
+        return NoticeText(QStringLiteral("模组参数库地址不是有效的 postgresql:// 地址。"));
+    // Checked before anything else, so no message ever repeats a password.
+    if (!url.password().isEmpty())
+        return NoticeText(passwordRefused);
+
+    ServerAddress server;
+    server.host = url.host(QUrl::FullyDecoded);
+    server.port = url.port(-1);
+    server.database = url.path(QUrl::FullyDecoded).mid(1);
+    server.user = url.userName(QUrl::FullyDecoded);
+    if (server.database.contains(u'/'))
+        return refused(trimmed, QStringLiteral("数据库名中不能有“/”。"));
+
+    QStringList options;
+    QString connectTimeout = defaultConnectTimeout;
+    const QUrlQuery query(url);
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (key == QLatin1String("password"))
+            return NoticeText(passwordRefused);
+        if (value.contains(u';'))
+            return refused(trimmed, QStringLiteral("选项“%1”的值中不能有“;”。").arg(key));
+        if (key == QLatin1String("host")) {
+            server.host = value;
+        } else if (key == QLatin1String("port")) {
+            bool isNumber = false;
+            server.port = value.toInt(&isNumber);
+            if (!isNumber || server.port <= 0 || server.port > 65535)
+                return refused(trimmed, QStringLiteral("端口“%1”不是有效的端口号。").arg(value));
+        } else if (key == QLatin1String("dbname")) {
+            server.database = value;
+        } else if (key == QLatin1String("user")) {
+            server.user = value;
+        } else if (key == QLatin1String("connect_timeout")) {
+            connectTimeout = value;
+        } else if (passedOptions.contains(key)) {
+            options << key + u'=' + quotedValue(value);
+        } else {
+            return refused(trimmed, QStringLiteral("不支持的选项“%1”。").arg(key));
+        }
+    }
+    bool isNumber = false;
+    const int timeout = connectTimeout.toInt(&isNumber);
+    if (!isNumber || timeout < 1)
+        return refused(trimmed,
+                       QStringLiteral("连接超时“%1”应为正整数（秒）。").arg(connectTimeout));
+    options.prepend(QStringLiteral("connect_timeout=") + QString::number(timeout));
+    if (server.database.isEmpty())
+        return refused(trimmed, QStringLiteral("没有给出数据库名。"));
+
+    server.connectOptions = options.join(u';');
+    server.shown = trimmed;
+    CatalogueLocation location;
+    location.server = std::move(server);
+    location.isServer = true;
+    return location;
+}
+
+QString CatalogueLocation::shown() const {
+    return isServer ? server.shown : QDir::toNativeSeparators(filePath);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QString>
+
+// Where a server catalogue lives, as QPSQL takes it: libpq's parts, never a password.
+struct ServerAddress {
+    QString host;  // a name, an address, or a folder holding the server's Unix socket
+    int port = -1; // -1: libpq's default
+    QString database;
+    QString user; // empty: libpq's default (PGUSER, the service file, or the login name)
+    // libpq options as QPSQL's "key=value;key=value" text, each value quoted; always holds a
+    // connect timeout so a server that is away is reported within seconds.
+    QString connectOptions;
+    // The address as the user may see it in a message: the URI as given (it holds no
+    // password, or it would have been refused).
+    QString shown;
+};
+
+// The module catalogue the program works on: the SQLite file Varno.dat (one desk) or a table on
+// a PostgreSQL server shared by a team.
+struct CatalogueLocation {
+    QString filePath;     // set for a file catalogue
+    ServerAddress server; // used when isServer
+    bool isServer = false;
+
+    static CatalogueLocation file(QString path);
+
+    // A path, or a "postgresql://" (or "postgres://") URI. A URI with a password in it, an
+    // option libpq would not take from us, or a part that cannot be passed on safely is
+    // refused with a message that says which.
+    static Result<CatalogueLocation> fromText(const QString &text);
+
+    // The file's native path or the server URI, for messages.
+    QString shown() const;
+};
