@@ -1,3 +1,4 @@
+#include "CatalogueCopy.h"
 #include "CatalogueLocation.h"
 #include "CliCommands.h"
 #include "ServerConnection.h"
@@ -46,6 +47,47 @@ int runInit(const QStringList &args, CliStreams &io) {
     return ExitCode::Success;
 }
 
+int runPush(const QStringList &args, CliStreams &io) {
+    static const QList<KnownOption> known{{QStringLiteral("replace"), 0, OptionValues::Text}};
+    ParsedOptions options;
+    if (auto done = ParseCommandOptions(args, known, command, io, options, 2,
+                                        QStringLiteral("push 要给一个数据文件和一个 "
+                                                       "postgresql:// 地址")))
+        return *done;
+    const QString file = options.positionals.at(0);
+    const auto server = serverAddress(options.positionals.at(1));
+    if (!server)
+        return ReportFailure(io, command, server.notice().text);
+    const auto copied = PushCatalogue(file, *server, options.has(QStringLiteral("replace")));
+    if (!copied)
+        return ReportFailure(io, command, copied.notice().text);
+    io.out << QStringLiteral("已把 %1 的 %2 个模组上传到 %3\n")
+                  .arg(QDir::toNativeSeparators(file))
+                  .arg(copied->modules)
+                  .arg(server->shown);
+    return ExitCode::Success;
+}
+
+int runPull(const QStringList &args, CliStreams &io) {
+    ParsedOptions options;
+    if (auto done = ParseCommandOptions(args, {}, command, io, options, 2,
+                                        QStringLiteral("pull 要给一个 postgresql:// "
+                                                       "地址和一个数据文件")))
+        return *done;
+    const auto server = serverAddress(options.positionals.at(0));
+    if (!server)
+        return ReportFailure(io, command, server.notice().text);
+    const QString file = options.positionals.at(1);
+    const auto copied = PullCatalogue(*server, file);
+    if (!copied)
+        return ReportFailure(io, command, copied.notice().text);
+    io.out << QStringLiteral("已把 %1 的 %2 个模组写入 %3\n")
+                  .arg(server->shown)
+                  .arg(copied->modules)
+                  .arg(QDir::toNativeSeparators(file));
+    return ExitCode::Success;
+}
+
 } // namespace
 
 int RunCatalogueCommand(const QStringList &args, CliStreams &io, const CliEnvironment &) {
@@ -56,7 +98,12 @@ int RunCatalogueCommand(const QStringList &args, CliStreams &io, const CliEnviro
     }
     if (action == QLatin1String("init"))
         return runInit(args.mid(1), io);
+    if (action == QLatin1String("push"))
+        return runPush(args.mid(1), io);
+    if (action == QLatin1String("pull"))
+        return runPull(args.mid(1), io);
     if (action.isEmpty())
-        return ReportUsageError(io, command, QStringLiteral("要给 init"));
-    return ReportUsageError(io, command, QStringLiteral("没有“%1”这一项；可用：init").arg(action));
+        return ReportUsageError(io, command, QStringLiteral("要给 init、push 或 pull"));
+    return ReportUsageError(io, command,
+                            QStringLiteral("没有“%1”这一项；可用：init、push、pull").arg(action));
 }

@@ -13,7 +13,7 @@ QString ProgramHelp() {
         "  batch          按 CSV 表逐行预算，结果也是 CSV\n"
         "  cable          由总功率算电流和线截面\n"
         "  set-password   改“参数设置”或“其他参数”的密码\n"
-        "  catalogue      在 PostgreSQL 服务器上建立团队共用的模组参数库\n"
+        "  catalogue      团队共用的模组参数库（PostgreSQL）：建立、上传、下载\n"
         "\n"
         "  ledestimate-cli <命令> --help   某个命令的用法\n"
         "  ledestimate-cli --version       版本\n"
@@ -92,10 +92,16 @@ QString CommandHelp(const QString &command) {
             "新密码输入两次，不显示；设置文件 ledestimate.ini 里只存加盐的散列。\n");
     if (command == QLatin1String("catalogue"))
         return QStringLiteral(
-            "用法：ledestimate-cli catalogue init postgresql://主机[:端口]/数据库[?选项]\n"
+            "用法：ledestimate-cli catalogue init 地址\n"
+            "      ledestimate-cli catalogue push 文件 地址 [--replace]\n"
+            "      ledestimate-cli catalogue pull 地址 文件\n"
+            "地址：postgresql://主机[:端口]/数据库[?选项]\n"
             "\n"
             "init   在一个空的数据库里建立模组参数库（表、索引、版本表）；数据库里已有\n"
             "       任何表时拒绝，什么也不改。\n"
+            "push   把 Varno.dat 的全部模组在一个事务里上传；服务器上已有模组时拒绝，\n"
+            "       加 --replace 则替换它们。\n"
+            "pull   把服务器上的全部模组写成一个完整的 Varno.dat（先写临时文件再改名）。\n"
             "\n"
             "地址里不能写密码：密码放在 ~/.pgpass、PostgreSQL 服务文件或 PGPASSWORD 中。\n"
             "Unix 套接字目录写作 ?host=/目录，例如 "

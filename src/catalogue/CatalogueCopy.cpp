@@ -1,0 +1,287 @@
+#include "CatalogueCopy.h"
+
+#include "ModuleRecord.h"
+#include "ServerConnection.h"
+#include "ServerSchema.h"
+#include "SqliteTable.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QVariant>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+QString uniqueConnectionName(const char *purpose) {
+    static QAtomicInt counter;
+    return QStringLiteral("catalogue-%1-%2").arg(purpose).arg(counter.fetchAndAddRelaxed(1));
+}
+
+// Runs `work` on a named connection that is removed afterwards, whatever `work` returns.
+template <typename T>
+Result<T> withConnection(const QString &name, Result<QSqlDatabase> opened,
+                         const std::function<Result<T>(QSqlDatabase &)> &work) {
+    Result<T> outcome = opened ? Result<T>(NoticeText(QString())) : Result<T>(opened.notice());
+    if (opened) {
+        outcome = work(*opened);
+        opened->close();
+    }
+    opened = NoticeText(QString()); // drops the last handle before the removal
+    QSqlDatabase::removeDatabase(name);
+    return outcome;
+}
+
+QString columnList() {
+    return ModuleColumnNames().join(u',');
+}
+
+QString insertSql() {
+    QStringList marks;
+    for (qsizetype i = 0; i < ModuleColumnNames().size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("insert into 单元模组参数表 (%1) values (%2)")
+        .arg(columnList(), marks.join(u','));
+}
+
+// One row's 17 values as the other side should store them.
+using RowValues = QVariantList;
+
+// A number column of a Varno.dat may hold anything SQLite let in; the server takes only
+// numbers. A text that spells a number is that number; anything else stops the push, naming
+// the row and column, rather than arriving changed.
+Result<QVariant> serverNumber(const QVariant &value, const QString &rowName,
+                              const QString &column) {
+    if (value.isNull())
+        return QVariant(QMetaType::fromType<double>());
+    std::optional<double> number;
+    if (value.typeId() == QMetaType::QString)
+        number = StrictNumber(value.toString());
+    else if (value.canConvert<double>() && value.typeId() != QMetaType::QByteArray)
+        number = value.toDouble();
+    if (!number || !std::isfinite(*number))
+        return NoticeText(QStringLiteral("模组“%1”的“%2”不是数字（%3），没有上传。")
+                              .arg(rowName, column, value.toString()));
+    return QVariant(*number);
+}
+
+Result<QList<RowValues>> readFileRows(QSqlDatabase &file) {
+    QSqlQuery query(file);
+    query.setForwardOnly(true);
+    if (!query.exec(
+            QStringLiteral("select %1 from 单元模组参数表 order by rowid").arg(columnList())))
+        return NoticeText(
+            QStringLiteral("读取数据表「单元模组参数表」失败：%1").arg(query.lastError().text()));
+    QList<RowValues> rows;
+    const QStringList &columns = ModuleColumnNames();
+    while (query.next()) {
+        const QString rowName = query.value(0).toString();
+        RowValues values;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant value = query.value(i);
+            if (IsNumberColumn(columns[i])) {
+                auto number = serverNumber(value, rowName, columns[i]);
+                if (!number)
+                    return number.notice();
+                values << *number;
+            } else {
+                values << (value.isNull() ? QVariant(QMetaType::fromType<QString>())
+                                          : QVariant(value.toString()));
+            }
+        }
+        rows << values;
+    }
+    if (query.lastError().isValid())
+        return NoticeText(
+            QStringLiteral("读取数据表「单元模组参数表」失败：%1").arg(query.lastError().text()));
+    return rows;
+}
+
+Result<QList<RowValues>> readServerRows(QSqlDatabase &server) {
+    QSqlQuery query(server);
+    query.setForwardOnly(true);
+    if (!query.exec(
+            QStringLiteral("select %1 from 单元模组参数表 order by row_id").arg(columnList())))
+        return NoticeText(
+            QStringLiteral("读取模组参数库失败：%1").arg(ServerErrorText(query.lastError())));
+    QList<RowValues> rows;
+    while (query.next()) {
+        RowValues values;
+        for (int i = 0; i < ModuleColumnNames().size(); ++i)
+            values << query.value(i);
+        rows << values;
+    }
+    if (query.lastError().isValid())
+        return NoticeText(
+            QStringLiteral("读取模组参数库失败：%1").arg(ServerErrorText(query.lastError())));
+    return rows;
+}
+
+Result<QSqlDatabase> openFileReadOnly(const QString &filePath, const QString &connection) {
+    const QString shown = QDir::toNativeSeparators(filePath);
+    // Opening a missing file would create it.
+    if (!QFileInfo(filePath).isFile())
+        return NoticeText(QStringLiteral("找不到数据文件「%1」。").arg(shown));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    QUrl uri = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath());
+    uri.setQuery(QStringLiteral("mode=ro"));
+    db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+    if (!db.open()) {
+        const QString why = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+        return NoticeText(QStringLiteral("无法打开数据文件「%1」：%2").arg(shown, why));
+    }
+    return db;
+}
+
+Result<void> rolledBack(QSqlDatabase &db, const QString &what, const QSqlError &error) {
+    db.rollback();
+    const QString text = ServerErrorText(error);
+    if (IsPermissionError(error))
+        return NoticeText(QStringLiteral("没有修改参数表的权限：%1").arg(text));
+    return NoticeText(QStringLiteral("%1：%2").arg(what, text));
+}
+
+Result<CopiedRows> writeServerRows(QSqlDatabase &server, const QList<RowValues> &rows,
+                                   bool replace) {
+    const QString failure = QStringLiteral("上传失败，模组参数库没有改动");
+    if (auto schema = CheckServerSchema(server); !schema)
+        return schema.notice();
+    if (!server.transaction())
+        return NoticeText(
+            QStringLiteral("%1：%2").arg(failure, ServerErrorText(server.lastError())));
+    QSqlQuery query(server);
+    // Holds off other writers between the count and the copy, so no desk's row is lost in
+    // between; readers go on.
+    if (!query.exec(QStringLiteral("lock table 单元模组参数表 in exclusive mode")))
+        return rolledBack(server, failure, query.lastError()).notice();
+    if (!query.exec(QStringLiteral("select count(*) from 单元模组参数表")) || !query.next())
+        return rolledBack(server, failure, query.lastError()).notice();
+    const qlonglong present = query.value(0).toLongLong();
+    if (present > 0 && !replace) {
+        server.rollback();
+        return NoticeText(QStringLiteral("模组参数库里已有 %1 行，没有上传（要替换它们请加 "
+                                         "--replace）。")
+                              .arg(present));
+    }
+    if (present > 0 && !query.exec(QStringLiteral("delete from 单元模组参数表")))
+        return rolledBack(server, failure, query.lastError()).notice();
+    if (!query.prepare(insertSql()))
+        return rolledBack(server, failure, query.lastError()).notice();
+    for (const RowValues &row : rows) {
+        for (int i = 0; i < row.size(); ++i)
+            query.bindValue(i, row[i]);
+        if (!query.exec())
+            return rolledBack(server, failure, query.lastError()).notice();
+    }
+    if (!server.commit())
+        return rolledBack(server, failure, server.lastError()).notice();
+    return CopiedRows{rows.size()};
+}
+
+// Builds the file beside the target and renames it over the target only when complete.
+Result<CopiedRows> writeFileRows(const QList<RowValues> &rows, const QString &filePath) {
+    const QString shown = QDir::toNativeSeparators(filePath);
+    const QFileInfo target(filePath);
+    if (!target.absoluteDir().exists())
+        return NoticeText(QStringLiteral("文件夹「%1」不存在。")
+                              .arg(QDir::toNativeSeparators(target.absolutePath())));
+    const QString partPath = target.absoluteFilePath() +
+                             QStringLiteral(".part-%1").arg(QCoreApplication::applicationPid());
+    QFile::remove(partPath);
+    const QString failure = QStringLiteral("无法写入数据文件「%1」").arg(shown);
+    const QString connection = uniqueConnectionName("file");
+    Result<void> written;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(partPath);
+        auto fail = [&](const QSqlError &error) {
+            written = NoticeText(QStringLiteral("%1：%2").arg(failure, error.text()));
+        };
+        if (!db.open()) {
+            fail(db.lastError());
+        } else {
+            QSqlQuery query(db);
+            bool ok = db.transaction();
+            for (const QString &statement : SqliteModuleTableStatements())
+                ok = ok && query.exec(statement);
+            ok = ok && query.prepare(insertSql());
+            for (qsizetype r = 0; ok && r < rows.size(); ++r) {
+                for (int i = 0; i < rows[r].size(); ++i)
+                    query.bindValue(i, rows[r][i]);
+                ok = query.exec();
+            }
+            if (!ok)
+                fail(query.lastError().isValid() ? query.lastError() : db.lastError());
+            else if (!db.commit())
+                fail(db.lastError());
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (written) {
+        std::error_code error;
+        std::filesystem::rename(partPath.toStdString(), target.absoluteFilePath().toStdString(),
+                                error);
+        if (error)
+            written = NoticeText(
+                QStringLiteral("%1：%2").arg(failure, QString::fromStdString(error.message())));
+    }
+    if (!written) {
+        QFile::remove(partPath);
+        return written.notice();
+    }
+    return CopiedRows{rows.size()};
+}
+
+} // namespace
+
+Result<CopiedRows> PushCatalogue(const QString &filePath, const ServerAddress &server,
+                                 bool replace) {
+    const QString fileConnection = uniqueConnectionName("push-file");
+    const auto rows = withConnection<QList<RowValues>>(
+        fileConnection, openFileReadOnly(filePath, fileConnection), readFileRows);
+    if (!rows)
+        return rows.notice();
+    const QString serverConnection = uniqueConnectionName("push-server");
+    return withConnection<CopiedRows>(
+        serverConnection, OpenServerConnection(server, serverConnection),
+        [&](QSqlDatabase &db) { return writeServerRows(db, *rows, replace); });
+}
+
+Result<CopiedRows> PullCatalogue(const ServerAddress &server, const QString &filePath) {
+    const QString connection = uniqueConnectionName("pull");
+    return withConnection<CopiedRows>(
+        connection, OpenServerConnection(server, connection),
+        [&](QSqlDatabase &db) { return WriteCatalogueFile(db, filePath); });
+}
+
+Result<CopiedRows> WriteCatalogueFile(QSqlDatabase &server, const QString &filePath) {
+    if (auto schema = CheckServerSchema(server); !schema)
+        return schema.notice();
+    // One snapshot: rows another desk changes meanwhile are either all in or all out.
+    if (!server.transaction())
+        return NoticeText(
+            QStringLiteral("读取模组参数库失败：%1").arg(ServerErrorText(server.lastError())));
+    QSqlQuery(server).exec(
+        QStringLiteral("set transaction isolation level repeatable read, read only"));
+    const auto rows = readServerRows(server);
+    server.rollback(); // it only read
+    if (!rows)
+        return rows.notice();
+    // A copy with no rows would leave a desk nothing to estimate from.
+    if (rows->isEmpty())
+        return NoticeText(QStringLiteral("模组参数库里没有模组，没有写文件。"));
+    return writeFileRows(*rows, filePath);
+}

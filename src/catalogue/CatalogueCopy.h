@@ -1,0 +1,27 @@
+#pragma once
+
+#include "CatalogueLocation.h"
+#include "Result.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Moving a whole catalogue between a Varno.dat file and a server. Each side sees the copy
+// whole or not at all: the server in one transaction, the file under a temporary name renamed
+// into place when complete.
+
+struct CopiedRows {
+    qsizetype modules = 0;
+};
+
+// Copies every module row of the SQLite file to the server in one transaction. A server table
+// that already holds rows is refused unless `replace`, which then takes their place.
+Result<CopiedRows> PushCatalogue(const QString &filePath, const ServerAddress &server,
+                                 bool replace);
+
+// Writes every module row of the server into a new SQLite file at `filePath` (replacing one
+// that is there), in the server's row order.
+Result<CopiedRows> PullCatalogue(const ServerAddress &server, const QString &filePath);
+
+// The same from a connection already open: the offline copy a window writes after its start.
+Result<CopiedRows> WriteCatalogueFile(QSqlDatabase &server, const QString &filePath);

@@ -1,0 +1,211 @@
+// `catalogue push` and `catalogue pull` between Varno.dat files and the suite's own server.
+#include "CliTestSupport.h"
+#include "FixtureTable.h"
+#include "TestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+CliRunResult runCli(const QStringList &args) {
+    return RunCliInProcess(args, CliEnvironment{});
+}
+
+// Every value of every row of a Varno.dat in row order, NULLs shown as such, so two files
+// compare row by row and column by column.
+QStringList fileRows(const QString &path) {
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "dump");
+        db.setDatabaseName(path);
+        if (!db.open())
+            return {QStringLiteral("cannot open")};
+        QSqlQuery query(QStringLiteral("select * from 单元模组参数表 order by rowid"), db);
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < 17; ++i) {
+                const QVariant value = query.value(i);
+                values << (value.isNull()
+                               ? QStringLiteral("<null>")
+                               : QStringLiteral("%1:%2").arg(value.typeName(), value.toString()));
+            }
+            rows << values.join(u'|');
+        }
+    }
+    QSqlDatabase::removeDatabase("dump");
+    return rows;
+}
+
+qlonglong serverRowCount(const ScratchDatabase &database) {
+    qlonglong count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), "count");
+        const ServerAddress address = database.address();
+        db.setHostName(address.host);
+        db.setDatabaseName(address.database);
+        db.setUserName(address.user);
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("select count(*) from 单元模组参数表"), db);
+            if (query.next())
+                count = query.value(0).toLongLong();
+        }
+    }
+    QSqlDatabase::removeDatabase("count");
+    return count;
+}
+
+// A database with the catalogue schema and the README's rights.
+bool initCatalogue(const ScratchDatabase &database) {
+    return database.isValid() && runCli({"catalogue", "init", database.uri()}).exitCode == 0 &&
+           RunSetupScript(database.name(), QStringLiteral("catalogue-grants.sql"));
+}
+
+} // namespace
+
+class CatalogueCopyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pushThenPullGivesSameRows_data();
+    void pushThenPullGivesSameRows();
+    void pushRefusesFilledServerUnlessReplace();
+    void pushRefusesNumberColumnHoldingText();
+    void estimatorCanPullButNotPush();
+    void pullFailureLeavesFileAlone_data();
+    void pullFailureLeavesFileAlone();
+};
+
+void CatalogueCopyTest::pushThenPullGivesSameRows_data() {
+    QTest::addColumn<bool>("seed");
+    QTest::newRow("shipped seed table") << true;
+    // Missing values, empty texts, Latin case and a name that would break pasted SQL.
+    QTest::newRow("awkward rows") << false;
+}
+
+void CatalogueCopyTest::pushThenPullGivesSameRows() {
+    QFETCH(bool, seed);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString source;
+    if (seed) {
+        source = CopySeedTable(dir.path());
+    } else {
+        ModuleRecord missing = FixtureModule("室内", "全彩", "p4", 4);
+        missing.边框厚度.reset();
+        missing.接口类型 = QString();
+        ModuleRecord quoted = FixtureModule("室外", "全彩", "P10'; drop table x; --", 10, 3);
+        quoted.接口类型 = QStringLiteral("");
+        source = CreateFixtureTable(dir.path(),
+                                    {missing, quoted, FixtureModule("室内", "全彩", "P4", 4, 0.5)});
+    }
+    QVERIFY(!source.isEmpty());
+    ScratchDatabase database;
+    QVERIFY(initCatalogue(database));
+
+    const CliRunResult pushed = runCli({"catalogue", "push", source, database.uri()});
+    QVERIFY2(pushed.exitCode == 0, qPrintable(pushed.err));
+    const qsizetype rowCount = fileRows(source).size();
+    QVERIFY(pushed.out.contains(QStringLiteral(" %1 个模组").arg(rowCount)));
+    QCOMPARE(serverRowCount(database), rowCount);
+
+    const QString pulledPath = QDir(dir.path()).filePath(QStringLiteral("pulled.dat"));
+    const CliRunResult pulled =
+        runCli({"catalogue", "pull", database.uri("ledestimate_estimator"), pulledPath});
+    QVERIFY2(pulled.exitCode == 0, qPrintable(pulled.err));
+    QVERIFY(pulled.out.contains(QStringLiteral(" %1 个模组").arg(rowCount)));
+    QCOMPARE(fileRows(pulledPath), fileRows(source));
+    // The program reads the copy as it reads the shipped table.
+    const CliRunResult listedCopy = runCli({"modules", "--order", "editor", "--data", pulledPath});
+    const CliRunResult listedSource = runCli({"modules", "--order", "editor", "--data", source});
+    QCOMPARE(listedCopy.exitCode, 0);
+    QCOMPARE(listedCopy.out, listedSource.out);
+    QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.part-*")}, QDir::Files).isEmpty());
+}
+
+void CatalogueCopyTest::pushRefusesFilledServerUnlessReplace() {
+    QTemporaryDir dir;
+    const QString seed = CopySeedTable(dir.path());
+    const QString small = CreateFixtureTable(dir.path(), {FixtureModule("室内", "全彩", "P4", 4)});
+    ScratchDatabase database;
+    QVERIFY(initCatalogue(database));
+    QCOMPARE(runCli({"catalogue", "push", seed, database.uri()}).exitCode, 0);
+    const qlonglong seedRows = serverRowCount(database);
+
+    const CliRunResult refused = runCli({"catalogue", "push", small, database.uri()});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("--replace")), qPrintable(refused.err));
+    QCOMPARE(serverRowCount(database), seedRows);
+
+    const CliRunResult replaced = runCli({"catalogue", "push", small, database.uri(), "--replace"});
+    QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.err));
+    QCOMPARE(serverRowCount(database), 1);
+}
+
+void CatalogueCopyTest::pushRefusesNumberColumnHoldingText() {
+    QTemporaryDir dir;
+    const QString source = CreateFixtureTable(dir.path(), {FixtureModule("室内", "全彩", "P4", 4),
+                                                           FixtureModule("室内", "全彩", "P5", 5)});
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
+        db.setDatabaseName(source);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(
+            query.exec(QStringLiteral("update 单元模组参数表 set 宽度 = '两百' where rowid = 2")));
+    }
+    QSqlDatabase::removeDatabase("raw");
+    ScratchDatabase database;
+    QVERIFY(initCatalogue(database));
+
+    const CliRunResult result = runCli({"catalogue", "push", source, database.uri()});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("室内全彩P5")) &&
+                 result.err.contains(QStringLiteral("宽度")),
+             qPrintable(result.err));
+    QCOMPARE(serverRowCount(database), 0);
+}
+
+void CatalogueCopyTest::estimatorCanPullButNotPush() {
+    QTemporaryDir dir;
+    const QString seed = CopySeedTable(dir.path());
+    ScratchDatabase database;
+    QVERIFY(initCatalogue(database));
+    const CliRunResult result =
+        runCli({"catalogue", "push", seed, database.uri("ledestimate_estimator")});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("没有修改参数表的权限")), qPrintable(result.err));
+    QCOMPARE(serverRowCount(database), 0);
+}
+
+void CatalogueCopyTest::pullFailureLeavesFileAlone_data() {
+    QTest::addColumn<bool>("initialised");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no catalogue on the server") << false << "catalogue init";
+    QTest::newRow("catalogue without rows") << true << "没有模组";
+}
+
+void CatalogueCopyTest::pullFailureLeavesFileAlone() {
+    QFETCH(bool, initialised);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString existing = CopySeedTable(dir.path());
+    const QStringList before = fileRows(existing);
+    ScratchDatabase database;
+    QVERIFY(database.isValid());
+    if (initialised)
+        QVERIFY(initCatalogue(database));
+
+    const CliRunResult result = runCli({"catalogue", "pull", database.uri(), existing});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(expected), qPrintable(result.err));
+    QCOMPARE(fileRows(existing), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(existing).fileName()});
+}
+
+QTEST_GUILESS_MAIN(CatalogueCopyTest)
+#include "tst_catalogue_copy.moc"
