@@ -30,12 +30,15 @@ QStringList schemaStatements() {
         QStringLiteral("create trigger 单元模组参数表_row_version before update on 单元模组参数表 "
                        "for each row execute function 单元模组参数表_next_version()"),
         // The two list orders and the lookup by name, each with the same expression the
-        // queries use, so the server reads in index order instead of sorting.
+        // queries use, so the server reads in index order instead of sorting. SQLite puts
+        // missing values first; so do these.
         QStringLiteral("create index 单元模组参数表_预算顺序 on 单元模组参数表 "
-                       "(显示类型, 显示颜色, 点间距, lower(显示屏名称) collate \"C\", row_id)"),
+                       "(显示类型 nulls first, 显示颜色 nulls first, 点间距 nulls first, "
+                       "lower(显示屏名称) collate \"C\" nulls first, row_id)"),
         QStringLiteral(
             "create index 单元模组参数表_编辑顺序 on 单元模组参数表 "
-            "(显示类型, 显示颜色, 点间距, 规格, lower(显示屏名称) collate \"C\", row_id)"),
+            "(显示类型 nulls first, 显示颜色 nulls first, 点间距 nulls first, 规格 nulls first, "
+                       "lower(显示屏名称) collate \"C\" nulls first, row_id)"),
         QStringLiteral("create index 单元模组参数表_显示屏名称 on 单元模组参数表 "
                        "(lower(显示屏名称) collate \"C\")"),
         QStringLiteral("create table catalogue_schema (version integer not null)"),
