@@ -128,6 +128,10 @@ bool ModuleStore::openStore(QString *error) {
 
     // A plain SQLite open creates a missing file silently; the program must never do that.
     const QFileInfo info(filePath_);
+    if (info.isDir()) {
+        setError(error, QStringLiteral("「%1」是一个文件夹，不是数据文件。").arg(shownPath));
+        return false;
+    }
     if (!info.exists() || !info.isFile()) {
         setError(error, QStringLiteral("找不到数据文件「%1」。").arg(shownPath));
         return false;
@@ -155,9 +159,13 @@ bool ModuleStore::openStore(QString *error) {
             return false;
         }
         // mode=rw makes the engine itself refuse to create the file, should it vanish between
-        // the check above and this open.
-        QUrl uri = QUrl::fromLocalFile(QFileInfo(filePath_).absoluteFilePath());
-        uri.setQuery(QStringLiteral("mode=rw"));
+        // the check above and this open. A file we may not change opens with mode=ro instead:
+        // left to itself the engine would open it for writing and fail on the first change with
+        // a text no estimator understands. A folder we may not write to counts too, because the
+        // engine keeps its journal beside the file.
+        const bool writable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+        QUrl uri = QUrl::fromLocalFile(info.absoluteFilePath());
+        uri.setQuery(writable ? QStringLiteral("mode=rw") : QStringLiteral("mode=ro"));
         db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open()) {
@@ -169,6 +177,7 @@ bool ModuleStore::openStore(QString *error) {
             return false;
         }
         database_ = db;
+        readOnly_ = !writable;
     }
 
     QString problem;
@@ -194,6 +203,22 @@ bool ModuleStore::checkTable(const QString &shownPath, QString *problem) const {
     query.finish();
     if (findings != QStringList{QStringLiteral("ok")}) {
         *problem = QStringLiteral("数据文件「%1」已损坏：%2").arg(shownPath, findings.join(u'；'));
+        return false;
+    }
+
+    // A view of that name would pass the column check below and then fail on every change.
+    query.prepare(QStringLiteral("select type from sqlite_master where name = ?"));
+    query.addBindValue(QStringLiteral("单元模组参数表"));
+    if (!query.exec()) {
+        *problem =
+            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, query.lastError().text());
+        return false;
+    }
+    const QString kind = query.next() ? query.value(0).toString() : QString();
+    query.finish();
+    if (kind == QLatin1String("view")) {
+        *problem = QStringLiteral("数据文件「%1」中的「单元模组参数表」是视图，不是数据表。")
+                       .arg(shownPath);
         return false;
     }
 
@@ -228,12 +253,21 @@ void ModuleStore::closeStore() {
     if (database_.isValid())
         database_.close();
     database_ = QSqlDatabase();
+    readOnly_ = false;
     if (QSqlDatabase::contains(connectionName_))
         QSqlDatabase::removeDatabase(connectionName_);
 }
 
 bool ModuleStore::isOpen() const {
     return database_.isOpen();
+}
+
+bool ModuleStore::refuseChange(QString *error, const QString &notDone) const {
+    if (!readOnly_)
+        return false;
+    setError(error, QStringLiteral("数据文件「%1」是只读的（文件或所在文件夹不可写），%2")
+                        .arg(QDir::toNativeSeparators(filePath_), notDone));
+    return true;
 }
 
 RowCursor ModuleStore::listRows(RowOrder order, QString *error) const {
@@ -342,6 +376,8 @@ bool ModuleStore::insertRow(const ModuleRecord &record, QString *error) {
         setError(error, QStringLiteral("数据文件未打开，未保存。"));
         return false;
     }
+    if (refuseChange(error, QStringLiteral("未保存。")))
+        return false;
     if (const QString column = firstMissingNumber(record); !column.isEmpty()) {
         setError(error, QStringLiteral("「%1」不是数字，未保存。").arg(column));
         return false;
@@ -362,6 +398,8 @@ bool ModuleStore::updateRow(const RowCursor &cursor, const ModuleRecord &record,
         setError(error, QStringLiteral("数据文件未打开，未保存。"));
         return false;
     }
+    if (refuseChange(error, QStringLiteral("未保存。")))
+        return false;
     const auto rowId = cursor.currentRowId();
     if (!rowId) {
         setError(error, QStringLiteral("没有当前记录，未保存。"));
@@ -388,6 +426,8 @@ bool ModuleStore::deleteRow(const RowCursor &cursor, QString *error) {
         setError(error, QStringLiteral("数据文件未打开，未删除。"));
         return false;
     }
+    if (refuseChange(error, QStringLiteral("未删除。")))
+        return false;
     const auto rowId = cursor.currentRowId();
     if (!rowId) {
         setError(error, QStringLiteral("没有当前记录，未删除。"));

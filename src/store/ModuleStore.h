@@ -29,10 +29,13 @@ public:
     ModuleStore &operator=(const ModuleStore &) = delete;
 
     // Opens the connection. Never creates the file or the table: a missing file, a file that is
-    // not an SQLite database and a missing table each fail with a clear text in *error.
+    // not an SQLite database and a missing table each fail with a clear text in *error. A file
+    // this user may not change (the file or its folder is not writable) opens read-only: reading
+    // and estimating work, and every change is refused with a text that says why.
     bool openStore(QString *error);
     void closeStore();
     bool isOpen() const;
+    bool isReadOnly() const { return readOnly_; }
 
     RowCursor listRows(RowOrder order, QString *error = nullptr) const;
     // Rows whose name equals `name`, ignoring the case of Latin letters; callers use the first.
@@ -49,10 +52,12 @@ private:
     ModuleRecord readRow(qint64 rowId) const;
     RowCursor readRowIds(const QString &sql, const QVariant &boundName, QString *error) const;
     bool checkTable(const QString &shownPath, QString *problem) const;
+    bool refuseChange(QString *error, const QString &notDone) const;
 
     QString filePath_;
     QString connectionName_;
     QSqlDatabase database_; // invalid while closed
+    bool readOnly_ = false;
     // The one statement that reads a row by id, prepared once per connection because a cursor
     // reads every row through it. It is finished after each read, so between calls it holds no
     // lock and never stands in the way of the other connection's writes.

@@ -1,0 +1,99 @@
+// A second process on the module table, for the tests that need one.
+//
+//   table_writer write FILE WRITER SEED COUNT
+//       Inserts, updates and deletes rows through ModuleStore, each change its own transaction,
+//       COUNT changes or (COUNT 0) until killed. Before each change it prints
+//       "begin insert|update|delete ROW VERSION", after it "done", or "fail TEXT" when the store
+//       refused, each line flushed, so whoever kills it knows which change was in flight.
+//   table_writer hold FILE
+//       Holds an EXCLUSIVE write transaction on the file, prints "held", and lets go when its
+//       standard input closes.
+
+#include "ModuleStore.h"
+#include "WrittenRows.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace {
+
+void say(const QString &line) {
+    std::fputs(qPrintable(line + u'\n'), stdout);
+    std::fflush(stdout);
+}
+
+int holdExclusive(const QString &path) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "hold");
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        if (!db.open() || !query.exec(QStringLiteral("begin exclusive"))) {
+            say(QStringLiteral("fail ") + query.lastError().text());
+            return 1;
+        }
+        say(QStringLiteral("held"));
+        while (std::fgetc(stdin) != EOF) {
+        }
+        query.exec(QStringLiteral("rollback"));
+    }
+    QSqlDatabase::removeDatabase("hold");
+    return 0;
+}
+
+int writeRows(const QString &path, int writer, quint32 seed, int count) {
+    ModuleStore store(path);
+    QString error;
+    if (!store.openStore(&error)) {
+        say(QStringLiteral("fail ") + error);
+        return 1;
+    }
+    QRandomGenerator random(seed);
+    QMap<int, int> versions; // this writer's rows still in the table, by row, with their version
+    int nextRow = 1;
+    for (int done = 0; count == 0 || done < count; ++done) {
+        const int choice = int(random.bounded(10));
+        bool ok = false;
+        if (versions.isEmpty() || choice < 5) {
+            const int row = nextRow++;
+            say(QStringLiteral("begin insert %1 0").arg(row));
+            ok = store.insertRow(WrittenRow(writer, row, 0), &error);
+            if (ok)
+                versions.insert(row, 0);
+        } else {
+            const int row = versions.keys().at(int(random.bounded(versions.size())));
+            const RowCursor cursor = store.findByName(WrittenRowName(writer, row), &error);
+            if (choice < 8) {
+                const int version = versions.value(row) + 1;
+                say(QStringLiteral("begin update %1 %2").arg(row).arg(version));
+                ok = store.updateRow(cursor, WrittenRow(writer, row, version), &error);
+                if (ok)
+                    versions.insert(row, version);
+            } else {
+                say(QStringLiteral("begin delete %1 0").arg(row));
+                ok = store.deleteRow(cursor, &error);
+                if (ok)
+                    versions.remove(row);
+            }
+        }
+        say(ok ? QStringLiteral("done") : QStringLiteral("fail ") + error);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("hold"))
+        return holdExclusive(args[2]);
+    if (args.size() == 6 && args[1] == QLatin1String("write"))
+        return writeRows(args[2], args[3].toInt(), args[4].toUInt(), args[5].toInt());
+    std::fputs("usage: table_writer write FILE WRITER SEED COUNT | hold FILE\n", stderr);
+    return 2;
+}
