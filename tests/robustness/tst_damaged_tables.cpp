@@ -258,19 +258,21 @@ void throughWindowStart(const DamagedTable &table, Outcome expected, const QStri
     }
     QVERIFY2(loaded, qPrintable(prompts.texts().join(u'\n')));
     QVERIFY(processEnd.exitCodes.isEmpty());
+    auto *picker = window.findChild<QComboBox *>("Combo1");
+    QVERIFY(picker);
     QStringList listed;
-    for (int i = 0; i < window.Combo1->count(); ++i)
-        listed << window.Combo1->itemText(i);
+    for (int i = 0; i < picker->count(); ++i)
+        listed << picker->itemText(i);
     QCOMPARE(listed, table.names);
     if (table.estimable.isEmpty())
         return;
     window.show();
-    window.Combo1->setCurrentText(table.estimable);
-    window.Text1[1]->setText("5");
-    window.Text1[2]->setText("3");
-    QTest::mouseClick(window.Command1, Qt::LeftButton);
+    picker->setCurrentText(table.estimable);
+    window.findChild<QLineEdit *>("Text1(1)")->setText("5");
+    window.findChild<QLineEdit *>("Text1(2)")->setText("3");
+    QTest::mouseClick(window.findChild<QPushButton *>("Command1"), Qt::LeftButton);
     QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.texts().join(u'\n')));
-    QCOMPARE(window.Text2[0]->text(), QStringLiteral("5.12"));
+    QCOMPARE(window.findChild<QLineEdit *>("Text2(0)")->text(), QStringLiteral("5.12"));
 }
 
 } // namespace

@@ -1,0 +1,175 @@
+// The module table after a writer dies mid-change. A separate process writes through the store
+// (insert, update, delete, each its own transaction) and is killed with SIGKILL at a random
+// moment; the table must then hold every change the writer saw committed, the one in flight
+// either whole or not at all, and never a row whose columns disagree. Two writers at once must
+// lose nothing.
+
+#include "FixtureTable.h"
+#include "ModuleStore.h"
+#include "TableFiles.h"
+#include "WrittenRows.h"
+
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <optional>
+
+namespace {
+
+// One change as the writer announced it.
+struct Change {
+    QString kind; // insert, update or delete
+    int row = 0;
+    int version = 0;
+};
+
+// What one writer's output says about the table: its rows with their versions as committed,
+// the change it was making when it died, and what the store refused.
+struct WriterLog {
+    QMap<int, int> committed;
+    std::optional<Change> inFlight;
+    QStringList refusals;
+};
+
+void apply(QMap<int, int> &rows, const Change &change) {
+    if (change.kind == QLatin1String("delete"))
+        rows.remove(change.row);
+    else
+        rows.insert(change.row, change.version);
+}
+
+WriterLog readLog(const QByteArray &output) {
+    WriterLog log;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.value(0) == "begin" && words.size() == 4)
+            log.inFlight = Change{QString::fromUtf8(words[1]), words[2].toInt(), words[3].toInt()};
+        else if (words.value(0) == "done" && log.inFlight)
+            apply(log.committed, *std::exchange(log.inFlight, std::nullopt));
+        else if (words.value(0) == "fail") {
+            log.refusals << QString::fromUtf8(line);
+            log.inFlight.reset();
+        }
+    }
+    return log;
+}
+
+const QList<ModuleRecord> &fixtureRows() {
+    static const QList<ModuleRecord> rows{FixtureModule("室内", "全彩", "P4", 4),
+                                          FixtureModule("室外", "单色", "P10", 10)};
+    return rows;
+}
+
+// The table's rows through the store: the fixture's rows untouched, every written row whole,
+// and for each writer its rows with their versions.
+QMap<int, QMap<int, int>> readWrittenRows(const QString &path) {
+    ModuleStore store(path);
+    QString error;
+    if (!store.openStore(&error)) {
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        return {};
+    }
+    QMap<int, QMap<int, int>> byWriter;
+    QList<ModuleRecord> others;
+    RowCursor rows = store.listRows(RowOrder::EditorOrder, &error);
+    for (rows.moveFirst(); !rows.atEnd(); rows.moveNext()) {
+        const ModuleRecord record = rows.current();
+        const auto key = ParseWrittenRowName(record.显示屏名称);
+        if (!key) {
+            others << record;
+            continue;
+        }
+        const int version = int(record.代码.value_or(-1));
+        if (record != WrittenRow(key->writer, key->row, version))
+            QTest::qFail(qPrintable("torn row " + record.显示屏名称), __FILE__, __LINE__);
+        if (byWriter[key->writer].contains(key->row))
+            QTest::qFail(qPrintable("row twice: " + record.显示屏名称), __FILE__, __LINE__);
+        byWriter[key->writer].insert(key->row, version);
+    }
+    if (others.size() != fixtureRows().size() || !others.contains(fixtureRows()[0]) ||
+        !others.contains(fixtureRows()[1]))
+        QTest::qFail("the rows no writer touched changed", __FILE__, __LINE__);
+    return byWriter;
+}
+
+void verifyIntegrity(const QString &path) {
+    QCOMPARE(QueryOnFile(path, QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+}
+
+QProcess *startWriter(QObject *parent, const QString &path, int writer, quint32 seed, int count) {
+    auto *process = new QProcess(parent);
+    process->start(
+        QStringLiteral(LEDESTIMATE_TABLE_WRITER),
+        {"write", path, QString::number(writer), QString::number(seed), QString::number(count)});
+    return process;
+}
+
+} // namespace
+
+class tst_crash_safety : public QObject {
+    Q_OBJECT
+
+private slots:
+    void killedWriterLeavesWholeRows();
+    void twoWritersLoseNothing();
+};
+
+void tst_crash_safety::killedWriterLeavesWholeRows() {
+    QRandomGenerator random(2026);
+    for (int round = 1; round <= 20; ++round) {
+        QTemporaryDir dir;
+        const QString path = CreateFixtureTable(dir.path(), fixtureRows());
+        QVERIFY(!path.isEmpty());
+
+        QObject owner;
+        QProcess *writer = startWriter(&owner, path, 1, quint32(round), 0);
+        QVERIFY(writer->waitForReadyRead(10000)); // the writer has opened the table
+        QTest::qSleep(int(random.bounded(5, 120)));
+        writer->kill();
+        QVERIFY(writer->waitForFinished(10000));
+        QCOMPARE(writer->exitStatus(), QProcess::CrashExit);
+
+        const WriterLog log = readLog(writer->readAllStandardOutput());
+        QVERIFY2(log.refusals.isEmpty(), qPrintable(log.refusals.join(u'\n')));
+        const QMap<int, int> found = readWrittenRows(path).value(1);
+        if (QTest::currentTestFailed())
+            qWarning("round %d", round);
+        QVERIFY(!QTest::currentTestFailed());
+        QMap<int, int> landed = log.committed;
+        if (log.inFlight)
+            apply(landed, *log.inFlight);
+        QVERIFY2(found == log.committed || found == landed,
+                 qPrintable(QStringLiteral("round %1: %2 rows found, %3 committed")
+                                .arg(round)
+                                .arg(found.size())
+                                .arg(log.committed.size())));
+        verifyIntegrity(path);
+    }
+}
+
+void tst_crash_safety::twoWritersLoseNothing() {
+    QTemporaryDir dir;
+    const QString path = CreateFixtureTable(dir.path(), fixtureRows());
+    QVERIFY(!path.isEmpty());
+    QObject owner;
+    QProcess *first = startWriter(&owner, path, 1, 11, 60);
+    QProcess *second = startWriter(&owner, path, 2, 22, 60);
+    for (QProcess *writer : {first, second}) {
+        QVERIFY(writer->waitForFinished(60000));
+        QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(writer->exitCode(), 0);
+    }
+    const WriterLog firstLog = readLog(first->readAllStandardOutput());
+    const WriterLog secondLog = readLog(second->readAllStandardOutput());
+    QVERIFY2(firstLog.refusals.isEmpty(), qPrintable(firstLog.refusals.join(u'\n')));
+    QVERIFY2(secondLog.refusals.isEmpty(), qPrintable(secondLog.refusals.join(u'\n')));
+    const auto found = readWrittenRows(path);
+    QCOMPARE(found.value(1), firstLog.committed);
+    QCOMPARE(found.value(2), secondLog.committed);
+    verifyIntegrity(path);
+}
+
+QTEST_MAIN(tst_crash_safety)
+#include "tst_crash_safety.moc"
