@@ -1,5 +1,7 @@
 // Prints how many estimates per second `ledestimate-cli batch` makes, run in-process over the
-// shipped seed table, so the figure is the command's own cost without process start-up.
+// shipped seed table: a quick figure of the command's own cost while profiling. What a user
+// meets (whole-process CPU and wall time, peak memory, `| head -1`) is measured by
+// bench/whole_process.sh.
 //
 //   bench_cli_batch [rows [rounds]]
 //
@@ -22,7 +24,6 @@ namespace {
 
 int rowCount = 10000;
 int rounds = 5;
-constexpr double targetPerSecond = 50000;
 
 QStringList moduleNames(const QString &tablePath) {
     ModuleStore store(tablePath);
@@ -117,6 +118,5 @@ int main(int argc, char *argv[]) {
                       QStringLiteral("%1 threads (default):").arg(QThread::idealThreadCount())),
             perSecond.last(), perSecond[rounds / 2], exitCode);
     }
-    std::printf("  target: %.0f estimates/s\n", targetPerSecond);
     return 0;
 }

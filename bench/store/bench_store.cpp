@@ -1,11 +1,14 @@
 // How the module store compares with the plain SQLite C API doing the same work, on tables of
 // 30, 10 000 and 100 000 rows:
-//   list  open, checks, listRows(EstimateOrder), read every row, close
+//   open  open and the checks the store makes (both sides make the same ones)
+//   list  listRows(EstimateOrder) and read every row, against the floor: one ordered SELECT of
+//         all 17 columns stepped through the C API into the same ModuleRecord
 //   find  findByName of a name in the table and read its first row (per call)
-// The plain API reads the ordered row ids and fetches each row by id with one prepared statement
-// (the store's access pattern); "scan" is one ordered select over all columns, for reference.
-// Prints numbers only: the best of several runs in CPU time, milliseconds (list) or microseconds
-// (find).
+// Prints numbers only: the best of several runs in CPU time, milliseconds (open, list) or
+// microseconds (find), and each ratio beside both sides' figures.
+//   bench_store [rows...]                     the table above
+//   bench_store --list-once store|plain FILE  one listing of FILE, for callgrind:
+//     valgrind --tool=callgrind --toggle-collect='*listOnce*' bench_store --list-once store FILE
 #include "ModuleStore.h"
 #include "SqlScript.h"
 
@@ -22,8 +25,6 @@
 
 namespace {
 
-const char *listSql =
-    "select rowid from 单元模组参数表 order by 显示类型,显示颜色,点间距,显示屏名称,rowid";
 const char *rowSql = "select 显示屏名称,显示类型,显示颜色,点间距,规格,宽度,高度,接口类型,电源类型,"
                      "电源带载,边框宽度,边框厚度,扫描方式,最大功率,平均功率,可视距离,代码 "
                      "from 单元模组参数表 where rowid = ?";
@@ -160,44 +161,24 @@ sqlite3 *plainOpen(const QString &path) {
     return db;
 }
 
-void plainList(const QString &path) {
-    sqlite3 *db = plainOpen(path);
-    std::vector<sqlite3_int64> rowIds;
-    sqlite3_stmt *list = nullptr;
-    sqlite3_prepare_v2(db, listSql, -1, &list, nullptr);
-    while (sqlite3_step(list) == SQLITE_ROW)
-        rowIds.push_back(sqlite3_column_int64(list, 0));
-    sqlite3_finalize(list);
-    sqlite3_stmt *row = nullptr;
-    sqlite3_prepare_v2(db, rowSql, -1, &row, nullptr);
-    for (const auto rowId : rowIds) {
-        sqlite3_bind_int64(row, 1, rowId);
-        if (sqlite3_step(row) == SQLITE_ROW)
-            readColumns(row);
-        sqlite3_reset(row);
-    }
-    sqlite3_finalize(row);
-    sqlite3_close(db);
-}
-
-void plainScan(const QString &path) {
-    sqlite3 *db = plainOpen(path);
+// The floor: one ordered statement over all 17 columns.
+[[gnu::noinline]] void plainListOnce(sqlite3 *db) {
     sqlite3_stmt *scan = nullptr;
     sqlite3_prepare_v2(db, scanSql, -1, &scan, nullptr);
     while (sqlite3_step(scan) == SQLITE_ROW)
         readColumns(scan);
     sqlite3_finalize(scan);
-    sqlite3_close(db);
 }
 
-void storeList(const QString &path) {
-    ModuleStore store(path);
+[[gnu::noinline]] void storeListOnce(const ModuleStore &store) {
+    for (RowCursor rows = store.listRows(RowOrder::EstimateOrder); !rows.atEnd(); rows.moveNext())
+        sink = sink + rows.current().宽度.value_or(0);
+}
+
+void openStore(ModuleStore &store) {
     QString error;
     if (!store.openStore(&error))
         qFatal("%s", qPrintable(error));
-    for (RowCursor rows = store.listRows(RowOrder::EstimateOrder); !rows.atEnd(); rows.moveNext())
-        sink = sink + rows.current().宽度.value_or(0);
-    store.closeStore();
 }
 
 // Per call, in microseconds, over `names`.
@@ -248,22 +229,44 @@ int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    out << "rows  list_store_ms  list_plain_ms  list_ratio  scan_plain_ms  find_store_us  "
-           "find_plain_us  find_ratio\n";
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--list-once")) {
+        if (args[2] == QLatin1String("store")) {
+            ModuleStore store(args[3]);
+            openStore(store);
+            storeListOnce(store);
+        } else {
+            sqlite3 *db = plainOpen(args[3]);
+            plainListOnce(db);
+            sqlite3_close(db);
+        }
+        return 0;
+    }
+    out << "rows  open_store_ms  open_plain_ms  list_store_ms  list_plain_ms  list_ratio  "
+           "find_store_us  find_plain_us  find_ratio\n";
     double findOnSmallest = 0;
     double lastFind = 0;
     // Table sizes may be given as arguments, e.g. "bench_store 10000"; default 30 10000 100000.
     QList<int> sizes;
-    for (const auto &argument : app.arguments().mid(1))
+    for (const auto &argument : args.mid(1))
         sizes << argument.toInt();
     if (sizes.isEmpty())
         sizes = {30, 10000, 100000};
     for (const int rows : sizes) {
         const QString path = makeTable(dir.path(), rows);
-        const int runs = rows >= 100000 ? 3 : 10;
-        const double listStore = bestOf(runs, [&] { storeList(path); });
-        const double listPlain = bestOf(runs, [&] { plainList(path); });
-        const double scanPlain = bestOf(runs, [&] { plainScan(path); });
+        const int runs = rows >= 100000 ? 5 : 10;
+        const double openStoreMs = bestOf(runs, [&] {
+            ModuleStore store(path);
+            openStore(store);
+        });
+        const double openPlainMs = bestOf(runs, [&] { sqlite3_close(plainOpen(path)); });
+        ModuleStore store(path);
+        openStore(store);
+        const double listStore = bestOf(runs, [&] { storeListOnce(store); });
+        store.closeStore();
+        sqlite3 *db = plainOpen(path);
+        const double listPlain = bestOf(runs, [&] { plainListOnce(db); });
+        sqlite3_close(db);
         QStringList names;
         for (int i = 0; i < 1000; ++i)
             names << moduleName(int((qint64(i) * 7919) % rows)).toLower();
@@ -272,9 +275,9 @@ int main(int argc, char *argv[]) {
         if (rows == sizes.first())
             findOnSmallest = findStore;
         lastFind = findStore;
-        out << rows << "  " << listStore << "  " << listPlain << "  " << listStore / listPlain
-            << "  " << scanPlain << "  " << findStore << "  " << findPlain << "  "
-            << findStore / findPlain << '\n';
+        out << rows << "  " << openStoreMs << "  " << openPlainMs << "  " << listStore << "  "
+            << listPlain << "  " << listStore / listPlain << "  " << findStore << "  " << findPlain
+            << "  " << findStore / findPlain << '\n';
     }
     // findByName on the largest table against the smallest: an index lookup stays flat.
     out << "find_store_largest_over_smallest  " << lastFind / findOnSmallest << '\n';

@@ -1,5 +1,6 @@
 #include "AppWindows.h"
 #include "DataPlaces.h"
+#include "FirstPaintExit.h"
 #include "Fonts.h"
 #include "frm_modifydata.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char *argv[]) {
     frm_modifydata estimateWindow(windows.context());
     if (!estimateWindow.load())
         return 1;
+    ExitAfterFirstPaintWhenAsked(estimateWindow);
     estimateWindow.show();
     // The install check starts the installed program headless and needs it to end by itself
     // once its window is up; a message box on the way keeps it waiting, which the check reports.

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Whole-process benchmarks, as a user meets the programs: every figure is a fresh process.
+#   bench/whole_process.sh [build-dir] [list|start|batch|all]
+# list   the store listing every row of a 100,000-row table against one ordered 17-column SELECT
+#        stepped through the sqlite3 C API (instructions of the listing alone; CPU: bench_store)
+# start  the program from main() to its first paint, against a plain Qt window doing the same
+#        visible work (bench_start_floor), and over a 100,000-row table against the shipped one
+# batch  ledestimate-cli batch: CPU and wall time over 100,000 varied rows and a 1,000-row table,
+#        peak memory at 100,000 and 1,000,000 rows, and how soon `| head -1` ends
+# Instruction counts come from callgrind, CPU time (user + system, the median of several runs)
+# and peak memory from /usr/bin/time. Numbers only: nothing here passes or fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build/test}")
+what=${2:-all}
+runs=${BENCH_RUNS:-5}
+big_rows=${BENCH_BIG_ROWS:-1000000}
+bin=$build/bin
+fixtures=$build/bench/fixtures/bench_fixtures
+floor=$build/bench/start/bench_start_floor
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Median CPU milliseconds (user + system) of $runs runs, then the largest peak memory in KB.
+cpu_ms() {
+    local samples=() peak=0
+    for _ in $(seq "$runs"); do
+        /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>&1 || true
+        read -r user system kb <"$work/time"
+        samples+=("$(echo "($user + $system) * 1000" | bc)")
+        ((kb > peak)) && peak=$kb
+    done
+    printf '%s\n' "${samples[@]}" | sort -n | awk -v peak="$peak" \
+        '{v[NR]=$1} END {printf "%.0f %d\n", v[int((NR+1)/2)], peak}'
+}
+
+# Instructions of one run under callgrind; options of callgrind's own may come first.
+instructions() {
+    local options=()
+    while [[ $1 == --* ]]; do options+=("$1"); shift; done
+    valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "${options[@]}" "$@" >/dev/null 2>&1 || true
+    awk '/^(summary|totals):/ {print $2; exit}' "$work/cg.out"
+}
+
+ratio() { echo "scale=2; $1 / $2" | bc; }
+
+# One copy of the program per table, because it reads Varno.dat beside itself.
+program_beside() {
+    local dir=$work/$1 rows=$2
+    mkdir -p "$dir"
+    cp "$bin/ledestimate" "$dir/"
+    [ -f "$bin/ledestimate.ini" ] && cp "$bin/ledestimate.ini" "$dir/"
+    "$fixtures" table "$dir" "$rows" >/dev/null
+}
+
+list_bench() {
+    local table store_i plain_i
+    mkdir -p "$work/list"
+    table=$("$fixtures" table "$work/list" 100000)
+    store_i=$(instructions --toggle-collect='*storeListOnce*' "$bin/bench_store" --list-once store "$table")
+    plain_i=$(instructions --toggle-collect='*plainListOnce*' "$bin/bench_store" --list-once plain "$table")
+    echo "list every row of 100,000 (callgrind, the listing alone)"
+    echo "  store $store_i instructions, one ordered SELECT $plain_i: $(ratio "$store_i" "$plain_i")x   (target <= 1.3x)"
+}
+
+start_bench() {
+    export QT_QPA_PLATFORM=offscreen LEDESTIMATE_EXIT_AFTER_FIRST_PAINT=1
+    # The program's own per-user cache starts empty; one run fills it, as a user's first start.
+    export XDG_CACHE_HOME=$work/cache
+    program_beside shipped 0
+    program_beside big 100000
+    "$work/shipped/ledestimate" >/dev/null 2>&1 || true
+    "$work/big/ledestimate" >/dev/null 2>&1 || true
+
+    local floor_i program_i big_i floor_cpu program_cpu big_cpu
+    floor_i=$(instructions "$floor" "$work/shipped/Varno.dat")
+    program_i=$(instructions "$work/shipped/ledestimate")
+    big_i=$(instructions "$work/big/ledestimate")
+    read -r floor_cpu _ < <(cpu_ms "$floor" "$work/shipped/Varno.dat")
+    read -r program_cpu _ < <(cpu_ms "$work/shipped/ledestimate")
+    read -r big_cpu _ < <(cpu_ms "$work/big/ledestimate")
+
+    echo "start to first paint, whole processes (offscreen; CPU = median of $runs runs)"
+    printf '  %-34s %14s %10s\n' "" instructions "CPU ms"
+    printf '  %-34s %14s %10s\n' "floor (plain window, shipped table)" "$floor_i" "$floor_cpu"
+    printf '  %-34s %14s %10s\n' "program, shipped table" "$program_i" "$program_cpu"
+    printf '  %-34s %14s %10s\n' "program, 100,000-row table" "$big_i" "$big_cpu"
+    echo "  program / floor:        $(ratio "$program_i" "$floor_i")x instructions, $(ratio "$program_cpu" "$floor_cpu")x CPU   (target <= 1.2x)"
+    echo "  100k table / shipped:   $(ratio "$big_i" "$program_i")x instructions, $(ratio "$big_cpu" "$program_cpu")x CPU   (target <= 1.5x)"
+    unset LEDESTIMATE_EXIT_AFTER_FIRST_PAINT
+}
+
+batch_bench() {
+    local table cli=$bin/ledestimate-cli threads
+    mkdir -p "$work/batch"
+    table=$("$fixtures" table "$work/batch" 1000)
+    "$fixtures" batch-input "$table" 100000 >"$work/batch/100k.csv"
+    "$fixtures" batch-input "$table" "$big_rows" >"$work/batch/big.csv"
+    threads=$(nproc)
+
+    local cpu peak start end wall one_cpu big_peak head_s
+    read -r cpu peak < <(cpu_ms "$cli" batch --data "$table" "$work/batch/100k.csv")
+    start=$(date +%s.%N)
+    "$cli" batch --data "$table" "$work/batch/100k.csv" >/dev/null 2>&1 || true
+    end=$(date +%s.%N)
+    wall=$(echo "($end - $start) * 1000" | bc)
+    read -r one_cpu _ < <(cpu_ms taskset -c 0 "$cli" batch --data "$table" "$work/batch/100k.csv")
+    read -r _ big_peak < <(runs=1 cpu_ms "$cli" batch --data "$table" "$work/batch/big.csv")
+    start=$(date +%s.%N)
+    "$cli" batch --data "$table" "$work/batch/big.csv" 2>/dev/null | head -1 >/dev/null || true
+    end=$(date +%s.%N)
+    head_s=$(echo "$end - $start" | bc)
+
+    echo "batch, whole process: 100,000 varied rows over a 1,000-row table, $threads threads"
+    printf '  CPU %.0f ms (median of %d) = %.0f estimates per CPU-second   (target >= 100000)\n' \
+        "$cpu" "$runs" "$(echo "100000000 / $cpu" | bc)"
+    printf '  wall %.0f ms = %.0f estimates per second on %d cores   (target >= 150000)\n' \
+        "$wall" "$(echo "100000000 / $wall" | bc)" "$threads"
+    printf '  on one core (taskset -c 0): CPU %.0f ms = %.0f estimates per CPU-second\n' \
+        "$one_cpu" "$(echo "100000000 / $one_cpu" | bc)"
+    printf '  peak memory: %d KB at 100,000 rows, %d KB at %d rows   (target <= 65536 KB)\n' \
+        "$peak" "$big_peak" "$big_rows"
+    printf '  | head -1 over %d rows ends after %.2f s   (target <= 0.5 s)\n' "$big_rows" "$head_s"
+}
+
+case $what in
+list) list_bench ;;
+start) start_bench ;;
+batch) batch_bench ;;
+*) list_bench; start_bench; batch_bench ;;
+esac
