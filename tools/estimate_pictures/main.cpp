@@ -18,11 +18,19 @@
 
 namespace {
 
-// Twice the window's pixel size, so HiDPI screens still get a sharp picture.
+// The drawings are laid out on a canvas of twice the window's pixel size and saved at the size
+// the window shows them (4695 x 3615 and 2985 x 420 twips), so the start decodes no pixel that
+// is thrown away again.
 constexpr int structureWidth = 626;
 constexpr int structureHeight = 482;
 constexpr int bannerWidth = 398;
 constexpr int bannerHeight = 56;
+constexpr double shownScale = 0.5;
+
+QImage shownSizeImage(int drawnWidth, int drawnHeight) {
+    return QImage(int(drawnWidth * shownScale + 0.5), int(drawnHeight * shownScale + 0.5),
+                  QImage::Format_ARGB32_Premultiplied);
+}
 
 const QColor ink(40, 48, 60);
 const QColor tubeFill(150, 160, 172);
@@ -160,10 +168,11 @@ void drawCallout(QPainter &p, QPointF target, QPointF textAt, const QString &tex
 }
 
 QImage drawStructure() {
-    QImage image(structureWidth, structureHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image = shownSizeImage(structureWidth, structureHeight);
     image.fill(QColor(250, 251, 252));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(shownScale, shownScale);
 
     // A faint drawing-paper grid behind everything.
     p.setPen(QPen(QColor(225, 232, 240), 1));
@@ -225,13 +234,14 @@ QImage drawBanner(int index) {
         {QColor(230, 150, 20), QColor(250, 210, 70), QColor(40, 30, 10), "LED 工程"},
     };
     const Scheme &s = schemes[index];
-    QImage image(bannerWidth, bannerHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image = shownSizeImage(bannerWidth, bannerHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(shownScale, shownScale);
     QLinearGradient band(0, 0, bannerWidth, 0);
     band.setColorAt(0, s.from);
     band.setColorAt(1, s.to);
-    p.fillRect(image.rect(), band);
+    p.fillRect(QRect(0, 0, bannerWidth, bannerHeight), band);
     // The mark: a 3 x 3 dot matrix, one dot lit per banner.
     for (int i = 0; i < 9; ++i) {
         p.setPen(Qt::NoPen);

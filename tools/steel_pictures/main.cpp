@@ -45,7 +45,7 @@ int main(int argc, char *argv[]) {
                  save(DrawAngleTable(angles), assets, "angle.png", err) &&
                  save(DrawPipeList(pipes), assets, "pipe_list.png", err) &&
                  save(DrawPipeTable(pipes), assets, "pipe_table.png", err) &&
-                 save(DrawAppIcon(256), assets, "icon.png", err);
+                 save(DrawAppIcon(48), assets, "icon.png", err);
     for (int frame = 0; saved && frame < bannerFrameCount; ++frame)
         saved =
             save(DrawBannerFrame(frame), assets, QStringLiteral("banner%1.png").arg(frame), err);

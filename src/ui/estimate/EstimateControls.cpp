@@ -120,12 +120,10 @@ QList<ControlDescription> buildControls() {
     add(K::Button, "Command5", "", "控制卡", QRect(2670, 2190, 1050, 375), FontRole::SongSmall);
     add(K::Button, "Command2", "", "更新内容", QRect(6840, 3360, 975, 375));
     add(K::Picture, "Image2", "", ":/estimate/Image2.png", QRect(7560, 3840, 4695, 3615));
-    const char *banners[] = {":/estimate/Image1_0.png", ":/estimate/Image1_1.png",
-                             ":/estimate/Image1_2.png", ":/estimate/Image1_3.png",
-                             ":/estimate/Image1_4.png"};
+    // The banners get their pictures from the window later: EstimateBannerPicture.
     for (int i = 0; i < 5; ++i)
-        add(K::Picture, IndexedName(QStringLiteral("Image1"), i), "", banners[i],
-            QRect(232, 3, 2985, 420), FontRole::ByKind, Hidden);
+        add(K::Picture, IndexedName(QStringLiteral("Image1"), i), "", "", QRect(232, 3, 2985, 420),
+            FontRole::ByKind, Hidden);
 
     // "预算数值": the picker, the wanted size in the three units, the mode options and "确定".
     add(K::Label, "", "Frame4", "类型：", QRect(90, 360, 720, 360));
@@ -231,4 +229,8 @@ QList<ControlDescription> buildControls() {
 const WindowTable &EstimateWindowTable() {
     static const WindowTable table{borderTwips, buildControls()};
     return table;
+}
+
+QString EstimateBannerPicture(int index) {
+    return QStringLiteral(":/estimate/Image1_%1.png").arg(index);
 }

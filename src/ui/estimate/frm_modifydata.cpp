@@ -18,9 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStringListModel>
 #include <QTimer>
 #include <utility>
 
@@ -153,9 +155,9 @@ bool frm_modifydata::load() {
         ShowFirstModule(modules);
         SetResultFieldsEnabled(false);
     }
-    // One call, so a long table fills the list without a repaint per row. The picker already
-    // shows the first name, which is also the list's first entry.
-    Combo1->addItems(modules.names());
+    // One list model set in one call: a long table fills the picker without an item object and a
+    // signal per row. The picker already shows the first name, the list's first entry too.
+    Combo1->setModel(new QStringListModel(modules.names(), Combo1));
 
     setClientSizeForOuter(narrowWindowWidth);
     for (QLabel *banner : Image1) {
@@ -265,8 +267,11 @@ void frm_modifydata::toggleEdgingPanel() {
 }
 
 void frm_modifydata::hideBanners() {
-    for (QLabel *banner : Image1)
-        banner->hide();
+    for (int i = 0; i < int(Image1.size()); ++i) {
+        if (Image1[i]->pixmap().isNull())
+            Image1[i]->setPixmap(QPixmap(EstimateBannerPicture(i)));
+        Image1[i]->hide();
+    }
 }
 
 EstimateForm frm_modifydata::snapshot() const {

@@ -147,9 +147,10 @@ void tst_frm_modifydata::startShowsFirstModuleOfShippedTable() {
     QVERIFY(!s.find<QGroupBox>("Frame5")->isVisible());
     for (int i = 0; i < 5; ++i)
         QVERIFY(!s.find<QLabel>(QStringLiteral("Image1(%1)").arg(i))->isVisible());
-    // The pictures come from the window's own resources.
+    // The pictures come from the window's own resources; the hidden banners are decoded on the
+    // timer's first tick, after the first paint.
     QVERIFY(!s.find<QLabel>("Image2")->pixmap().isNull());
-    QVERIFY(!s.find<QLabel>("Image1(0)")->pixmap().isNull());
+    QTRY_VERIFY(!s.find<QLabel>("Image1(0)")->pixmap().isNull());
 
     // "宋体" 12 pt for frames (bold), labels and fields; buttons and options inside a bold
     // frame keep the window's plain default font.
