@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CsvRecordReader.h"
 #include "CsvText.h"
 #include "EstimateRequest.h"
 #include "EstimateRun.h"
@@ -6,7 +7,6 @@
 #include "ModuleStore.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
@@ -16,21 +16,7 @@
 namespace {
 
 const QString command = QStringLiteral("batch");
-
-std::optional<QString> readInput(const QString &fileName, CliStreams &io, QString *text) {
-    if (fileName == QLatin1String("-")) {
-        *text = io.in.readAll();
-        return std::nullopt;
-    }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("打不开“%1”：%2").arg(fileName, file.errorString());
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    *text = decoder.decode(file.readAll());
-    if (decoder.hasError())
-        return QStringLiteral("“%1”不是 UTF-8 文本；请在表格软件里另存为“CSV UTF-8”").arg(fileName);
-    return std::nullopt;
-}
+const QString outputGone = QStringLiteral("输出写不进去了（管道已关闭？），已停止");
 
 // The columns of the input: each one an option of `estimate`, named without its dashes.
 std::optional<QString> readHeader(const QStringList &cells, QList<const KnownOption *> &columns) {
@@ -128,24 +114,59 @@ bool allBlank(const QStringList &cells) {
 // A data row of the input and where it stood.
 struct PendingRow {
     qsizetype number = 0;
-    const QStringList *cells = nullptr;
+    QStringList cells;
 };
 
-// Estimates the rows into their output lines, in input order. The store stays on this thread:
-// every module is picked once before the work is shared out, and the threads only read the
-// answers. Reading a row's cells is pure, so the threads do that as well.
+// Rows are read, estimated and written this many at a time, so memory stays the same at any
+// length of input and the first lines come out while the rest is still being read.
+constexpr qsizetype rowsPerChunk = 4096;
+
+// Estimates a chunk of rows into their output lines, in input order. The store stays on this
+// thread: every module of the chunk is picked before the work is shared out, and the threads
+// only read the answers. Reading a row's cells is pure, so the threads do that as well. Each
+// thread writes its share of the chunk into one text that is kept for the next chunk.
 class BatchRun {
 public:
-    BatchRun(const QList<PendingRow> &rows, const QList<const KnownOption *> &columns,
-             ModuleLookup &lookup)
-        : rows_(rows), columns_(columns), lookup_(lookup) {}
+    BatchRun(const QList<const KnownOption *> &columns, ModuleLookup &lookup, int threadCount)
+        : columns_(columns), lookup_(lookup), threadCount_(std::max(1, threadCount)) {
+        while (columns_[moduleColumn_]->name != QLatin1String("module"))
+            ++moduleColumn_;
+    }
 
-    void pickModules() {
-        qsizetype moduleColumn = 0;
-        while (columns_[moduleColumn]->name != QLatin1String("module"))
-            ++moduleColumn;
-        for (const PendingRow &row : rows_) {
-            const QString name = row.cells->value(moduleColumn).trimmed();
+    void estimate(const QList<PendingRow> &rows) {
+        pickModules(rows);
+        const qsizetype count = rows.size();
+        // Small chunks are not worth a thread.
+        const int threadCount =
+            int(std::clamp<qsizetype>(count / 256, 1, std::max(1, threadCount_)));
+        outputs_.resize(std::max<size_t>(outputs_.size(), size_t(threadCount)));
+        failures_.assign(size_t(threadCount), 0);
+        std::vector<std::thread> threads;
+        for (int t = 1; t < threadCount; ++t)
+            threads.emplace_back([this, &rows, t, threadCount, count] {
+                estimateRange(rows, count * t / threadCount, count * (t + 1) / threadCount,
+                              size_t(t));
+            });
+        estimateRange(rows, 0, count / threadCount, 0);
+        for (auto &thread : threads)
+            thread.join();
+        shares_ = threadCount;
+        for (const int failed : failures_)
+            failedRows_ += failed;
+    }
+
+    // The chunk's lines, in input order, in one text per thread.
+    void write(QTextStream &out) const {
+        for (int t = 0; t < shares_; ++t)
+            out << outputs_[size_t(t)];
+    }
+
+    int failedRows() const { return failedRows_; }
+
+private:
+    void pickModules(const QList<PendingRow> &rows) {
+        for (const PendingRow &row : rows) {
+            const QString name = row.cells.value(moduleColumn_).trimmed();
             if (name.isEmpty() || picks_.contains(name))
                 continue;
             PickedWindow picked = PickModuleFromList(name, lookup_.finder());
@@ -155,32 +176,12 @@ public:
         }
     }
 
-    void estimate(int threadCount) {
-        lines_.resize(rows_.size());
-        failed_.assign(rows_.size(), false);
-        const qsizetype count = rows_.size();
-        // Small batches are not worth a thread.
-        threadCount = int(std::clamp<qsizetype>(count / 256, 1, std::max(1, threadCount)));
-        std::vector<std::thread> threads;
-        for (int t = 1; t < threadCount; ++t)
-            threads.emplace_back([this, t, threadCount, count] {
-                estimateRange(count * t / threadCount, count * (t + 1) / threadCount);
-            });
-        estimateRange(0, count / threadCount);
-        for (auto &thread : threads)
-            thread.join();
-    }
-
-    const std::vector<QString> &lines() const { return lines_; }
-    int failedRows() const { return int(std::count(failed_.begin(), failed_.end(), char(true))); }
-
-private:
     // The estimate of one row, or why it has none.
     std::optional<QString> estimateRow(const PendingRow &row, const ModuleFinder &finder,
                                        EstimateResult &result) const {
         ParsedOptions options;
         EstimateRequest request;
-        if (auto fault = optionsFromCells(columns_, *row.cells, options))
+        if (auto fault = optionsFromCells(columns_, row.cells, options))
             return fault;
         if (auto fault = RequestFromOptions(options, request))
             return fault;
@@ -193,19 +194,22 @@ private:
         return result.failure;
     }
 
-    void estimateRange(qsizetype first, qsizetype end) {
+    void estimateRange(const QList<PendingRow> &rows, qsizetype first, qsizetype end,
+                       size_t share) {
         const auto &answers = lookup_.answers();
         const ModuleFinder finder = [&answers](const QString &name) {
             const auto found = answers.constFind(name);
             return found == answers.constEnd() ? std::optional<ModuleRecord>() : *found;
         };
         const QList<FieldInfo> &fields = EstimateWindowFields();
+        QString &line = outputs_[share];
+        line.resize(0); // keeps its room from the last chunk
+        int failed = 0;
         for (qsizetype i = first; i < end; ++i) {
             EstimateResult result;
-            const std::optional<QString> fault = estimateRow(rows_[i], finder, result);
-            failed_[i] = fault.has_value();
-            // Written straight into the line: a batch writes tens of cells for every row.
-            QString line = QString::number(rows_[i].number);
+            const std::optional<QString> fault = estimateRow(rows[i], finder, result);
+            failed += fault.has_value() ? 1 : 0;
+            line += QString::number(rows[i].number);
             for (const auto &field : fields) {
                 line += QLatin1Char(',');
                 if (!fault)
@@ -216,17 +220,42 @@ private:
             line += QLatin1Char(',');
             AppendCsvCell(line, fault.value_or(QString()));
             line += QLatin1Char('\n');
-            lines_[i] = std::move(line);
         }
+        failures_[share] = failed;
     }
 
-    const QList<PendingRow> &rows_;
     const QList<const KnownOption *> &columns_;
     ModuleLookup &lookup_;
+    const int threadCount_;
+    qsizetype moduleColumn_ = 0;
     QHash<QString, PickedWindow> picks_;
-    std::vector<QString> lines_;
-    // Not vector<bool>: two threads cannot write neighbouring bits of one word.
-    std::vector<char> failed_;
+    std::vector<QString> outputs_;
+    std::vector<int> failures_;
+    int shares_ = 0;
+    int failedRows_ = 0;
+};
+
+// Writes the header once, then each chunk as soon as it is estimated. False when the output is
+// gone (a closed pipe, such as `| head`), so the batch stops instead of estimating for no one.
+class BatchOutput {
+public:
+    explicit BatchOutput(QTextStream &out) : out_(out) {}
+
+    bool write(const BatchRun *chunk) {
+        if (!headerWritten_) {
+            out_ << CsvRow(QStringList{QStringLiteral("row")} + CsvHeader(EstimateWindowFields()) +
+                           QStringList{QStringLiteral("error")});
+            headerWritten_ = true;
+        }
+        if (chunk != nullptr)
+            chunk->write(out_);
+        out_.flush();
+        return out_.status() == QTextStream::Ok;
+    }
+
+private:
+    QTextStream &out_;
+    bool headerWritten_ = false;
 };
 
 } // namespace
@@ -238,37 +267,57 @@ int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
                                         QStringLiteral("要给一个 CSV 文件（或 - 表示标准输入）")))
         return *done;
 
-    QString text;
-    if (auto fault = readInput(options.positionals.first(), io, &text))
-        return ReportFailure(io, command, *fault);
-    QString csvError;
-    const auto rows = ParseCsv(text, &csvError);
-    if (!rows)
-        return ReportFailure(io, command, csvError);
-    if (rows->isEmpty())
+    const QString fileName = options.positionals.first();
+    QFile file(fileName);
+    std::optional<CsvRecordReader> reader;
+    if (fileName == QLatin1String("-")) {
+        reader.emplace(io.in);
+    } else {
+        if (!file.open(QIODevice::ReadOnly))
+            return ReportFailure(
+                io, command, QStringLiteral("打不开“%1”：%2").arg(fileName, file.errorString()));
+        reader.emplace(file, fileName);
+    }
+    auto header = reader->next();
+    if (!header)
+        return ReportFailure(io, command, header.notice().text);
+    if (!*header)
         return ReportFailure(io, command, QStringLiteral("输入是空的，连表头也没有"));
     QList<const KnownOption *> columns;
-    if (auto fault = readHeader(rows->first(), columns))
+    if (auto fault = readHeader(**header, columns))
         return ReportFailure(io, command, *fault);
-
-    QList<PendingRow> pending;
-    pending.reserve(rows->size() - 1);
-    for (qsizetype i = 1; i < rows->size(); ++i)
-        if (!allBlank(rows->at(i)))
-            pending << PendingRow{i, &rows->at(i)};
 
     ModuleStore store(options.value(QStringLiteral("data"), env.dataPath));
     if (!OpenModuleTable(store, io, command))
         return ExitCode::Failure;
     ModuleLookup lookup(store);
-    BatchRun run(pending, columns, lookup);
-    run.pickModules();
-    run.estimate(env.batchThreads > 0 ? env.batchThreads : QThread::idealThreadCount());
-
-    io.out << CsvRow(QStringList{QStringLiteral("row")} + CsvHeader(EstimateWindowFields()) +
-                     QStringList{QStringLiteral("error")});
-    for (const QString &line : run.lines())
-        io.out << line;
+    BatchRun run(columns, lookup,
+                 env.batchThreads > 0 ? env.batchThreads : QThread::idealThreadCount());
+    BatchOutput output(io.out);
+    QList<PendingRow> chunk;
+    qsizetype recordNumber = 0;
+    for (bool more = true; more;) {
+        chunk.clear();
+        while (chunk.size() < rowsPerChunk) {
+            auto record = reader->next();
+            if (!record) // rows already written stand; the chunk in hand is dropped
+                return ReportFailure(io, command, record.notice().text);
+            ++recordNumber;
+            if (!*record) {
+                more = false;
+                break;
+            }
+            if (!allBlank(**record))
+                chunk.append(PendingRow{recordNumber, std::move(**record)});
+        }
+        if (chunk.isEmpty())
+            continue;
+        run.estimate(chunk);
+        if (!output.write(&run))
+            return ReportFailure(io, command, outputGone);
+    }
+    if (!output.write(nullptr))
+        return ReportFailure(io, command, outputGone);
     if (run.failedRows() > 0)
         return ReportFailure(
             io, command, QStringLiteral("%1 行没有结果，原因见 error 列").arg(run.failedRows()));

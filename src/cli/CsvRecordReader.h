@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+#include <optional>
+
+class QIODevice;
+class QTextStream;
+
+// Reads comma-separated text one record at a time, so a batch of any length is never held
+// whole: from text already decoded (standard input) or from a file's UTF-8 bytes. A record whose
+// quoted cell holds line breaks is read across its lines; the cells follow ParseCsv.
+class CsvRecordReader {
+public:
+    explicit CsvRecordReader(QTextStream &text);
+    CsvRecordReader(QIODevice &file, QString shownName);
+
+    // The next record's cells, or std::nullopt after the last one. A blank line is a record of
+    // one empty cell, so record numbers count every line the way a spreadsheet shows them.
+    // Fails on a quote that never ends and on bytes that are no UTF-8.
+    Result<std::optional<QStringList>> next();
+
+private:
+    bool readLine(QString &line);
+
+    QTextStream *text_ = nullptr;
+    QIODevice *file_ = nullptr;
+    QString shownName_;
+    QStringDecoder decoder_{QStringDecoder::Utf8};
+    QString line_;
+    qsizetype lineNumber_ = 0;
+};
