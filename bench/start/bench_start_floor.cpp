@@ -10,6 +10,7 @@
 #include "Twips.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHash>
@@ -47,43 +48,30 @@ QStringList moduleNames(const char *path) {
 
 QWidget *plainControl(const ControlDescription &d, QWidget *parent, const QStringList &names) {
     switch (d.kind) {
-    case ControlKind::Frame: {
-        auto *frame = new QGroupBox(d.caption, parent);
-        frame->setFont(SongFont(12, true));
-        return frame;
-    }
+    case ControlKind::Frame:
+        return new QGroupBox(d.caption, parent);
     case ControlKind::Label: {
         auto *label = new QLabel(d.caption, parent);
-        label->setWordWrap(true);
-        label->setFont(SongFont(12));
+        label->setWordWrap(d.traits & WordWrap);
         return label;
     }
-    case ControlKind::Field: {
-        auto *field = new QLineEdit(parent);
-        field->setFont(SongFont(12));
-        return field;
-    }
+    case ControlKind::Field:
+        return new QLineEdit(parent);
     case ControlKind::Picker: {
         auto *picker = new QComboBox(parent);
         picker->setEditable(true);
-        picker->setFont(SongFont(12));
         picker->addItems(names);
         return picker;
     }
     case ControlKind::Option:
         return new QRadioButton(d.caption, parent);
-    case ControlKind::Button: {
-        auto *button = new QPushButton(d.caption, parent);
-        if (d.font == FontRole::SongBold)
-            button->setFont(SongFont(12, true));
-        if (d.font == FontRole::SongSmall)
-            button->setFont(SongFont(10.5));
-        return button;
-    }
+    case ControlKind::Check:
+        return new QCheckBox(d.caption, parent);
+    case ControlKind::Button:
+        return new QPushButton(d.caption, parent);
     case ControlKind::Picture: {
         QImageReader reader(d.caption);
-        const QRect shown = twipsRect(0, 0, d.twipRect.width(), d.twipRect.height());
-        reader.setScaledSize(shown.size());
+        reader.setScaledSize(twipsSize(d.twipRect.width(), d.twipRect.height()));
         auto *picture = new QLabel(parent);
         picture->setPixmap(QPixmap::fromImage(reader.read()));
         return picture;
@@ -106,13 +94,17 @@ int main(int argc, char *argv[]) {
 
     QWidget window;
     QHash<QString, QWidget *> frames;
-    for (const ControlDescription &d : EstimateWindowControls()) {
-        if (d.hidden)
+    for (const ControlDescription &d : EstimateWindowTable().controls) {
+        if (d.traits & Hidden)
             continue;
         QWidget *parent = d.parent.isEmpty() ? &window : frames.value(d.parent);
         QWidget *control = plainControl(d, parent, names);
+        if (d.font.face == ControlFont::Face::Song)
+            control->setFont(SongFont(d.font.points, d.font.bold));
         const QRect &r = d.twipRect;
         control->setGeometry(twipsRect(r.x(), r.y(), r.width(), r.height()));
+        if (r.width() <= 0)
+            control->adjustSize();
         if (d.kind == ControlKind::Frame)
             frames.insert(d.name, control);
     }
