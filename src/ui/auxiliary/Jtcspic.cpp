@@ -1,10 +1,11 @@
 #include "Jtcspic.h"
 
 #include "AppSettings.h"
-#include "ClickableImage.h"
+#include "ControlTable.h"
 #include "ScrolledPicture.h"
 #include "Twips.h"
 
+#include <QLabel>
 #include <QScrollBar>
 
 namespace {
@@ -18,11 +19,20 @@ Jtcspic::Jtcspic(const UiContext &context, QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("角钢参数表-") + context.settings.makerSignature());
     resize(twipsSize(clientWidth, clientHeight));
 
-    Image1 =
-        AddStretchedPicture(this, QStringLiteral("Image1"), QStringLiteral(":/auxiliary/angle.png"),
-                            twipsRect(0, 0, 5640, pictureHeight));
-    VScroll1 =
-        AddPictureScrollBar(this, twipsRect(5640, 0, 375, 9015), pictureHeight, clientHeight);
+    const QList<ControlDescription> controls{
+        {ControlKind::Picture,
+         QStringLiteral("Image1"),
+         {},
+         QStringLiteral(":/auxiliary/angle.png"),
+         {0, 0, 5640, pictureHeight},
+         {},
+         Clickable},
+        {ControlKind::ScrollBar, QStringLiteral("VScroll1"), {}, {}, {5640, 0, 375, 9015}},
+    };
+    const WindowControls created = CreateControls(this, controls);
+    Image1 = created.get<QLabel>(QStringLiteral("Image1"));
+    VScroll1 = created.get<QScrollBar>(QStringLiteral("VScroll1"));
+    SetPictureScrollRange(VScroll1, pictureHeight, clientHeight);
     connect(VScroll1, &QScrollBar::valueChanged, this,
             [this](int position) { Image1->move(0, PictureTopForScroll(position)); });
 }

@@ -7,6 +7,7 @@
 #include "ScrolledPicture.h"
 #include "Twips.h"
 
+#include <QLabel>
 #include <QScrollBar>
 
 namespace {
@@ -20,26 +21,38 @@ Yggg::Yggg(const UiContext &context, QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("圆管常用规格表-") + context.settings.makerSignature());
     resize(twipsSize(clientWidth, clientHeight));
 
-    const QRect pictureRect = twipsRect(0, 0, 10260, pictureHeight);
-    Image1 = AddStretchedPicture(this, QStringLiteral("Image1"),
-                                 QStringLiteral(":/auxiliary/pipe_list.png"), pictureRect);
-    Image2 = AddStretchedPicture(this, QStringLiteral("Image2"),
-                                 QStringLiteral(":/auxiliary/pipe_table.png"), pictureRect);
-    VScroll1 =
-        AddPictureScrollBar(this, twipsRect(10200, 0, 375, 10215), pictureHeight, clientHeight);
-
-    // The name of the picture shown, centred in height: the Song face's line is taller than the
-    // box, its glyphs are not.
+    // Both pictures lie in one place; a click on either reports itself.
+    const auto picture = [](const QString &name, const QString &resource) {
+        return ControlDescription{ControlKind::Picture,
+                                  name,
+                                  {},
+                                  resource,
+                                  QRect(0, 0, 10260, pictureHeight),
+                                  {},
+                                  Clickable};
+    };
+    // The name of the picture on show, centred in height: the Song face's line is taller than
+    // the box, its glyphs are not.
     ControlDescription name{ControlKind::Label,
                             QStringLiteral("Picture1"),
                             {},
                             {},
-                            {0, 0, 615, 255},
+                            QRect(0, 0, 615, 255),
                             Song(9, true),
-                            FillBackground,
-                            Qt::AlignLeft | Qt::AlignVCenter,
-                            QColor(Qt::red)};
-    Picture1 = CreateControls(this, {name}).get<QLabel>(QStringLiteral("Picture1"));
+                            FillBackground};
+    name.textColour = Qt::red;
+    const QList<ControlDescription> controls{
+        picture(QStringLiteral("Image1"), QStringLiteral(":/auxiliary/pipe_list.png")),
+        picture(QStringLiteral("Image2"), QStringLiteral(":/auxiliary/pipe_table.png")),
+        {ControlKind::ScrollBar, QStringLiteral("VScroll1"), {}, {}, {10200, 0, 375, 10215}},
+        name,
+    };
+    const WindowControls created = CreateControls(this, controls);
+    Image1 = created.get<ClickableImage>(QStringLiteral("Image1"));
+    Image2 = created.get<ClickableImage>(QStringLiteral("Image2"));
+    VScroll1 = created.get<QScrollBar>(QStringLiteral("VScroll1"));
+    SetPictureScrollRange(VScroll1, pictureHeight, clientHeight);
+    Picture1 = created.get<QLabel>(QStringLiteral("Picture1"));
     Picture1->setIndent(2);
     // The pictures lie below the scroll bar and the name box.
     VScroll1->raise();

@@ -1,5 +1,6 @@
 #include "ControlTable.h"
 
+#include "ClickableImage.h"
 #include "Fonts.h"
 #include "Twips.h"
 
@@ -13,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -52,11 +54,13 @@ QWidget *createWidget(const ControlDescription &d, QWidget *parent) {
     case ControlKind::Button:
         return new QPushButton(d.caption, parent);
     case ControlKind::Picture: {
-        auto *picture = new QLabel(parent);
+        QLabel *picture = d.traits & Clickable ? new ClickableImage(parent) : new QLabel(parent);
         picture->setPixmap(QPixmap(d.caption));
         picture->setScaledContents(true);
         return picture;
     }
+    case ControlKind::ScrollBar:
+        return new QScrollBar(Qt::Vertical, parent);
     }
     return nullptr;
 }

@@ -14,14 +14,15 @@ class QWidget;
 // position or caption is changed in its window's table and nowhere else.
 
 enum class ControlKind {
-    Frame,   // a captioned group (QGroupBox)
-    Label,   // a caption, a unit or a text shown
-    Field,   // a single-line text field
-    Picker,  // an editable drop-down list
-    Option,  // a radio button; the options of one frame form one group
-    Check,   // a check box
-    Button,  // a command button
-    Picture, // a stretched picture; the caption is its resource
+    Frame,     // a captioned group (QGroupBox)
+    Label,     // a caption, a unit or a text shown
+    Field,     // a single-line text field
+    Picker,    // an editable drop-down list
+    Option,    // a radio button; the options of one frame form one group
+    Check,     // a check box
+    Button,    // a command button
+    Picture,   // a stretched picture; the caption is its resource
+    ScrollBar, // a vertical scroll bar
 };
 
 // The font a control asks for. Inherited sets nothing, so the control takes its parent's;
@@ -56,6 +57,8 @@ enum ControlTrait : unsigned {
     ClickFocus = 1u << 8,
     // A field that shows "*" for every character typed.
     Password = 1u << 9,
+    // A picture that reports a click (ClickableImage).
+    Clickable = 1u << 10,
 };
 using ControlTraits = unsigned;
 
