@@ -1,0 +1,221 @@
+#include "Quote.h"
+
+#include "Cable.h"
+#include "Cards.h"
+#include "ParseNumber.h"
+
+namespace {
+
+// The controls the quote reads, with the labels the estimate window gives them.
+struct QuotedField {
+    const char16_t *control;
+    const char16_t *label;
+};
+constexpr QuotedField moduleTotalField{u"Text2(11)", u"模组数量"};
+constexpr QuotedField supplyCountField{u"Text2(13)", u"电源数量"};
+constexpr QuotedField receivingCardsField{u"Text6(3)", u"接收卡总数"};
+constexpr QuotedField sendingCardsField{u"Text6(0)", u"发送卡"};
+constexpr QuotedField edgingAreaField{u"Text8(4)", u"包边面积"};
+constexpr QuotedField displayAreaField{u"Text2(2)", u"显示面积"};
+
+QString textOf(const FieldTexts &texts, const char16_t *control) {
+    return texts.value(QString::fromUtf16(control));
+}
+
+Result<Decimal> quantityOf(const FieldTexts &texts, const QuotedField &field) {
+    const QString label = QString::fromUtf16(field.label);
+    const QString text = textOf(texts, field.control);
+    auto value = FieldDecimal(text, label);
+    if (value && value->isNegative())
+        return NoticeText(
+            QStringLiteral("「%1」是负数（%2），不能报价。").arg(label, text.trimmed()));
+    return value;
+}
+
+QString sizeText(const FieldTexts &texts, const char16_t *across, const char16_t *down,
+                 const QString &unit) {
+    return QStringLiteral("%1 × %2 %3").arg(textOf(texts, across), textOf(texts, down), unit);
+}
+
+QList<SummaryEntry> summaryOf(const QuoteRequest &request, bool cableOverLimit) {
+    const FieldTexts &t = request.texts;
+    const auto column = [&](const QString &name) {
+        return request.module ? ColumnText(*request.module, name) : QString();
+    };
+    QList<SummaryEntry> summary{
+        {QStringLiteral("模组"), t.value(QStringLiteral("Combo1"))},
+        {QStringLiteral("点间距"), column(QStringLiteral("点间距")) + QStringLiteral(" mm")},
+        {QStringLiteral("可视距离"), column(QStringLiteral("可视距离")) + QStringLiteral(" 米")},
+        {QStringLiteral("显示尺寸"), sizeText(t, u"Text2(0)", u"Text2(1)", QStringLiteral("米"))},
+        {QStringLiteral("整屏尺寸"), sizeText(t, u"Text2(3)", u"Text2(4)", QStringLiteral("米"))},
+        {QStringLiteral("显示面积"), textOf(t, u"Text2(2)") + QStringLiteral(" 平米")},
+        {QStringLiteral("分辨率"), sizeText(t, u"Text2(6)", u"Text2(7)", QStringLiteral("点"))},
+        {QStringLiteral("模组排列"), sizeText(t, u"Text2(9)", u"Text2(10)", QStringLiteral("块"))},
+        {QStringLiteral("总功率"), textOf(t, u"Text2(14)") + QStringLiteral(" 千瓦")},
+        {QStringLiteral("总电流"), textOf(t, u"Text2(15)") + QStringLiteral(" 安")},
+    };
+    // Above 600 A the window keeps the cross-section of an earlier, smaller current.
+    summary.append({QStringLiteral("线截面"),
+                    cableOverLimit ? CableOverLimitNotice().text
+                                   : textOf(t, u"Text2(16)") + QStringLiteral(" 平方")});
+    return summary;
+}
+
+struct LineStart {
+    QuoteItem item;
+    QString name;
+    QString detail;
+    QString unit;
+    std::optional<Fen> unitPrice;
+    int spareScale; // -1: no spares
+};
+
+QuoteLine pricedLine(const LineStart &start, Decimal quantity, BasisPoints spareRate) {
+    QuoteLine line{start.item, start.name, start.detail,    quantity,     Decimal{},
+                   quantity,   start.unit, start.unitPrice, std::nullopt, QString()};
+    if (start.spareScale >= 0) {
+        line.spare = SpareOf(quantity, spareRate, start.spareScale);
+        line.shipped = AddDecimals(quantity, line.spare);
+    }
+    if (line.unitPrice)
+        line.amount = AmountOf(*line.shipped, *line.unitPrice);
+    return line;
+}
+
+} // namespace
+
+QuoteRates RatesOf(const PriceList &prices) {
+    return QuoteRates{prices.spareRate, prices.markupRate, prices.taxRate};
+}
+
+Result<Quote> BuildQuote(const QuoteRequest &request) {
+    const FieldTexts &texts = request.texts;
+    const PriceList &prices = request.prices;
+    const QuoteRates &rates = request.rates;
+    Quote quote;
+    quote.header = request.header;
+    quote.rates = rates;
+
+    const QString moduleName = texts.value(QStringLiteral("Combo1"));
+    const auto modulePrice = prices.modulePrice(moduleName);
+    const QString supplyType = textOf(texts, u"Text2(12)");
+
+    struct Source {
+        LineStart start;
+        const QuotedField *field; // nullptr: the line's quantity is not an estimate field
+    };
+    const Source sources[] = {
+        {{QuoteItem::Modules, QStringLiteral("单元模组"), moduleName, QStringLiteral("块"),
+          modulePrice ? modulePrice->unitPrice : std::nullopt, 0},
+         &moduleTotalField},
+        {{QuoteItem::Supplies, QStringLiteral("电源"), supplyType, QStringLiteral("个"),
+          prices.supplyPrice(supplyType), 0},
+         &supplyCountField},
+        {{QuoteItem::ReceivingCards, QStringLiteral("接收卡"), QString(), QStringLiteral("张"),
+          prices.fixedPrice(FixedItem::ReceivingCard), 0},
+         &receivingCardsField},
+        {{QuoteItem::SendingCards, QStringLiteral("发送卡"),
+          texts.value(QStringLiteral("Combo6(0)")), QStringLiteral("张"),
+          prices.fixedPrice(FixedItem::SendingCard), 0},
+         &sendingCardsField},
+        // Sheet is cut to the hundredth of a square metre.
+        {{QuoteItem::Edging, QStringLiteral("包边"), QStringLiteral("包边面积"),
+          QStringLiteral("平米"), prices.fixedPrice(FixedItem::Edging), 2},
+         &edgingAreaField},
+        {{QuoteItem::Steel, QStringLiteral("钢结构"), QString(), QStringLiteral("公斤"),
+          prices.fixedPrice(FixedItem::Steel), -1},
+         nullptr},
+        {{QuoteItem::Installation, QStringLiteral("安装"), QStringLiteral("显示面积"),
+          QStringLiteral("平米"), prices.fixedPrice(FixedItem::Installation), -1},
+         &displayAreaField},
+        {{QuoteItem::Transport, QStringLiteral("运输"), QString(), QStringLiteral("项"),
+          prices.fixedPrice(FixedItem::Transport), -1},
+         nullptr},
+    };
+
+    for (const Source &source : sources) {
+        Decimal quantity = WholeDecimal(1);
+        if (source.start.item == QuoteItem::SendingCards &&
+            textOf(texts, sendingCardsField.control).trimmed() == CardModelHintText()) {
+            QuoteLine line{
+                source.start.item, source.start.name,  source.start.detail, std::nullopt,
+                Decimal{},         std::nullopt,       source.start.unit,   source.start.unitPrice,
+                std::nullopt,      CardModelHintText()};
+            quote.lines.append(line);
+            quote.warnings.append(
+                QStringLiteral("发送卡：请在“控制卡”面板选择卡型并按“计算”，发送卡未计价。"));
+            continue;
+        }
+        if (source.field != nullptr) {
+            auto read = quantityOf(texts, *source.field);
+            if (!read)
+                return read.notice();
+            quantity = *read;
+        } else if (source.start.item == QuoteItem::Steel) {
+            auto read = FieldDecimal(request.steelKilograms, QStringLiteral("钢结构重量"));
+            if (!read)
+                return read.notice();
+            if (read->isNegative())
+                return NoticeText(QStringLiteral("钢结构重量不能是负数。"));
+            quantity = *read;
+        }
+        quote.lines.append(pricedLine(source.start, quantity, rates.spareRate));
+    }
+
+    for (const QuoteLine &line : quote.lines)
+        if (line.amount)
+            quote.subtotal += *line.amount;
+    quote.markup = ShareOf(quote.subtotal, rates.markupRate);
+    quote.tax = ShareOf(quote.subtotal + quote.markup, rates.taxRate);
+    quote.total = quote.subtotal + quote.markup + quote.tax;
+
+    const QuoteLine &modules = quote.lines.first();
+    const QuoteLine &steel = quote.lines[int(QuoteItem::Steel)];
+    if (modulePrice && modulePrice->gramsPerModule)
+        quote.totalGrams = AddDecimals(GramsOf(*modules.shipped, *modulePrice->gramsPerModule),
+                                       GramsOf(*steel.shipped, 1000));
+    else
+        quote.warnings.append(QStringLiteral("单价表中没有此模组的重量，总重量未计。"));
+
+    const bool cableOverLimit = !CableSection(ParseNumber(textOf(texts, u"Text2(15)"))).has_value();
+    quote.summary = summaryOf(request, cableOverLimit);
+    if (cableOverLimit)
+        quote.warnings.append(CableOverLimitNotice().text);
+    return quote;
+}
+
+QStringList QuoteColumnTitles() {
+    return {QStringLiteral("项目"),     QStringLiteral("规格"),     QStringLiteral("理论数量"),
+            QStringLiteral("备件"),     QStringLiteral("发货数量"), QStringLiteral("单位"),
+            QStringLiteral("单价(元)"), QStringLiteral("金额(元)")};
+}
+
+QStringList QuoteLineCells(const QuoteLine &line, bool separators) {
+    const auto decimal = [](const std::optional<Decimal> &value) {
+        return value ? DecimalText(*value) : QString();
+    };
+    const auto money = [separators](const std::optional<Fen> &value) {
+        return value ? YuanText(*value, separators) : QString();
+    };
+    return {line.name,
+            line.detail,
+            line.theoretical ? decimal(line.theoretical) : line.note,
+            line.theoretical ? DecimalText(line.spare) : QString(),
+            decimal(line.shipped),
+            line.unit,
+            money(line.unitPrice),
+            money(line.amount)};
+}
+
+QList<SummaryEntry> QuoteTotals(const Quote &quote, bool separators) {
+    return {
+        {QStringLiteral("小计"), YuanText(quote.subtotal, separators)},
+        {QStringLiteral("利润（%1%）").arg(PercentText(quote.rates.markupRate)),
+         YuanText(quote.markup, separators)},
+        {QStringLiteral("税金（%1%）").arg(PercentText(quote.rates.taxRate)),
+         YuanText(quote.tax, separators)},
+        {QStringLiteral("合计（元）"), YuanText(quote.total, separators)},
+        {QStringLiteral("总重量（公斤）"),
+         quote.totalGrams ? KilogramText(*quote.totalGrams) : QString()},
+    };
+}

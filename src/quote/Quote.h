@@ -1,0 +1,96 @@
+#pragma once
+
+// The quotation (报价单) of one estimated screen. It reads the estimate window's field texts
+// after the last "确定" by the number rules and prices what they show; it never computes a
+// quantity of its own, so the quote and the window cannot disagree. Where a field cannot be
+// trusted (no card model chosen, a current beyond the cable table) the quote names it instead
+// of pricing a wrong figure.
+
+#include "EstimateForm.h"
+#include "ModuleRecord.h"
+#include "Money.h"
+#include "PriceList.h"
+#include "Result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct QuoteHeader {
+    QString customer;  // 客户
+    QString project;   // 项目
+    QString date;      // 日期, yyyy-MM-dd
+    QString number;    // 报价编号
+    QString signature; // the maker's signature
+};
+
+// The rates a quote uses: the price list's, unless the estimator changes them for this quote.
+struct QuoteRates {
+    BasisPoints spareRate = 300;
+    BasisPoints markupRate = 0;
+    BasisPoints taxRate = 0;
+};
+QuoteRates RatesOf(const PriceList &prices);
+
+struct QuoteRequest {
+    FieldTexts texts;                   // the estimate window after the last "确定"
+    std::optional<ModuleRecord> module; // the picked module's row, for 点间距 and 可视距离
+    PriceList prices;
+    QuoteRates rates;
+    QString steelKilograms; // typed; empty is none
+    QuoteHeader header;
+};
+
+enum class QuoteItem {
+    Modules,
+    Supplies,
+    ReceivingCards,
+    SendingCards,
+    Edging,
+    Steel,
+    Installation,
+    Transport
+};
+
+struct QuoteLine {
+    QuoteItem item;
+    QString name;   // 单元模组, 电源, ...
+    QString detail; // the module name, the supply type, ...
+    std::optional<Decimal> theoretical;
+    Decimal spare;
+    std::optional<Decimal> shipped;
+    QString unit;
+    std::optional<Fen> unitPrice; // none: the price list has no price for it
+    std::optional<Fen> amount;
+    QString note; // why the line holds no quantity
+};
+
+// One labelled figure of the screen summary, as the estimate window shows it.
+struct SummaryEntry {
+    QString label;
+    QString text;
+};
+
+struct Quote {
+    QuoteHeader header;
+    QuoteRates rates;
+    QList<SummaryEntry> summary;
+    QList<QuoteLine> lines;
+    Fen subtotal = 0;                  // 小计
+    Fen markup = 0;                    // 利润
+    Fen tax = 0;                       // 税金
+    Fen total = 0;                     // 合计
+    std::optional<Decimal> totalGrams; // shipped modules and steel; none without a module weight
+    QStringList warnings;              // what the estimator must settle before sending it
+};
+
+// Refuses a field whose value is negative or beyond the quote's range, naming it.
+Result<Quote> BuildQuote(const QuoteRequest &request);
+
+// The texts of a line item, in the order of the quote's columns.
+QStringList QuoteColumnTitles();
+QStringList QuoteLineCells(const QuoteLine &line, bool separators);
+
+// The totals below the line items: label and amount text.
+QList<SummaryEntry> QuoteTotals(const Quote &quote, bool separators);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "PriceList.h"
+#include "Result.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The price list in the catalogue file, in its own table 单价表 beside the module table, which
+// it never touches. One row per price: 类别 (模组, 电源, 固定, 费率), 名称, 数值 (fen for a
+// price, basis points for a rate) and 重量克 (grams per module). Standard SQL with bound values
+// only, so the same statements serve another engine.
+class PriceStore {
+public:
+    explicit PriceStore(QString filePath);
+    ~PriceStore();
+    PriceStore(const PriceStore &) = delete;
+    PriceStore &operator=(const PriceStore &) = delete;
+
+    // Opens the existing file; never creates it.
+    Result<void> open();
+    void close();
+
+    // The stored price list; a file without the price table gives the empty list with the
+    // default rates.
+    Result<PriceList> load() const;
+
+    // Replaces the whole price list in one transaction, creating the table on the first save.
+    // On any failure the file keeps what it held before.
+    Result<void> save(const PriceList &prices);
+
+private:
+    QString filePath_;
+    QString connectionName_;
+    QSqlDatabase database_;
+};
+
+// The name of the price table.
+QString PriceTableName();
