@@ -6,6 +6,8 @@ ledestimate_packages=(
     libsqlite3-dev
     postgresql libqt6sql6-psql
     fonts-noto-cjk
+    libqt6printsupport6 libxlsxwriter-dev pkg-config
+    poppler-utils python3-openpyxl
 )
 
 # Only for scripts/check-install.sh: validating the menu entry, building the .deb (file and

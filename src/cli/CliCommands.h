@@ -15,6 +15,8 @@ int RunModulesCommand(const QStringList &args, CliStreams &io, const CliEnvironm
 int RunEstimateCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunCableCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
+int RunQuoteCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
+int RunPricesCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunSetPasswordCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunCatalogueCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 

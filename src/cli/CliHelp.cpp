@@ -12,6 +12,8 @@ QString ProgramHelp() {
         "  estimate       预算一块屏（窗口里的“确定”）\n"
         "  batch          按 CSV 表逐行预算，结果也是 CSV\n"
         "  cable          由总功率算电流和线截面\n"
+        "  quote          由预算出报价单（文本、JSON、CSV、PDF、Excel）\n"
+        "  prices         列出单价表，或从 CSV 导入模组单价\n"
         "  set-password   改“参数设置”或“其他参数”的密码\n"
         "  catalogue      团队共用的模组参数库（PostgreSQL）：建立、上传、下载\n"
         "\n"
@@ -84,6 +86,42 @@ QString CommandHelp(const QString &command) {
                               "\n"
                               "由总功率算总电流和电源线截面（默认三相制）。\n"
                               "电流大于 600 安时给出提示，不给线截面。\n");
+    if (command == QLatin1String("quote"))
+        return QStringLiteral(
+                   "用法：ledestimate-cli quote --module 名称 (--metres L H | --pixels X Y | "
+                   "--modules NX NY)\n"
+                   "                            [选项] [--format text|json|csv|pdf|xlsx] "
+                   "[-o 文件]\n"
+                   "\n"
+                   "像在窗口里按“确定”再打开“报价单”一样，用单价表给这块屏报价。\n"
+                   "\n") +
+               estimateOptions +
+               QStringLiteral(
+                   "  --customer 文字                客户\n"
+                   "  --project 文字                 项目\n"
+                   "  --number 文字                  报价编号（默认取下一个编号）\n"
+                   "  --spare-rate 百分数            备件率（默认用单价表的，出厂 3）\n"
+                   "  --markup 百分数                利润率（默认用单价表的）\n"
+                   "  --tax 百分数                   税率（默认用单价表的）\n"
+                   "  --steel-kg 公斤                钢结构重量\n"
+                   "  --format text|json|csv|pdf|xlsx   输出格式（默认 text）\n"
+                   "  -o 文件, --output 文件          输出文件；pdf 和 xlsx 必须给\n"
+                   "  --data 文件                    用另一个 Varno.dat\n"
+                   "  --settings 文件                用另一个 ledestimate.ini（落款）\n"
+                   "\n"
+                   "金额以分计：每行金额 = 发货数量 × 单价，四舍五入到分；利润 = 小计 × 利润率，\n"
+                   "税金 = (小计 + 利润) × 税率，各自四舍五入到分；合计 = 小计 + 利润 + 税金。\n"
+                   "备件 = 数量 × 备件率，向上取整（包边取到 0.01 "
+                   "平米）；钢结构、安装、运输无备件。\n");
+    if (command == QLatin1String("prices"))
+        return QStringLiteral(
+            "用法：ledestimate-cli prices [--format text|json|csv] [--data 文件]\n"
+            "      ledestimate-cli prices --import 文件.csv [--data 文件] [--settings 文件]\n"
+            "\n"
+            "列出单价表：模组单价（元/块）和重量（kg/块）、电源单价、接收卡、发送卡、包边、\n"
+            "钢结构、安装、运输的单价，以及备件率、利润率、税率。\n"
+            "--import 从 CSV 导入模组单价，每行：模组名称,单价,重量（可有表头行）；\n"
+            "要先输入“参数设置”的密码。有一行不对就整个文件不导入，并指出是哪一行。\n");
     if (command == QLatin1String("set-password"))
         return QStringLiteral(
             "用法：ledestimate-cli set-password editor|auxiliary [--settings 文件]\n"

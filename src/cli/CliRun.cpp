@@ -66,6 +66,8 @@ int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env) {
         {"estimate", RunEstimateCommand},
         {"batch", RunBatchCommand},
         {"cable", RunCableCommand},
+        {"quote", RunQuoteCommand},
+        {"prices", RunPricesCommand},
         {"set-password", RunSetPasswordCommand},
         {"catalogue", RunCatalogueCommand},
     };
@@ -99,7 +101,7 @@ int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env) {
             return command.run(args.mid(1), io, env);
 
     io.err << "ledestimate-cli：没有命令“" << first
-           << "”；可用的命令：modules、estimate、batch、cable、set-"
+           << "”；可用的命令：modules、estimate、batch、cable、quote、prices、set-"
               "password、catalogue（ledestimate-cli "
               "--help）\n";
     io.err.flush();

@@ -3,11 +3,38 @@
 #include "SecretReader.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// A quote's PDF page is drawn with QtGui's painter, which needs the font database of a GUI
+// application; every other command stays a plain core application that starts faster.
+bool drawsPages(int argc, char *argv[]) {
+    if (argc < 2 || std::strcmp(argv[1], "quote") != 0)
+        return false;
+    for (int i = 2; i < argc; ++i)
+        if (std::strcmp(argv[i], "pdf") == 0 || std::strcmp(argv[i], "--format=pdf") == 0)
+            return true;
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (drawsPages(argc, argv)) {
+        // Offscreen: a command line needs no display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication &app = *application;
     // The same name as the window program, so both find the same per-user folder.
     QCoreApplication::setApplicationName(QStringLiteral("ledestimate"));
     QTextStream in(stdin);

@@ -1,0 +1,162 @@
+#include "AppSettings.h"
+#include "CliCommands.h"
+#include "EstimateRun.h"
+#include "ModuleLookup.h"
+#include "ModuleStore.h"
+#include "PriceStore.h"
+#include "QuoteNumber.h"
+#include "QuotePdf.h"
+#include "QuoteText.h"
+#include "QuoteWorkbook.h"
+#include "SaveFile.h"
+
+#include <QDate>
+#include <QTextStream>
+
+namespace {
+
+const QString command = QStringLiteral("quote");
+
+enum class QuoteFormat { Text, Json, Csv, Pdf, Xlsx };
+
+std::optional<QuoteFormat> quoteFormat(const QString &word) {
+    static const QHash<QString, QuoteFormat> formats{
+        {QStringLiteral("text"), QuoteFormat::Text}, {QStringLiteral("json"), QuoteFormat::Json},
+        {QStringLiteral("csv"), QuoteFormat::Csv},   {QStringLiteral("pdf"), QuoteFormat::Pdf},
+        {QStringLiteral("xlsx"), QuoteFormat::Xlsx},
+    };
+    const auto found = formats.constFind(word);
+    if (found == formats.cend())
+        return std::nullopt;
+    return *found;
+}
+
+// The rate an option sets for this quote, or the price list's.
+std::optional<QString> applyRate(const ParsedOptions &options, const QString &name,
+                                 BasisPoints &rate) {
+    if (!options.has(name))
+        return std::nullopt;
+    const auto read = RateFromPercentText(options.value(name), QStringLiteral("--") + name);
+    if (!read)
+        return read.notice().text;
+    rate = *read;
+    return std::nullopt;
+}
+
+} // namespace
+
+int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvironment &env) {
+    static const QList<KnownOption> known = [] {
+        QList<KnownOption> list = EstimateOptions();
+        list << KnownOption{QStringLiteral("format"), 1, OptionValues::Text}
+             << KnownOption{QStringLiteral("data"), 1, OptionValues::Text}
+             << KnownOption{QStringLiteral("settings"), 1, OptionValues::Text}
+             << KnownOption{QStringLiteral("output"), 1, OptionValues::Text}
+             << KnownOption{QStringLiteral("customer"), 1, OptionValues::Text}
+             << KnownOption{QStringLiteral("project"), 1, OptionValues::Text}
+             << KnownOption{QStringLiteral("number"), 1, OptionValues::Text}
+             << KnownOption{QStringLiteral("spare-rate"), 1, OptionValues::Number}
+             << KnownOption{QStringLiteral("markup"), 1, OptionValues::Number}
+             << KnownOption{QStringLiteral("tax"), 1, OptionValues::Number}
+             << KnownOption{QStringLiteral("steel-kg"), 1, OptionValues::Number};
+        return list;
+    }();
+    // "-o FILE" is the usual short form of the output file.
+    QStringList args = givenArgs;
+    for (QString &arg : args)
+        if (arg == QLatin1String("-o"))
+            arg = QStringLiteral("--output");
+
+    ParsedOptions options;
+    if (auto done = ParseCommandOptions(args, known, command, io, options))
+        return *done;
+    EstimateRequest request;
+    if (auto fault = RequestFromOptions(options, request))
+        return ReportUsageError(io, command, *fault);
+    const auto format = quoteFormat(options.value(QStringLiteral("format"), "text"));
+    if (!format)
+        return ReportUsageError(
+            io, command, QStringLiteral("选项 --format 只接受 text、json、csv、pdf 或 xlsx"));
+    const QString output = options.value(QStringLiteral("output"));
+    const bool toFile = *format == QuoteFormat::Pdf || *format == QuoteFormat::Xlsx;
+    if (toFile && output.isEmpty())
+        return ReportUsageError(io, command, QStringLiteral("pdf 和 xlsx 要用 -o 文件 指定输出"));
+
+    const QString dataPath = options.value(QStringLiteral("data"), env.dataPath);
+    ModuleStore store(dataPath);
+    if (!OpenModuleTable(store, io, command))
+        return ExitCode::Failure;
+    ModuleLookup lookup(store);
+    const EstimateResult estimate = RunEstimate(request, lookup.finder());
+    if (!lookup.lastError().isEmpty())
+        return ReportFailure(io, command,
+                             QStringLiteral("读不出模组参数表：%1").arg(lookup.lastError()));
+    if (estimate.failed())
+        return ReportFailure(io, command, *estimate.failure);
+
+    PriceStore prices(dataPath);
+    if (auto opened = prices.open(); !opened)
+        return ReportFailure(io, command, opened.notice().text);
+    auto priceList = prices.load();
+    if (!priceList)
+        return ReportFailure(io, command, priceList.notice().text);
+
+    QuoteRequest quoteRequest;
+    quoteRequest.texts = estimate.texts;
+    quoteRequest.module = lookup.find(request.moduleName);
+    quoteRequest.prices = *priceList;
+    quoteRequest.rates = RatesOf(*priceList);
+    for (const auto &[name, rate] :
+         {std::pair{QStringLiteral("spare-rate"), &quoteRequest.rates.spareRate},
+          std::pair{QStringLiteral("markup"), &quoteRequest.rates.markupRate},
+          std::pair{QStringLiteral("tax"), &quoteRequest.rates.taxRate}})
+        if (auto fault = applyRate(options, name, *rate))
+            return ReportUsageError(io, command, *fault);
+    quoteRequest.steelKilograms = options.value(QStringLiteral("steel-kg"));
+
+    const QDate today = QDate::currentDate();
+    QuoteHeader &header = quoteRequest.header;
+    header.customer = options.value(QStringLiteral("customer"));
+    header.project = options.value(QStringLiteral("project"));
+    header.date = today.toString(Qt::ISODate);
+    header.signature =
+        AppSettings(options.value(QStringLiteral("settings"), env.settingsPath)).makerSignature();
+    if (options.has(QStringLiteral("number"))) {
+        header.number = options.value(QStringLiteral("number"));
+    } else {
+        auto number = TakeQuoteNumber(QuoteSequenceFolder(), today);
+        if (!number)
+            return ReportFailure(io, command, number.notice().text);
+        header.number = *number;
+    }
+
+    const auto quote = BuildQuote(quoteRequest);
+    if (!quote)
+        return ReportFailure(io, command, quote.notice().text);
+
+    Result<void> saved;
+    switch (*format) {
+    case QuoteFormat::Text:
+        io.out << QuotePlainText(*quote);
+        break;
+    case QuoteFormat::Json:
+        io.out << QString::fromUtf8(QuoteJson(*quote));
+        break;
+    case QuoteFormat::Csv:
+        if (output.isEmpty())
+            // The byte-order mark as a character: the stream writes UTF-8 itself.
+            io.out << QChar(0xFEFF) << QString::fromUtf8(QuoteCsv(*quote).mid(3));
+        else
+            saved = SaveBytes(output, QuoteCsv(*quote));
+        break;
+    case QuoteFormat::Pdf:
+        saved = SaveQuotePdf(*quote, output);
+        break;
+    case QuoteFormat::Xlsx:
+        saved = SaveQuoteWorkbook(*quote, output);
+        break;
+    }
+    if (!saved)
+        return ReportFailure(io, command, saved.notice().text);
+    return ExitCode::Success;
+}

@@ -1,0 +1,155 @@
+#include "QuoteText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString csvCell(const QString &cell) {
+    if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') &&
+        !cell.contains(u'\r'))
+        return cell;
+    QString quoted = cell;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+// Terminal columns: CJK characters take two cells.
+int displayWidth(const QString &text) {
+    int width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x1100 ? 2 : 1;
+    return width;
+}
+
+QJsonValue decimalValue(const std::optional<Decimal> &value) {
+    if (!value)
+        return QJsonValue::Null;
+    return DecimalText(*value).toDouble();
+}
+
+QJsonValue moneyValue(const std::optional<Fen> &value) {
+    if (!value)
+        return QJsonValue::Null;
+    return YuanText(*value, false).toDouble();
+}
+
+} // namespace
+
+QList<QStringList> QuoteRows(const Quote &quote, bool separators) {
+    QList<QStringList> rows;
+    rows << QStringList{QStringLiteral("报价单")};
+    rows << QStringList{QStringLiteral("客户"), quote.header.customer}
+         << QStringList{QStringLiteral("项目"), quote.header.project}
+         << QStringList{QStringLiteral("日期"), quote.header.date}
+         << QStringList{QStringLiteral("报价编号"), quote.header.number};
+    rows << QStringList();
+    for (const SummaryEntry &entry : quote.summary)
+        rows << QStringList{entry.label, entry.text};
+    rows << QStringList();
+    rows << QuoteColumnTitles();
+    for (const QuoteLine &line : quote.lines)
+        rows << QuoteLineCells(line, separators);
+    rows << QStringList();
+    for (const SummaryEntry &entry : QuoteTotals(quote, separators))
+        rows << QStringList{entry.label, entry.text};
+    for (const QString &warning : quote.warnings)
+        rows << QStringList{QStringLiteral("注意"), warning};
+    if (!quote.header.signature.isEmpty())
+        rows << QStringList{QStringLiteral("报价单位"), quote.header.signature};
+    return rows;
+}
+
+QByteArray QuoteCsv(const Quote &quote) {
+    QString text;
+    for (const QStringList &row : QuoteRows(quote, false)) {
+        QStringList cells;
+        for (const QString &cell : row)
+            cells << csvCell(cell);
+        text += cells.join(u',') + QStringLiteral("\r\n");
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString QuoteTabText(const Quote &quote) {
+    QString text;
+    for (QStringList row : QuoteRows(quote, false)) {
+        // A tab or line break inside a cell would split it on pasting.
+        for (QString &cell : row)
+            cell.replace(u'\t', u' ').replace(u'\n', u' ').remove(u'\r');
+        text += row.join(u'\t') + u'\n';
+    }
+    return text;
+}
+
+QString QuotePlainText(const Quote &quote) {
+    const QList<QStringList> rows = QuoteRows(quote, true);
+    // Columns are as wide as their widest cell among the line items, which start at the titles.
+    const QStringList titles = QuoteColumnTitles();
+    QList<int> widths(titles.size(), 0);
+    const qsizetype firstItem = rows.indexOf(titles);
+    for (qsizetype r = firstItem; r >= 0 && r <= firstItem + quote.lines.size(); ++r)
+        for (qsizetype c = 0; c < rows[r].size(); ++c)
+            widths[c] = std::max(widths[c], displayWidth(rows[r][c]));
+    QString text;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const bool item = firstItem >= 0 && r >= firstItem && r <= firstItem + quote.lines.size();
+        QString line;
+        for (qsizetype c = 0; c < rows[r].size(); ++c) {
+            const QString &cell = rows[r][c];
+            if (!item) {
+                line += c == 0 ? cell + QStringLiteral("：") : cell;
+                continue;
+            }
+            const QString padding(widths[c] - displayWidth(cell), u' ');
+            // Quantities and money read right-aligned.
+            line += c >= 2 && c != 5 ? padding + cell : cell + padding;
+            line += QStringLiteral("  ");
+        }
+        text += line.trimmed().isEmpty() ? QString() : line.trimmed();
+        text += u'\n';
+    }
+    return text;
+}
+
+QByteArray QuoteJson(const Quote &quote) {
+    QJsonObject header{{QStringLiteral("customer"), quote.header.customer},
+                       {QStringLiteral("project"), quote.header.project},
+                       {QStringLiteral("date"), quote.header.date},
+                       {QStringLiteral("number"), quote.header.number},
+                       {QStringLiteral("signature"), quote.header.signature}};
+    QJsonArray summary;
+    for (const SummaryEntry &entry : quote.summary)
+        summary.append(QJsonObject{{QStringLiteral("label"), entry.label},
+                                   {QStringLiteral("text"), entry.text}});
+    QJsonArray lines;
+    for (const QuoteLine &line : quote.lines)
+        lines.append(QJsonObject{{QStringLiteral("item"), line.name},
+                                 {QStringLiteral("detail"), line.detail},
+                                 {QStringLiteral("quantity"), decimalValue(line.theoretical)},
+                                 {QStringLiteral("spare"), decimalValue(line.spare)},
+                                 {QStringLiteral("shipped"), decimalValue(line.shipped)},
+                                 {QStringLiteral("unit"), line.unit},
+                                 {QStringLiteral("unitPrice"), moneyValue(line.unitPrice)},
+                                 {QStringLiteral("amount"), moneyValue(line.amount)},
+                                 {QStringLiteral("note"), line.note}});
+    const QJsonObject totals{
+        {QStringLiteral("subtotal"), moneyValue(quote.subtotal)},
+        {QStringLiteral("markup"), moneyValue(quote.markup)},
+        {QStringLiteral("tax"), moneyValue(quote.tax)},
+        {QStringLiteral("total"), moneyValue(quote.total)},
+        {QStringLiteral("totalWeightKg"),
+         quote.totalGrams ? QJsonValue(KilogramText(*quote.totalGrams).toDouble())
+                          : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("spareRatePercent"), PercentText(quote.rates.spareRate).toDouble()},
+        {QStringLiteral("markupRatePercent"), PercentText(quote.rates.markupRate).toDouble()},
+        {QStringLiteral("taxRatePercent"), PercentText(quote.rates.taxRate).toDouble()}};
+    const QJsonObject root{
+        {QStringLiteral("header"), header},
+        {QStringLiteral("summary"), summary},
+        {QStringLiteral("lines"), lines},
+        {QStringLiteral("totals"), totals},
+        {QStringLiteral("warnings"), QJsonArray::fromStringList(quote.warnings)}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}

@@ -1,0 +1,38 @@
+#include "QuotePdf.h"
+
+#include "QuotePage.h"
+#include "SaveFile.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace {
+constexpr int dotsPerInch = 300;
+constexpr double marginMm = 15;
+} // namespace
+
+QByteArray QuotePdfBytes(const Quote &quote) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(dotsPerInch);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(marginMm, marginMm, marginMm, marginMm),
+                                         QPageLayout::Millimeter));
+        writer.setTitle(QStringLiteral("报价单 %1").arg(quote.header.number));
+        writer.setCreator(QStringLiteral("ledestimate"));
+        QPainter painter(&writer);
+        const QRectF page = writer.pageLayout().paintRectPixels(dotsPerInch);
+        PaintQuotePage(painter, QRectF(QPointF(0, 0), page.size()), dotsPerInch / 25.4, quote);
+    }
+    return bytes;
+}
+
+Result<void> SaveQuotePdf(const Quote &quote, const QString &path) {
+    return SaveBytes(path, QuotePdfBytes(quote));
+}

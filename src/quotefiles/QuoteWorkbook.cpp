@@ -1,0 +1,192 @@
+#include "QuoteWorkbook.h"
+
+#include "QuoteText.h"
+#include "SaveFile.h"
+
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+namespace {
+
+QByteArray utf8(const QString &text) {
+    return text.toUtf8();
+}
+
+double yuan(Fen amount) {
+    return double(amount) / 100.0;
+}
+
+QString cellName(int row, int column) {
+    return QString(QChar(u'A' + column)) + QString::number(row + 1);
+}
+
+// Column letters of the line items.
+constexpr int shippedColumn = 4;
+constexpr int priceColumn = 6;
+constexpr int amountColumn = 7;
+
+class SheetWriter {
+public:
+    explicit SheetWriter(lxw_workbook *book) {
+        sheet_ = workbook_add_worksheet(book, utf8(QStringLiteral("报价单")).constData());
+        money_ = workbook_add_format(book);
+        format_set_num_format(money_, "#,##0.00");
+        bold_ = workbook_add_format(book);
+        format_set_bold(bold_);
+        boldMoney_ = workbook_add_format(book);
+        format_set_bold(boldMoney_);
+        format_set_num_format(boldMoney_, "#,##0.00");
+        worksheet_set_column(sheet_, 0, 0, 16, nullptr);
+        worksheet_set_column(sheet_, 1, 1, 28, nullptr);
+        worksheet_set_column(sheet_, 2, 7, 12, nullptr);
+    }
+
+    void text(int row, int column, const QString &text, lxw_format *format = nullptr) {
+        if (text.isEmpty())
+            return;
+        note(worksheet_write_string(sheet_, row, column, utf8(text).constData(), format));
+    }
+    void number(int row, int column, double value, lxw_format *format = nullptr) {
+        note(worksheet_write_number(sheet_, row, column, value, format));
+    }
+    void formula(int row, int column, const QString &formula, double value, lxw_format *format) {
+        note(worksheet_write_formula_num(sheet_, row, column, utf8(formula).constData(), format,
+                                         value));
+    }
+
+    lxw_format *money() const { return money_; }
+    lxw_format *bold() const { return bold_; }
+    lxw_format *boldMoney() const { return boldMoney_; }
+    lxw_error firstError() const { return error_; }
+
+private:
+    void note(lxw_error error) {
+        if (error_ == LXW_NO_ERROR)
+            error_ = error;
+    }
+
+    lxw_worksheet *sheet_ = nullptr;
+    lxw_format *money_ = nullptr;
+    lxw_format *bold_ = nullptr;
+    lxw_format *boldMoney_ = nullptr;
+    lxw_error error_ = LXW_NO_ERROR;
+};
+
+void writeSheet(SheetWriter &sheet, const Quote &quote) {
+    int row = 0;
+    sheet.text(row++, 0, QStringLiteral("报价单"), sheet.bold());
+    const QList<SummaryEntry> header = {{QStringLiteral("客户"), quote.header.customer},
+                                        {QStringLiteral("项目"), quote.header.project},
+                                        {QStringLiteral("日期"), quote.header.date},
+                                        {QStringLiteral("报价编号"), quote.header.number}};
+    for (const SummaryEntry &entry : header + QList<SummaryEntry>{{}} + quote.summary) {
+        sheet.text(row, 0, entry.label);
+        sheet.text(row, 1, entry.text);
+        ++row;
+    }
+    ++row;
+    const QStringList titles = QuoteColumnTitles();
+    for (int c = 0; c < titles.size(); ++c)
+        sheet.text(row, c, titles[c], sheet.bold());
+    ++row;
+
+    const int firstItem = row;
+    for (const QuoteLine &line : quote.lines) {
+        const QStringList cells = QuoteLineCells(line, false);
+        sheet.text(row, 0, cells[0]);
+        sheet.text(row, 1, cells[1]);
+        if (line.theoretical) {
+            sheet.number(row, 2, DecimalText(*line.theoretical).toDouble());
+            sheet.number(row, 3, DecimalText(line.spare).toDouble());
+        } else {
+            sheet.text(row, 2, line.note);
+        }
+        if (line.shipped)
+            sheet.number(row, shippedColumn, DecimalText(*line.shipped).toDouble());
+        sheet.text(row, 5, line.unit);
+        if (line.unitPrice)
+            sheet.number(row, priceColumn, yuan(*line.unitPrice), sheet.money());
+        // A line without a quantity has no amount to compute; an unpriced line computes to 0
+        // once someone types its price into the sheet.
+        if (line.shipped)
+            sheet.formula(row, amountColumn,
+                          QStringLiteral("=ROUND(%1*%2,2)")
+                              .arg(cellName(row, shippedColumn), cellName(row, priceColumn)),
+                          yuan(line.amount.value_or(0)), sheet.money());
+        ++row;
+    }
+    const int lastItem = row - 1;
+    ++row;
+
+    const QList<SummaryEntry> totals = QuoteTotals(quote, false);
+    const int subtotalRow = row;
+    const int markupRateRow = row + 5;
+    const int taxRateRow = row + 6;
+    const QString subtotal = cellName(subtotalRow, amountColumn);
+    const QString markup = cellName(subtotalRow + 1, amountColumn);
+    const QString tax = cellName(subtotalRow + 2, amountColumn);
+    const QString markupRate = cellName(markupRateRow, amountColumn);
+    const QString taxRate = cellName(taxRateRow, amountColumn);
+    const struct {
+        QString formula;
+        Fen value;
+    } sums[] = {
+        {QStringLiteral("=SUM(%1:%2)")
+             .arg(cellName(firstItem, amountColumn), cellName(lastItem, amountColumn)),
+         quote.subtotal},
+        {QStringLiteral("=ROUND(%1*%2/100,2)").arg(subtotal, markupRate), quote.markup},
+        {QStringLiteral("=ROUND((%1+%2)*%3/100,2)").arg(subtotal, markup, taxRate), quote.tax},
+        {QStringLiteral("=%1+%2+%3").arg(subtotal, markup, tax), quote.total},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const bool grand = i == 3;
+        sheet.text(row, amountColumn - 1, totals[i].label, grand ? sheet.bold() : nullptr);
+        sheet.formula(row, amountColumn, sums[i].formula, yuan(sums[i].value),
+                      grand ? sheet.boldMoney() : sheet.money());
+        ++row;
+    }
+    sheet.text(row, amountColumn - 1, totals[4].label);
+    if (quote.totalGrams)
+        sheet.number(row, amountColumn, KilogramText(*quote.totalGrams).toDouble());
+    ++row;
+    // The rates the totals use, as percentages the estimator can change in the sheet.
+    sheet.text(row, amountColumn - 1, QStringLiteral("利润率(%)"));
+    sheet.number(row, amountColumn, PercentText(quote.rates.markupRate).toDouble());
+    ++row;
+    sheet.text(row, amountColumn - 1, QStringLiteral("税率(%)"));
+    sheet.number(row, amountColumn, PercentText(quote.rates.taxRate).toDouble());
+    ++row;
+    sheet.text(row, amountColumn - 1, QStringLiteral("备件率(%)"));
+    sheet.number(row, amountColumn, PercentText(quote.rates.spareRate).toDouble());
+    row += 2;
+    for (const QString &warning : quote.warnings) {
+        sheet.text(row, 0, QStringLiteral("注意"));
+        sheet.text(row, 1, warning);
+        ++row;
+    }
+    if (!quote.header.signature.isEmpty()) {
+        sheet.text(row, 0, QStringLiteral("报价单位"));
+        sheet.text(row, 1, quote.header.signature);
+    }
+}
+
+} // namespace
+
+Result<void> SaveQuoteWorkbook(const Quote &quote, const QString &path) {
+    return SaveThrough(path, [&quote, &path](const QString &temporaryPath) -> Result<void> {
+        lxw_workbook *book = workbook_new(QFile::encodeName(temporaryPath).constData());
+        if (book == nullptr)
+            return NoticeText(QStringLiteral("「%1」没有保存：无法创建工作簿。").arg(path));
+        SheetWriter sheet(book);
+        writeSheet(sheet, quote);
+        const lxw_error written = sheet.firstError();
+        // workbook_close() writes the file and frees the book in every case.
+        const lxw_error closed = workbook_close(book);
+        const lxw_error error = written != LXW_NO_ERROR ? written : closed;
+        if (error != LXW_NO_ERROR)
+            return NoticeText(QStringLiteral("「%1」没有保存：%2")
+                                  .arg(path, QString::fromUtf8(lxw_strerror(error))));
+        return {};
+    });
+}

@@ -1,0 +1,243 @@
+// `quote` and `prices` of the command line, in-process on a temporary table, and the real
+// program for the PDF, which needs its GUI application.
+#include "AppSettings.h"
+#include "CliTestSupport.h"
+#include "FixtureTable.h"
+#include "ParseNumber.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString module = QStringLiteral("室内全彩P10");
+const QString editorPassword = QStringLiteral("口令 1");
+
+// Every row of every table, read beside the program, to show what a command changed.
+QStringList tableDump(const QString &path, const QString &table) {
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "dump");
+        db.setDatabaseName(path);
+        if (!db.open())
+            return {QStringLiteral("cannot open")};
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("select * from %1 order by 1, 2").arg(table)))
+            return {QStringLiteral("no table")};
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; query.value(i).isValid(); ++i)
+                values << query.value(i).toString();
+            rows << values.join(u'|');
+        }
+    }
+    QSqlDatabase::removeDatabase("dump");
+    return rows;
+}
+
+QJsonObject jsonOf(const QString &text) {
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+} // namespace
+
+class CliQuoteTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void quoteReadsTheEstimatesFigures();
+    void ratesAndSteelFromOptions();
+    void usageFaults_data();
+    void usageFaults();
+    void importSetsPricesInOneGo_data();
+    void importSetsPricesInOneGo();
+    void moduleTableIsNeverWritten();
+    void realProgramWritesPdfAndWorkbook();
+
+private:
+    CliRunResult run(const QStringList &args) { return RunCliInProcess(args, environment_); }
+    CliRunResult importPrices(const QByteArray &csv, const QString &password) {
+        QFile file(dir_.filePath(QStringLiteral("prices.csv")));
+        file.open(QIODevice::WriteOnly);
+        file.write(csv);
+        file.close();
+        secrets_.answers = QStringList{password};
+        return run({"prices", "--import", file.fileName()});
+    }
+
+    QTemporaryDir dir_;
+    QString tablePath_;
+    ScriptedSecrets secrets_;
+    CliEnvironment environment_;
+};
+
+void CliQuoteTest::initTestCase() {
+    // The quote-number sequence goes to a test folder, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(dir_.isValid());
+    tablePath_ = CreateFixtureTable(dir_.path(), {FixtureModule("室内", "全彩", "P10", 10),
+                                                  FixtureModule("户外", "全彩", "P16", 16)});
+    QVERIFY(!tablePath_.isEmpty());
+    environment_ = {tablePath_, dir_.filePath("ledestimate.ini"), &secrets_};
+    AppSettings settings(environment_.settingsPath);
+    QString error;
+    QVERIFY2(settings.setPassword(GateId::Editor, editorPassword, &error), qPrintable(error));
+}
+
+void CliQuoteTest::quoteReadsTheEstimatesFigures() {
+    const QStringList screen{"--module", module, "--metres", "5", "3", "--card", "NOVA"};
+    const CliRunResult estimate =
+        run(QStringList{"estimate"} + screen + QStringList{"--format", "json"});
+    QCOMPARE(estimate.exitCode, 0);
+    QHash<QString, QString> fields;
+    for (const QJsonValue &field : jsonOf(estimate.out)[QStringLiteral("fields")].toArray())
+        fields.insert(field[QStringLiteral("control")].toString(),
+                      field[QStringLiteral("text")].toString());
+
+    const CliRunResult quote = run(QStringList{"quote"} + screen + QStringList{"--format", "json"});
+    QVERIFY2(quote.exitCode == 0, qPrintable(quote.err));
+    const QJsonArray lines = jsonOf(quote.out)[QStringLiteral("lines")].toArray();
+    // The quantity of each estimated line is the number its field shows.
+    const QList<std::pair<int, QString>> sources = {{0, "Text2(11)"}, {1, "Text2(13)"},
+                                                    {2, "Text6(3)"},  {3, "Text6(0)"},
+                                                    {4, "Text8(4)"},  {6, "Text2(2)"}};
+    for (const auto &[line, control] : sources) {
+        QVERIFY2(fields.contains(control), qPrintable(control));
+        QCOMPARE(lines[line][QStringLiteral("quantity")].toDouble(),
+                 ParseNumber(fields.value(control)));
+    }
+    // No price list yet: quantities with empty prices and a zero total.
+    QVERIFY(lines[0][QStringLiteral("unitPrice")].isNull());
+    QCOMPARE(jsonOf(quote.out)[QStringLiteral("totals")][QStringLiteral("total")].toDouble(), 0.0);
+    QVERIFY(
+        jsonOf(quote.out)[QStringLiteral("header")][QStringLiteral("number")].toString().contains(
+            u'-'));
+}
+
+void CliQuoteTest::ratesAndSteelFromOptions() {
+    const CliRunResult quote =
+        run({"quote", "--module", module, "--modules", "10", "10", "--spare-rate", "0",
+             "--steel-kg", "250", "--customer", "客户甲", "--number", "Q-1", "--format", "csv"});
+    QVERIFY2(quote.exitCode == 0, qPrintable(quote.err));
+    QVERIFY(quote.out.startsWith(QChar(0xFEFF)));
+    QVERIFY(quote.out.contains(QStringLiteral("客户,客户甲")));
+    QVERIFY(quote.out.contains(QStringLiteral("报价编号,Q-1")));
+    // 100 modules without spares; the typed steel without spares.
+    QVERIFY2(quote.out.contains(QStringLiteral("单元模组,室内全彩P10,100,0,100,块")),
+             qPrintable(quote.out));
+    QVERIFY(quote.out.contains(QStringLiteral("钢结构,,250,0,250,公斤")));
+}
+
+void CliQuoteTest::usageFaults_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("named");
+    const QStringList screen{"quote", "--module", module, "--metres", "5", "3"};
+    QTest::addRow("pdf without a file") << screen + QStringList{"--format", "pdf"} << 2 << "-o";
+    QTest::addRow("unknown format") << screen + QStringList{"--format", "doc"} << 2 << "--format";
+    QTest::addRow("rate with three decimals")
+        << screen + QStringList{"--tax", "13.125"} << 2 << "--tax";
+    QTest::addRow("negative markup") << screen + QStringList{"--markup", "-5"} << 2 << "--markup";
+    QTest::addRow("negative steel") << screen + QStringList{"--steel-kg", "-1"} << 1 << "钢结构";
+    QTest::addRow("unknown module")
+        << QStringList{"quote", "--module", "无此模组", "--metres", "5", "3"} << 1 << "无此模组";
+    QTest::addRow("unwritable folder")
+        << screen + QStringList{"--format", "csv", "-o", "/无此文件夹/q.csv"} << 1 << "无此文件夹";
+}
+
+void CliQuoteTest::usageFaults() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, named);
+    const CliRunResult result = run(args);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.err.contains(named), qPrintable(result.err));
+    QCOMPARE(result.err.count(u'\n'), 1);
+}
+
+void CliQuoteTest::importSetsPricesInOneGo_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("named");
+    const QByteArray good = "module,单价,重量\n室内全彩p10,120.5,0.45\n户外全彩P16,300,\n";
+    QTest::addRow("wrong password") << good << "guess" << 1 << "密码";
+    QTest::addRow("bad price in row 3")
+        << QByteArray("module,单价,重量\n室内全彩P10,99,1\n户外全彩P16,3.001,1\n") << editorPassword
+        << 1 << "第 3 行";
+    QTest::addRow("unknown module in row 1")
+        << QByteArray("没有的模组,1,1\n") << editorPassword << 1 << "第 1 行";
+    QTest::addRow("two columns") << QByteArray("室内全彩P10,1\n") << editorPassword << 1 << "三列";
+    QTest::addRow("good file") << good << editorPassword << 0 << "";
+}
+
+void CliQuoteTest::importSetsPricesInOneGo() {
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, password);
+    QFETCH(int, exitCode);
+    QFETCH(QString, named);
+    const QStringList before = tableDump(tablePath_, QStringLiteral("单价表"));
+    const CliRunResult result = importPrices(csv, password);
+    QCOMPARE(result.exitCode, exitCode);
+    if (exitCode != 0) {
+        QVERIFY2(result.err.contains(named), qPrintable(result.err));
+        QCOMPARE(tableDump(tablePath_, QStringLiteral("单价表")), before);
+        return;
+    }
+    // Stored under the table's own spelling of the name, and quoted from there.
+    const CliRunResult listed = run({"prices", "--format", "csv"});
+    QVERIFY(listed.out.contains(QStringLiteral("模组,室内全彩P10,120.50,0.45")));
+    QVERIFY(listed.out.contains(QStringLiteral("模组,户外全彩P16,300.00,\n")));
+    const CliRunResult quote = run({"quote", "--module", module, "--modules", "10", "10",
+                                    "--number", "Q-2", "--format", "json"});
+    const QJsonObject totals = jsonOf(quote.out)[QStringLiteral("totals")].toObject();
+    // 103 modules × 120.50 and 103 × 0.45 kg.
+    QCOMPARE(totals[QStringLiteral("subtotal")].toDouble(), 12411.5);
+    QCOMPARE(totals[QStringLiteral("totalWeightKg")].toDouble(), 46.35);
+}
+
+void CliQuoteTest::moduleTableIsNeverWritten() {
+    const QStringList before = tableDump(tablePath_, QStringLiteral("单元模组参数表"));
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(run({"quote", "--module", module, "--metres", "5", "3", "--number", "Q"}).exitCode, 0);
+    QCOMPARE(importPrices("室内全彩P10,1,1\n", editorPassword).exitCode, 0);
+    QCOMPARE(tableDump(tablePath_, QStringLiteral("单元模组参数表")), before);
+}
+
+void CliQuoteTest::realProgramWritesPdfAndWorkbook() {
+    for (const QString &format : {QStringLiteral("pdf"), QStringLiteral("xlsx")}) {
+        const QString output = dir_.filePath(QStringLiteral("报价单.") + format);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(LEDESTIMATE_CLI_PATH),
+                      {"quote", "--module", module, "--metres", "5", "3", "--data", tablePath_,
+                       "--settings", environment_.settingsPath, "--format", format, "-o", output});
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        QVERIFY(QFileInfo(output).size() > 1000);
+    }
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {dir_.filePath(QStringLiteral("报价单.pdf")), "-"});
+    QVERIFY(text.waitForFinished(60000));
+    // Qt maps glyphs that CJK fonts share with the Kangxi radicals to the radicals in the
+    // PDF's text layer; compatibility normalisation reads them back as the ideographs shown.
+    const QString pdf =
+        QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    QVERIFY2(pdf.contains(QStringLiteral("合计")) && pdf.contains(module) &&
+                 pdf.contains(QStringLiteral("单元模组")),
+             qPrintable(pdf));
+}
+
+QTEST_GUILESS_MAIN(CliQuoteTest)
+#include "tst_cli_quote.moc"

@@ -1,0 +1,232 @@
+// The quote's files read back by real readers: pdftotext and pdffonts for the PDF, openpyxl for
+// the workbook, Python's csv module for the CSV.
+#include "QuotePdf.h"
+#include "QuoteText.h"
+#include "QuoteWorkbook.h"
+#include "SaveFile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+Quote sampleQuote() {
+    QuoteRequest request;
+    request.texts = {
+        {QStringLiteral("Combo1"), QStringLiteral("室内全彩P4")},
+        {QStringLiteral("Text2(0)"), QStringLiteral("2.56")},
+        {QStringLiteral("Text2(1)"), QStringLiteral("0.96")},
+        {QStringLiteral("Text2(2)"), QStringLiteral("2.4576")},
+        {QStringLiteral("Text2(11)"), QStringLiteral("1000")},
+        {QStringLiteral("Text2(12)"), QStringLiteral("5V40A")},
+        {QStringLiteral("Text2(13)"), QStringLiteral("90")},
+        {QStringLiteral("Text2(15)"), QStringLiteral("20.2")},
+        {QStringLiteral("Text2(16)"), QStringLiteral("4")},
+        {QStringLiteral("Text6(0)"), QStringLiteral("2")},
+        {QStringLiteral("Text6(3)"), QStringLiteral("30")},
+        {QStringLiteral("Text8(4)"), QStringLiteral("2.675")},
+    };
+    request.prices.modules.insert(QStringLiteral("室内全彩P4"), ModulePrice{12050, 450});
+    request.prices.supplies.insert(QStringLiteral("5V40A"), 3500);
+    request.prices.fixed = {15000, 90000, 100, 850, 2000, 50000};
+    request.rates = QuoteRates{300, 1000, 1300};
+    request.steelKilograms = QStringLiteral("120.5");
+    request.header = {QStringLiteral("深圳某某公司"), QStringLiteral("大堂屏"),
+                      QStringLiteral("2026-12-13"), QStringLiteral("20261213-0007"),
+                      QStringLiteral("某某光电")};
+    auto quote = BuildQuote(request);
+    if (!quote)
+        qFatal("sample quote refused");
+    return *quote;
+}
+
+// The system's Python, where Debian's python3-openpyxl is installed, rather than whichever
+// python3 a user's PATH finds first.
+QString debianPython() {
+    return QStringLiteral("/usr/bin/python3");
+}
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QString &program, const QStringList &args) {
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class QuoteFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pdfHoldsEveryLineAndTheTotal();
+    void workbookHoldsFormulasAndValues();
+    void csvRoundTrips();
+    void failedSavesLeaveNoHalfFile();
+
+private:
+    QTemporaryDir dir_;
+    Quote quote_;
+};
+
+void QuoteFilesTest::initTestCase() {
+    QVERIFY(dir_.isValid());
+    quote_ = sampleQuote();
+    for (const char *tool : {"pdftotext", "pdffonts", "pdfinfo"})
+        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
+}
+
+void QuoteFilesTest::pdfHoldsEveryLineAndTheTotal() {
+    const QString path = dir_.filePath(QStringLiteral("报价单.pdf"));
+    const auto saved = SaveQuotePdf(quote_, path);
+    QVERIFY2(saved.ok(), qPrintable(saved.ok() ? QString() : saved.notice().text));
+
+    const Run info = run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    QVERIFY(info.out.contains(QStringLiteral("595.276 x 841.89")) ||
+            info.out.contains(QStringLiteral("A4")));
+
+    const Run text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
+    QCOMPARE(text.exitCode, 0);
+    // Each line item on one text line with its amount, so the figures sit on their rows.
+    // Qt maps glyphs that CJK fonts share with the Kangxi radicals (小, 目, 金, ...) to the
+    // radicals in the PDF's text layer; compatibility normalisation reads them back as the
+    // ideographs shown.
+    const QString shownText = text.out.normalized(QString::NormalizationForm_KC);
+    const QStringList lines = shownText.split(u'\n');
+    for (const QuoteLine &line : quote_.lines) {
+        const QString amount = YuanText(*line.amount, true);
+        const bool found = std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) {
+            return l.contains(line.name) && l.contains(line.detail) && l.trimmed().endsWith(amount);
+        });
+        QVERIFY2(found, qPrintable(line.name + u' ' + amount + u'\n' + shownText));
+    }
+    for (const QString &shown : {QStringLiteral("小计"), QStringLiteral("合计（元）"),
+                                 YuanText(quote_.total, true), QStringLiteral("总重量（公斤）"),
+                                 QStringLiteral("深圳某某公司"), QStringLiteral("20261213-0007")})
+        QVERIFY2(shownText.contains(shown.normalized(QString::NormalizationForm_KC)),
+                 qPrintable(shown));
+
+    // The Song face (or its Noto substitute) embedded, as a subset.
+    const Run fonts = run(QStringLiteral("pdffonts"), {path});
+    const QStringList fontLines = fonts.out.split(u'\n').mid(2);
+    QVERIFY(!fontLines.join(QString()).trimmed().isEmpty());
+    for (const QString &line : fontLines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        QVERIFY2(line.contains(QStringLiteral("CJK")), qPrintable(fonts.out));
+        // Columns: name type encoding emb sub uni ...
+        const QStringList columns = line.split(u' ', Qt::SkipEmptyParts);
+        QVERIFY2(columns.size() >= 6 && columns[columns.size() - 5] == u"yes",
+                 qPrintable(fonts.out));
+    }
+}
+
+void QuoteFilesTest::workbookHoldsFormulasAndValues() {
+    const QString path = dir_.filePath(QStringLiteral("报价单.xlsx"));
+    const auto saved = SaveQuoteWorkbook(quote_, path);
+    QVERIFY2(saved.ok(), qPrintable(saved.ok() ? QString() : saved.notice().text));
+
+    // Every formula cell as "cell<TAB>formula<TAB>stored value", and the recalculation flag.
+    const QString script = QStringLiteral(
+        "import sys, openpyxl\n"
+        "f = openpyxl.load_workbook(sys.argv[1])\n"
+        "v = openpyxl.load_workbook(sys.argv[1], data_only=True)\n"
+        "print('fullCalcOnLoad', f.calculation.fullCalcOnLoad)\n"
+        "ws, wv = f.active, v.active\n"
+        "for row in ws.iter_rows():\n"
+        "    for c in row:\n"
+        "        if isinstance(c.value, str) and c.value.startswith('='):\n"
+        "            print(c.coordinate, c.value, wv[c.coordinate].value, sep='\\t')\n"
+        "        elif c.value is not None:\n"
+        "            print(c.coordinate, 'text', c.value, sep='\\t')\n");
+    const Run read = run(debianPython(), {QStringLiteral("-c"), script, path});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    QVERIFY(read.out.contains(QStringLiteral("fullCalcOnLoad True")));
+
+    QStringList amounts;
+    QStringList sums;
+    for (const QString &line : read.out.split(u'\n')) {
+        const QStringList cells = line.split(u'\t');
+        if (cells.size() != 3 || cells[1] == u"text")
+            continue;
+        if (cells[1].startsWith(QStringLiteral("=ROUND(E")))
+            amounts << cells[1] + u'=' + QString::number(cells[2].toDouble(), 'f', 2);
+        else
+            sums << cells[1] + u'=' + QString::number(cells[2].toDouble(), 'f', 2);
+    }
+    QCOMPARE(amounts.size(), quote_.lines.size());
+    for (int i = 0; i < quote_.lines.size(); ++i) {
+        const QRegularExpression amount(
+            QStringLiteral("^=ROUND\\(E(\\d+)\\*G\\1,2\\)=%1$")
+                .arg(QRegularExpression::escape(YuanText(*quote_.lines[i].amount, false))));
+        QVERIFY2(amount.match(amounts[i]).hasMatch(), qPrintable(amounts[i]));
+    }
+    QCOMPARE(sums.size(), 4);
+    QVERIFY2(sums[0].startsWith(QStringLiteral("=SUM(H")) &&
+                 sums[0].endsWith(u'=' + YuanText(quote_.subtotal, false)),
+             qPrintable(sums[0]));
+    QVERIFY2(sums[1].endsWith(u'=' + YuanText(quote_.markup, false)), qPrintable(sums[1]));
+    QVERIFY2(sums[2].endsWith(u'=' + YuanText(quote_.tax, false)), qPrintable(sums[2]));
+    QVERIFY2(sums[3].endsWith(u'=' + YuanText(quote_.total, false)), qPrintable(sums[3]));
+    QVERIFY(read.out.contains(QStringLiteral("\ttext\t深圳某某公司")));
+}
+
+void QuoteFilesTest::csvRoundTrips() {
+    const QString path = dir_.filePath(QStringLiteral("报价单.csv"));
+    QVERIFY(SaveBytes(path, QuoteCsv(quote_)).ok());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(3) == QByteArray("\xEF\xBB\xBF"));
+
+    const QString script =
+        QStringLiteral("import sys, csv\n"
+                       "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                       "    for row in csv.reader(f):\n"
+                       "        print('\\t'.join(row))\n");
+    const Run read = run(debianPython(), {QStringLiteral("-c"), script, path});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    QCOMPARE(read.out, QuoteTabText(quote_));
+    // No thousands separators: the amounts read as numbers.
+    QVERIFY(read.out.contains(u'\t' + YuanText(quote_.total, false) + u'\n'));
+    QVERIFY(!read.out.contains(YuanText(quote_.total, true)));
+}
+
+void QuoteFilesTest::failedSavesLeaveNoHalfFile() {
+    const QString missingFolder = dir_.filePath(QStringLiteral("无此文件夹/报价单.pdf"));
+    const auto pdf = SaveQuotePdf(quote_, missingFolder);
+    QVERIFY(!pdf.ok());
+    QVERIFY2(pdf.notice().text.contains(QStringLiteral("无此文件夹")),
+             qPrintable(pdf.notice().text));
+
+    const auto sheet =
+        SaveQuoteWorkbook(quote_, dir_.filePath(QStringLiteral("无此文件夹/a.xlsx")));
+    QVERIFY(!sheet.ok());
+    QVERIFY(sheet.notice().text.contains(QStringLiteral("不存在")));
+
+    // A file in the way of the rename: the older file stays and no temporary is left behind.
+    QDir(dir_.path()).mkdir(QStringLiteral("旧"));
+    const QString blocked = dir_.filePath(QStringLiteral("旧"));
+    const auto overFolder = SaveQuoteWorkbook(quote_, blocked);
+    QVERIFY(!overFolder.ok());
+    QVERIFY(QFileInfo(blocked).isDir());
+    const QStringList left = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(std::none_of(left.cbegin(), left.cend(),
+                          [](const QString &name) { return name.startsWith(u'.'); }),
+             qPrintable(left.join(u' ')));
+}
+
+QTEST_MAIN(QuoteFilesTest)
+#include "tst_quote_files.moc"
