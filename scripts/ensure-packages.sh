@@ -16,6 +16,9 @@ ledestimate_install_check_packages=(
     desktop-file-utils dpkg-dev file qt6-translations-l10n
 )
 
+# The fuzz targets (fuzz/run.sh) are built with clang and its libFuzzer runtime.
+ledestimate_fuzz_packages=(clang libclang-rt-14-dev)
+
 ensure_packages() {
     local missing=()
     local package

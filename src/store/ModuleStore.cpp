@@ -59,6 +59,16 @@ void setError(QString *error, const QString &text) {
         *error = text;
 }
 
+// A refusal is one line on the command line and in a message box, but the engine's texts may
+// run over several: its findings on a damaged file, or a name from the file's own schema.
+QString oneLine(QString text) {
+    for (QChar &c : text)
+        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) ||
+            c == QChar(0x2028) || c == QChar(0x2029))
+            c = u' ';
+    return text;
+}
+
 QString nextConnectionName() {
     static QAtomicInt counter;
     return QStringLiteral("ModuleStore-%1").arg(counter.fetchAndAddRelaxed(1));
@@ -169,9 +179,8 @@ bool ModuleStore::openStore(QString *error) {
         db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open()) {
-            setError(
-                error,
-                QStringLiteral("无法打开数据文件「%1」：%2").arg(shownPath, db.lastError().text()));
+            setError(error, oneLine(QStringLiteral("无法打开数据文件「%1」：%2")
+                                        .arg(shownPath, db.lastError().text())));
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connectionName_);
             return false;
@@ -182,7 +191,7 @@ bool ModuleStore::openStore(QString *error) {
 
     QString problem;
     if (!checkTable(shownPath, &problem)) {
-        setError(error, problem);
+        setError(error, oneLine(problem));
         closeStore();
         return false;
     }
