@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include <sqlite3.h>
 
@@ -76,6 +77,8 @@ QWidget *plainControl(const ControlDescription &d, QWidget *parent, const QStrin
         picture->setPixmap(QPixmap::fromImage(reader.read()));
         return picture;
     }
+    case ControlKind::ScrollBar:
+        return new QScrollBar(Qt::Vertical, parent);
     }
     return nullptr;
 }
