@@ -38,7 +38,7 @@ QStringList schemaStatements() {
         QStringLiteral(
             "create index 单元模组参数表_编辑顺序 on 单元模组参数表 "
             "(显示类型 nulls first, 显示颜色 nulls first, 点间距 nulls first, 规格 nulls first, "
-                       "lower(显示屏名称) collate \"C\" nulls first, row_id)"),
+            "lower(显示屏名称) collate \"C\" nulls first, row_id)"),
         QStringLiteral("create index 单元模组参数表_显示屏名称 on 单元模组参数表 "
                        "(lower(显示屏名称) collate \"C\")"),
         QStringLiteral("create table catalogue_schema (version integer not null)"),
@@ -89,21 +89,5 @@ Result<void> CreateServerSchema(QSqlDatabase &db) {
         db.rollback();
         return failed(QStringLiteral("建立模组参数库失败"), error);
     }
-    return {};
-}
-
-Result<void> CheckServerSchema(QSqlDatabase &db) {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("select max(version) from catalogue_schema")) || !query.next()) {
-        if (query.lastError().nativeErrorCode() == ServerErrorCode::undefinedTable)
-            return NoticeText(QStringLiteral("数据库中没有模组参数库（先用 ledestimate-cli "
-                                             "catalogue init 建立）。"));
-        return failed(QStringLiteral("无法读取模组参数库的版本"), query.lastError());
-    }
-    const int version = query.value(0).toInt();
-    if (version > ServerSchemaVersion)
-        return NoticeText(QStringLiteral("模组参数库的版本（%1）比本程序新（%2），请更新程序。")
-                              .arg(version)
-                              .arg(ServerSchemaVersion));
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Result.h"
+#include "ServerConnection.h"
 
 #include <QSqlDatabase>
 
@@ -10,12 +11,6 @@
 // through lower() folding ASCII letters only, which lists rows in exactly the order SQLite's
 // BINARY and NOCASE give, whatever the database's own locale.
 
-// The schema this program writes and reads.
-inline constexpr int ServerSchemaVersion = 1;
-
 // Creates the schema in one transaction, only on a database that holds no table, view or
 // sequence of its own yet; otherwise refuses and changes nothing.
 Result<void> CreateServerSchema(QSqlDatabase &db);
-
-// Refuses a database that has no module table, or one written by a later version.
-Result<void> CheckServerSchema(QSqlDatabase &db);

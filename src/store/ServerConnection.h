@@ -14,6 +14,12 @@ class QSqlError;
 Result<QSqlDatabase> OpenServerConnection(const ServerAddress &server,
                                           const QString &connectionName);
 
+// The schema of the server catalogue this program writes and reads.
+inline constexpr int ServerSchemaVersion = 1;
+
+// Refuses a database that has no module table, or one written by a later version.
+Result<void> CheckServerSchema(QSqlDatabase &db);
+
 // The SQLSTATE codes the program tells apart.
 namespace ServerErrorCode {
 inline const QString insufficientPrivilege = QStringLiteral("42501");

@@ -3,6 +3,8 @@
 # cluster, reachable only through a Unix socket in that folder (no TCP port is opened).
 #   pg_test_server.sh start STATEFILE   starts one and writes its folder into STATEFILE
 #   pg_test_server.sh stop STATEFILE    stops it and removes its folder
+#   pg_test_server.sh halt STATEFILE    stops it and keeps its data (a server gone mid-work)
+#   pg_test_server.sh resume STATEFILE  starts a halted one again
 # initdb refuses to run as root, so under root (as in CI) the server runs as `postgres`.
 set -euo pipefail
 bin=/usr/lib/postgresql/15/bin
@@ -28,7 +30,19 @@ stop_server() {
     rm -f -- "$state"
 }
 
+start_cluster() {
+    as_server_owner "$bin/pg_ctl" -D "$1/data" -l "$1/server.log" -w -t 60 \
+        -o "-c listen_addresses='' -c unix_socket_directories='$1' -c fsync=off -c max_connections=60" \
+        start >/dev/null
+}
+
 case "$action" in
+halt)
+    as_server_owner "$bin/pg_ctl" -D "$(cat "$state")/data" -m fast -w stop >/dev/null
+    ;;
+resume)
+    start_cluster "$(cat "$state")"
+    ;;
 start)
     # One left over from a run that was killed before its cleanup.
     stop_server
@@ -41,9 +55,7 @@ start)
         cat "$dir/initdb.log" >&2
         exit 1
     fi
-    if ! as_server_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c fsync=off -c max_connections=60" \
-        start >/dev/null; then
+    if ! start_cluster "$dir"; then
         cat "$dir/server.log" >&2
         exit 1
     fi

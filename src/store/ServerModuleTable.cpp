@@ -1,0 +1,229 @@
+#include "ServerModuleTable.h"
+
+#include "RecordColumns.h"
+#include "ServerConnection.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+// The name key folds ASCII letters only (the column and the bound text both compare in "C"),
+// exactly as SQLite's NOCASE does; missing values sort first, as in SQLite. The key comes
+// last so rows equal on every key keep the order they were added in.
+const QString nameKey = QStringLiteral("lower(显示屏名称) collate \"C\" nulls first");
+const QString estimateOrderSql =
+    QStringLiteral("select row_id, 显示屏名称 from 单元模组参数表 order by 显示类型 nulls first, "
+                   "显示颜色 nulls first, 点间距 nulls first, %1, row_id")
+        .arg(nameKey);
+const QString editorOrderSql =
+    QStringLiteral("select row_id, 显示屏名称 from 单元模组参数表 order by 显示类型 nulls first, "
+                   "显示颜色 nulls first, 点间距 nulls first, 规格 nulls first, %1, row_id")
+        .arg(nameKey);
+const QString findByNameSql = QStringLiteral(
+    "select row_id, 显示屏名称 from 单元模组参数表 where lower(显示屏名称) collate \"C\" = "
+    "lower(?::text collate \"C\") order by row_id");
+
+QString columnList() {
+    return ModuleColumnNames().join(u',');
+}
+
+QString nextConnectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("ServerModuleTable-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QVariantList recordValues(const ModuleRecord &record) {
+    QVariantList values;
+    for (const auto &column : RecordColumns()) {
+        if (column.number != nullptr) {
+            const auto &number = record.*(column.number);
+            values << (number ? QVariant(*number) : QVariant(QMetaType::fromType<double>()));
+        } else {
+            const QString &text = record.*(column.text);
+            values << (text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text));
+        }
+    }
+    return values;
+}
+
+std::optional<double> numberValue(const QVariant &value) {
+    if (value.isNull())
+        return std::nullopt;
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+QString firstMissingNumber(const ModuleRecord &record) {
+    for (const auto &column : RecordColumns())
+        if (column.number != nullptr && !(record.*(column.number)).has_value())
+            return column.name;
+    return {};
+}
+
+Notice serverFailure(const QString &what, const QSqlError &error) {
+    if (IsPermissionError(error))
+        return NoticeText(
+            QStringLiteral("%1：%2").arg(StoreRefusal::noWriteRight, ServerErrorText(error)));
+    return NoticeText(QStringLiteral("%1：%2").arg(what, ServerErrorText(error)));
+}
+
+const QString notOpen = QStringLiteral("模组参数库未连接。");
+
+} // namespace
+
+ServerModuleTable::ServerModuleTable(ServerAddress server)
+    : server_(std::move(server)), connectionName_(nextConnectionName()) {}
+
+ServerModuleTable::~ServerModuleTable() {
+    close();
+}
+
+Result<void> ServerModuleTable::open() {
+    close();
+    auto db = OpenServerConnection(server_, connectionName_);
+    if (!db)
+        return db.notice();
+    database_ = *db;
+    if (auto schema = CheckServerSchema(database_); !schema) {
+        close();
+        return schema.notice();
+    }
+    return {};
+}
+
+void ServerModuleTable::close() {
+    if (database_.isValid())
+        database_.close();
+    database_ = QSqlDatabase();
+    if (QSqlDatabase::contains(connectionName_))
+        QSqlDatabase::removeDatabase(connectionName_);
+}
+
+bool ServerModuleTable::isOpen() const {
+    return database_.isOpen();
+}
+
+Result<ServerModuleTable::Listing> ServerModuleTable::listRows(RowOrder order) const {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    QSqlQuery query(database_);
+    query.setForwardOnly(true);
+    if (!query.exec(order == RowOrder::EditorOrder ? editorOrderSql : estimateOrderSql))
+        return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
+    Listing listing;
+    while (query.next()) {
+        listing.keys << query.value(0).toLongLong();
+        listing.names << query.value(1).toString();
+    }
+    return listing;
+}
+
+Result<ServerModuleTable::Listing> ServerModuleTable::findByName(const QString &name) const {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    QSqlQuery query(database_);
+    query.setForwardOnly(true);
+    if (!query.prepare(findByNameSql))
+        return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
+    query.addBindValue(name.isNull() ? QStringLiteral("") : name);
+    if (!query.exec())
+        return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
+    Listing listing;
+    while (query.next()) {
+        listing.keys << query.value(0).toLongLong();
+        listing.names << query.value(1).toString();
+    }
+    return listing;
+}
+
+Result<ServerModuleTable::Row> ServerModuleTable::readRow(qint64 key) const {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    QSqlQuery query(database_);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("select row_version, %1 from 单元模组参数表 where row_id = ?")
+                           .arg(columnList())))
+        return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
+    query.addBindValue(key);
+    if (!query.exec())
+        return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
+    if (!query.next())
+        return NoticeText(StoreRefusal::vanishedRead);
+    Row row;
+    row.version = query.value(0).toLongLong();
+    int index = 1;
+    for (const auto &column : RecordColumns()) {
+        const QVariant value = query.value(index++);
+        if (column.number != nullptr)
+            row.values.*(column.number) = numberValue(value);
+        else
+            row.values.*(column.text) = value.isNull() ? QString() : value.toString();
+    }
+    return row;
+}
+
+Result<void> ServerModuleTable::insertRow(const ModuleRecord &record) {
+    if (const QString column = firstMissingNumber(record); !column.isEmpty())
+        return NoticeText(QStringLiteral("「%1」不是数字，未保存。").arg(column));
+    QStringList marks;
+    for (qsizetype i = 0; i < ModuleColumnNames().size(); ++i)
+        marks << QStringLiteral("?");
+    return change(QStringLiteral("insert into 单元模组参数表 (%1) values (%2)")
+                      .arg(columnList(), marks.join(u',')),
+                  recordValues(record), QStringLiteral("添加记录失败"), -1, std::nullopt);
+}
+
+Result<void> ServerModuleTable::updateRow(qint64 key, qint64 readVersion,
+                                          const ModuleRecord &record) {
+    if (const QString column = firstMissingNumber(record); !column.isEmpty())
+        return NoticeText(QStringLiteral("「%1」不是数字，未保存。").arg(column));
+    QStringList assignments;
+    for (const auto &column : ModuleColumnNames())
+        assignments << column + QStringLiteral(" = ?");
+    QVariantList values = recordValues(record);
+    values << key << readVersion;
+    return change(
+        QStringLiteral("update 单元模组参数表 set %1 where row_id = ? and row_version = ?")
+            .arg(assignments.join(u',')),
+        values, QStringLiteral("修改记录失败"), key, readVersion);
+}
+
+Result<void> ServerModuleTable::deleteRow(qint64 key) {
+    return change(QStringLiteral("delete from 单元模组参数表 where row_id = ?"), {key},
+                  QStringLiteral("删除记录失败"), key, std::nullopt);
+}
+
+Result<void> ServerModuleTable::change(const QString &sql, const QVariantList &values,
+                                       const QString &failure, qint64 key,
+                                       std::optional<qint64> readVersion) {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    // One statement is its own transaction on the server: stored whole or not at all.
+    QSqlQuery query(database_);
+    if (!query.prepare(sql))
+        return serverFailure(failure, query.lastError());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return serverFailure(failure, query.lastError());
+    if (key >= 0 && query.numRowsAffected() < 1) {
+        // Nothing changed: either the row is gone or its version moved on.
+        if (!readVersion)
+            return NoticeText(StoreRefusal::vanishedRead);
+        const auto current = readRow(key);
+        if (!current)
+            return NoticeText(current.notice().text == StoreRefusal::vanishedRead
+                                  ? StoreRefusal::vanishedRow
+                                  : current.notice().text);
+        return NoticeText(StoreRefusal::changedByOthers);
+    }
+    return {};
+}

@@ -1,0 +1,250 @@
+// The store's operations on the server: the same orders and lookup as Varno.dat, a keyset that
+// sees other desks' changes to its own rows, and changes that never overwrite another desk's.
+#include "CatalogueCopy.h"
+#include "FixtureTable.h"
+#include "ModuleStore.h"
+#include "ServerModuleTable.h"
+#include "ServerSchema.h"
+#include "TestServer.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+ModuleRecord module(const char *type, const char *colour, const char *designation, double pitch,
+                    double code = 0) {
+    return FixtureModule(QString::fromUtf8(type), QString::fromUtf8(colour),
+                         QString::fromUtf8(designation), pitch, code);
+}
+
+// Rows that tell the orders apart: Latin case in names, equal keys, pitch 10 after 4.
+QList<ModuleRecord> orderingRows() {
+    ModuleRecord lowerCase = module("室内", "全彩", "p4", 4);
+    ModuleRecord underscore = module("室内", "全彩", "P4_", 4);
+    return {module("室外", "全彩", "P10", 10),
+            module("室内", "全彩", "P4", 4, 2),
+            lowerCase,
+            module("室内", "全彩", "P4", 4),
+            underscore,
+            module("室内", "单色", "P4", 4),
+            module("室内", "全彩", "Φ5", 5),
+            module("室内", "全彩", "P10", 10),
+            module("半室外", "全彩", "P2.5", 2.5)};
+}
+
+struct Catalogue {
+    QTemporaryDir dir;
+    QString filePath;
+    ScratchDatabase database;
+};
+
+// The same rows in a Varno.dat and on the server.
+bool fillBoth(Catalogue &catalogue, bool seed) {
+    catalogue.filePath = seed ? CopySeedTable(catalogue.dir.path())
+                              : CreateFixtureTable(catalogue.dir.path(), orderingRows());
+    if (catalogue.filePath.isEmpty() || !catalogue.database.isValid())
+        return false;
+    bool ok = false;
+    {
+        auto db = OpenServerConnection(catalogue.database.address(), QStringLiteral("fill"));
+        ok = db && CreateServerSchema(*db);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    return ok && PushCatalogue(catalogue.filePath, catalogue.database.address(), false) &&
+           RunSetupScript(catalogue.database.name(), QStringLiteral("catalogue-grants.sql"));
+}
+
+ServerModuleTable::Row readOrFail(const ServerModuleTable &table, qint64 key) {
+    auto row = table.readRow(key);
+    if (!row) {
+        qWarning("%s", qPrintable(row.notice().text));
+        return {};
+    }
+    return *row;
+}
+
+} // namespace
+
+class ServerModuleTableTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsAndFindsAsVarnoDat_data();
+    void listsAndFindsAsVarnoDat();
+    void listingKeepsItsRowsAndSeesTheirChanges();
+    void secondSaveOfSameRowIsRefused();
+    void estimatorRoleWritesNothing();
+    void serverGoneMidWorkIsReportedAndLosesNothing();
+};
+
+void ServerModuleTableTest::listsAndFindsAsVarnoDat_data() {
+    QTest::addColumn<bool>("seed");
+    QTest::newRow("shipped seed table") << true;
+    QTest::newRow("names differing in Latin case") << false;
+}
+
+void ServerModuleTableTest::listsAndFindsAsVarnoDat() {
+    QFETCH(bool, seed);
+    Catalogue catalogue;
+    QVERIFY(fillBoth(catalogue, seed));
+    ModuleStore file(catalogue.filePath);
+    QString error;
+    QVERIFY2(file.openStore(&error), qPrintable(error));
+    ServerModuleTable server(catalogue.database.address());
+    QVERIFY(server.open());
+
+    for (const RowOrder order : {RowOrder::EstimateOrder, RowOrder::EditorOrder}) {
+        const auto listed = server.listRows(order);
+        QVERIFY(listed);
+        QCOMPARE(listed->names, file.listRows(order).names());
+    }
+    for (const QString &name : {QStringLiteral("P4"), QStringLiteral("室内全彩p4"),
+                                QStringLiteral("室内全彩P4"), QStringLiteral("室内全彩φ5"),
+                                QStringLiteral("室外全彩P10"), QStringLiteral("室内全彩P4-2")}) {
+        const auto found = server.findByName(name);
+        QVERIFY(found);
+        QCOMPARE(found->names, file.findByName(name).names());
+    }
+}
+
+void ServerModuleTableTest::listingKeepsItsRowsAndSeesTheirChanges() {
+    Catalogue catalogue;
+    QVERIFY(fillBoth(catalogue, false));
+    ServerModuleTable mine(catalogue.database.address());
+    ServerModuleTable theirs(catalogue.database.address());
+    QVERIFY(mine.open());
+    QVERIFY(theirs.open());
+
+    const auto listing = mine.listRows(RowOrder::EstimateOrder);
+    QVERIFY(listing);
+    const qint64 changedKey = listing->keys.at(0);
+    const qint64 deletedKey = listing->keys.at(1);
+    ModuleRecord changed = readOrFail(theirs, changedKey).values;
+    changed.宽度 = 999;
+    QVERIFY(theirs.updateRow(changedKey, readOrFail(theirs, changedKey).version, changed));
+    QVERIFY(theirs.deleteRow(deletedKey));
+    QVERIFY(theirs.insertRow(module("室外", "全彩", "P16", 16)));
+
+    // The listing is what it was when it was made; its rows are read as they are now.
+    QCOMPARE(readOrFail(mine, changedKey).values.宽度, std::optional<double>(999));
+    const auto vanished = mine.readRow(deletedKey);
+    QVERIFY(!vanished);
+    QCOMPARE(vanished.notice().text, StoreRefusal::vanishedRead);
+    QCOMPARE(mine.listRows(RowOrder::EstimateOrder)->keys.size(), listing->keys.size());
+}
+
+void ServerModuleTableTest::secondSaveOfSameRowIsRefused() {
+    Catalogue catalogue;
+    QVERIFY(fillBoth(catalogue, false));
+    ServerModuleTable first(catalogue.database.address(QStringLiteral("ledestimate_editor")));
+    ServerModuleTable second(catalogue.database.address(QStringLiteral("ledestimate_editor")));
+    QVERIFY(first.open());
+    QVERIFY(second.open());
+    const qint64 key = first.findByName(QStringLiteral("室外全彩P10"))->keys.at(0);
+    const auto shownToFirst = readOrFail(first, key);
+    const auto shownToSecond = readOrFail(second, key);
+
+    ModuleRecord firstEdit = shownToFirst.values;
+    firstEdit.电源带载 = 7;
+    QVERIFY(first.updateRow(key, shownToFirst.version, firstEdit));
+    ModuleRecord secondEdit = shownToSecond.values;
+    secondEdit.电源带载 = 9;
+    const auto refused = second.updateRow(key, shownToSecond.version, secondEdit);
+    QVERIFY(!refused);
+    QCOMPARE(refused.notice().text, StoreRefusal::changedByOthers);
+    QCOMPARE(readOrFail(second, key).values, firstEdit);
+
+    // Once deleted by one desk, the other's save gets the vanished-row message.
+    QVERIFY(first.deleteRow(key));
+    const auto gone = second.updateRow(key, readOrFail(first, key).version, secondEdit);
+    QVERIFY(!gone);
+    QCOMPARE(gone.notice().text, StoreRefusal::vanishedRow);
+}
+
+void ServerModuleTableTest::estimatorRoleWritesNothing() {
+    Catalogue catalogue;
+    QVERIFY(fillBoth(catalogue, false));
+    ServerModuleTable estimator(
+        catalogue.database.address(QStringLiteral("ledestimate_estimator")));
+    QVERIFY(estimator.open());
+    const auto before = estimator.listRows(RowOrder::EditorOrder);
+    QVERIFY(before);
+    const qint64 key = before->keys.at(0);
+    const auto row = readOrFail(estimator, key);
+
+    ModuleRecord edited = row.values;
+    edited.高度 = 1;
+    const QList<Result<void>> attempts{estimator.updateRow(key, row.version, edited),
+                                       estimator.insertRow(edited), estimator.deleteRow(key)};
+    for (const auto &attempt : attempts) {
+        QVERIFY(!attempt);
+        QVERIFY2(attempt.notice().text.startsWith(StoreRefusal::noWriteRight + u'：') &&
+                     attempt.notice().text.size() > StoreRefusal::noWriteRight.size() + 1,
+                 qPrintable(attempt.notice().text));
+    }
+    QCOMPARE(estimator.listRows(RowOrder::EditorOrder)->keys, before->keys);
+    QCOMPARE(readOrFail(estimator, key).values, row.values);
+}
+
+void ServerModuleTableTest::serverGoneMidWorkIsReportedAndLosesNothing() {
+    // A server of its own: stopping the shared one would break the other tests.
+    QTemporaryDir stateDir;
+    const QString state = stateDir.filePath(QStringLiteral("state"));
+    const QString script = qEnvironmentVariable("LEDESTIMATE_PG_SCRIPT");
+    auto server = [&](const char *action) {
+        return QProcess::execute(script, {QString::fromLatin1(action), state}) == 0;
+    };
+    QVERIFY(server("start"));
+    struct Stop {
+        std::function<void()> run;
+        ~Stop() { run(); }
+    } stopAtEnd{[&] { server("stop"); }};
+    QFile stateFile(state);
+    QVERIFY(stateFile.open(QIODevice::ReadOnly));
+    const QString folder = QString::fromUtf8(stateFile.readAll()).trimmed();
+    const auto location = CatalogueLocation::fromText(
+        QStringLiteral("postgresql:///postgres?host=%1&user=postgres").arg(folder));
+    QVERIFY(location);
+    {
+        auto db = OpenServerConnection(location->server, QStringLiteral("own"));
+        QVERIFY(db);
+        QVERIFY(CreateServerSchema(*db));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("own"));
+    QTemporaryDir dir;
+    QVERIFY(PushCatalogue(CopySeedTable(dir.path()), location->server, false));
+
+    ServerModuleTable table(location->server);
+    QVERIFY(table.open());
+    const auto listing = table.listRows(RowOrder::EditorOrder);
+    QVERIFY(listing);
+    const auto row = readOrFail(table, listing->keys.at(0));
+
+    QVERIFY(server("halt"));
+    ModuleRecord edited = row.values;
+    edited.宽度 = 1;
+    QElapsedTimer clock;
+    clock.start();
+    const auto refused = table.updateRow(listing->keys.at(0), row.version, edited);
+    QVERIFY(!refused);
+    QVERIFY2(refused.notice().text.startsWith(QStringLiteral("修改记录失败：")),
+             qPrintable(refused.notice().text));
+    QVERIFY(!table.readRow(listing->keys.at(0)));
+    ServerModuleTable later(location->server);
+    const auto unreachable = later.open();
+    QVERIFY(!unreachable);
+    QVERIFY(unreachable.notice().text.startsWith(QStringLiteral("无法连接模组参数库")));
+    QVERIFY(clock.elapsed() < 15000);
+
+    QVERIFY(server("resume"));
+    QVERIFY(later.open());
+    QCOMPARE(readOrFail(later, listing->keys.at(0)).values, row.values);
+    QCOMPARE(later.listRows(RowOrder::EditorOrder)->keys, listing->keys);
+}
+
+QTEST_GUILESS_MAIN(ServerModuleTableTest)
+#include "tst_server_module_table.moc"
