@@ -117,8 +117,10 @@ struct PendingRow {
     QStringList cells;
 };
 
-// Rows are read, estimated and written this many at a time, so memory stays the same at any
-// length of input and the first lines come out while the rest is still being read.
+// Rows are read, estimated and written at most this many at a time, so memory stays the same
+// at any length of input. The first chunk is small and each next one twice as large, so the
+// first lines come out at once and a reader that stops early (`| head`) stops the batch early.
+constexpr qsizetype firstChunkRows = 256;
 constexpr qsizetype rowsPerChunk = 4096;
 
 // Estimates a chunk of rows into their output lines, in input order. The store stays on this
@@ -296,9 +298,10 @@ int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
     BatchOutput output(io.out);
     QList<PendingRow> chunk;
     qsizetype recordNumber = 0;
-    for (bool more = true; more;) {
+    qsizetype chunkRows = firstChunkRows;
+    for (bool more = true; more; chunkRows = std::min(2 * chunkRows, rowsPerChunk)) {
         chunk.clear();
-        while (chunk.size() < rowsPerChunk) {
+        while (chunk.size() < chunkRows) {
             auto record = reader->next();
             if (!record) // rows already written stand; the chunk in hand is dropped
                 return ReportFailure(io, command, record.notice().text);
