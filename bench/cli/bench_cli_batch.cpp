@@ -27,14 +27,11 @@ int rounds = 5;
 
 QStringList moduleNames(const QString &tablePath) {
     ModuleStore store(tablePath);
-    QString error;
     QStringList names;
-    if (!store.openStore(&error))
+    if (!store.openStore())
         return names;
-    RowCursor rows = store.listRows(RowOrder::EstimateOrder);
-    for (rows.moveFirst(); !rows.atEnd(); rows.moveNext())
-        names << rows.current().显示屏名称;
-    return names;
+    const auto rows = store.listRows(RowOrder::EstimateOrder);
+    return rows ? rows->names() : names;
 }
 
 // A varied list of screens: every module, all three ways of giving the size, edging and cards

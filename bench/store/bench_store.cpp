@@ -170,26 +170,27 @@ sqlite3 *plainOpen(const QString &path) {
     sqlite3_finalize(scan);
 }
 
+// A failed listing or read throws from value(): a benchmark has no one to show a message.
 [[gnu::noinline]] void storeListOnce(const ModuleStore &store) {
-    for (RowCursor rows = store.listRows(RowOrder::EstimateOrder); !rows.atEnd(); rows.moveNext())
-        sink = sink + rows.current().宽度.value_or(0);
+    for (RowCursor rows = store.listRows(RowOrder::EstimateOrder).value(); !rows.atEnd();
+         rows.moveNext())
+        sink = sink + rows.current().value().宽度.value_or(0);
 }
 
 void openStore(ModuleStore &store) {
-    QString error;
-    if (!store.openStore(&error))
-        qFatal("%s", qPrintable(error));
+    if (const auto opened = store.openStore(); !opened)
+        qFatal("%s", qPrintable(opened.notice().text));
 }
 
 // Per call, in microseconds, over `names`.
 double storeFind(const QString &path, const QStringList &names) {
     ModuleStore store(path);
-    QString error;
-    store.openStore(&error);
+    openStore(store);
     return bestOf(5,
                   [&] {
                       for (const auto &name : names)
-                          sink = sink + store.findByName(name).current().宽度.value_or(0);
+                          sink = sink +
+                                 store.findByName(name).value().current().value().宽度.value_or(0);
                   }) *
            1000 / names.size();
 }

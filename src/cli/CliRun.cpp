@@ -48,10 +48,10 @@ std::optional<OutputFormat> FormatFromOption(const QString &word) {
 }
 
 bool OpenModuleTable(ModuleStore &store, CliStreams &io, const QString &command) {
-    QString error;
-    if (store.openStore(&error))
+    const auto opened = store.openStore();
+    if (opened)
         return true;
-    ReportFailure(io, command, QStringLiteral("打不开模组参数表：%1").arg(error));
+    ReportFailure(io, command, QStringLiteral("打不开模组参数表：%1").arg(opened.notice().text));
     return false;
 }
 

@@ -8,18 +8,20 @@ std::optional<ModuleRecord> ModuleLookup::find(const QString &name) {
     if (known != answers_.constEnd())
         return *known;
 
-    QString error;
-    RowCursor rows = store_.findByName(name, &error);
-    if (!error.isEmpty()) {
-        // Not remembered: a failed query says nothing about the module.
-        lastError_ = error;
-        return std::nullopt;
-    }
+    const auto rows = store_.findByName(name);
     std::optional<ModuleRecord> answer;
-    if (rows.count() > 0) {
-        rows.moveFirst();
-        answer = rows.current();
+    if (rows && rows->count() > 0) {
+        const auto record = rows->current();
+        if (record)
+            answer = *record;
+        else
+            lastError_ = record.notice().text;
+    } else if (!rows) {
+        lastError_ = rows.notice().text;
     }
+    // Not remembered: a failed query says nothing about the module.
+    if (!lastError_.isEmpty())
+        return std::nullopt;
     answers_.insert(name, answer);
     return answer;
 }

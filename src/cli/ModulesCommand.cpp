@@ -44,10 +44,11 @@ int RunModulesCommand(const QStringList &args, CliStreams &io, const CliEnvironm
     ModuleStore store(options.value(QStringLiteral("data"), env.dataPath));
     if (!OpenModuleTable(store, io, command))
         return ExitCode::Failure;
-    QString error;
-    RowCursor rows = store.listRows(order, &error);
-    if (!error.isEmpty())
-        return ReportFailure(io, command, QStringLiteral("读不出模组参数表：%1").arg(error));
+    auto listed = store.listRows(order);
+    if (!listed)
+        return ReportFailure(io, command,
+                             QStringLiteral("读不出模组参数表：%1").arg(listed.notice().text));
+    RowCursor &rows = *listed;
 
     const QStringList &columns = ModuleColumnNames();
     if (*format == OutputFormat::Csv)
@@ -56,7 +57,11 @@ int RunModulesCommand(const QStringList &args, CliStreams &io, const CliEnvironm
         io.out << '[';
     bool first = true;
     for (rows.moveFirst(); !rows.atEnd(); rows.moveNext()) {
-        const ModuleRecord record = rows.current();
+        const auto read = rows.current();
+        if (!read)
+            return ReportFailure(io, command,
+                                 QStringLiteral("读不出模组参数表：%1").arg(read.notice().text));
+        const ModuleRecord &record = *read;
         switch (*format) {
         case OutputFormat::Text:
             io.out << record.显示屏名称 << '\n';

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <optional>
 
+// The one table of modules in the catalogue. Statements, messages and the fixtures all name it
+// through this constant.
+inline const QString ModuleTableName = QStringLiteral("单元模组参数表");
+
 // One row of the module parameter table 单元模组参数表: one type of LED unit module.
 //
 // The members carry the table's column names, so a column and its member can never be told

@@ -19,44 +19,50 @@ namespace {
 
 // Rows are listed by row id only; each row is read when a cursor stands on it. The row id comes
 // last so rows equal on every key keep the order they were added in.
-const QString estimateOrderSql =
-    QStringLiteral("select rowid, 显示屏名称 from 单元模组参数表 order by "
-                   "显示类型,显示颜色,点间距,显示屏名称,rowid");
-const QString editorOrderSql = QStringLiteral("select rowid, 显示屏名称 from 单元模组参数表 order "
-                                              "by 显示类型,显示颜色,点间距,规格,显示屏名称,rowid");
+QString estimateOrderSql() {
+    return QStringLiteral("select rowid, 显示屏名称 from %1 order by "
+                          "显示类型,显示颜色,点间距,显示屏名称,rowid")
+        .arg(ModuleTableName);
+}
+
+QString editorOrderSql() {
+    return QStringLiteral("select rowid, 显示屏名称 from %1 order by "
+                          "显示类型,显示颜色,点间距,规格,显示屏名称,rowid")
+        .arg(ModuleTableName);
+}
+
 // The name column compares with NOCASE, so "p4" finds "P4"; the first row added comes first.
-const QString findByNameSql = QStringLiteral(
-    "select rowid, 显示屏名称 from 单元模组参数表 where 显示屏名称 = ? order by rowid");
+QString findByNameSql() {
+    return QStringLiteral("select rowid, 显示屏名称 from %1 where 显示屏名称 = ? order by rowid")
+        .arg(ModuleTableName);
+}
 
 QString columnList() {
     return ModuleColumnNames().join(u',');
 }
 
 QString selectRowSql() {
-    return QStringLiteral("select %1 from 单元模组参数表 where rowid = ?").arg(columnList());
+    return QStringLiteral("select %1 from %2 where rowid = ?").arg(columnList(), ModuleTableName);
 }
 
 QString insertRowSql() {
     QStringList marks;
     for (qsizetype i = 0; i < ModuleColumnNames().size(); ++i)
         marks << QStringLiteral("?");
-    return QStringLiteral("insert into 单元模组参数表 (%1) values (%2)")
-        .arg(columnList(), marks.join(u','));
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(ModuleTableName, columnList(), marks.join(u','));
 }
 
 QString updateRowSql() {
     QStringList assignments;
     for (const auto &column : ModuleColumnNames())
         assignments << column + QStringLiteral(" = ?");
-    return QStringLiteral("update 单元模组参数表 set %1 where rowid = ?")
-        .arg(assignments.join(u','));
+    return QStringLiteral("update %1 set %2 where rowid = ?")
+        .arg(ModuleTableName, assignments.join(u','));
 }
 
-const QString deleteRowSql = QStringLiteral("delete from 单元模组参数表 where rowid = ?");
-
-void setError(QString *error, const QString &text) {
-    if (error != nullptr)
-        *error = text;
+QString deleteRowSql() {
+    return QStringLiteral("delete from %1 where rowid = ?").arg(ModuleTableName);
 }
 
 // A refusal is one line on the command line and in a message box, but the engine's texts may
@@ -132,41 +138,32 @@ ModuleStore::~ModuleStore() {
     closeStore();
 }
 
-bool ModuleStore::openStore(QString *error) {
+Result<void> ModuleStore::openStore() {
     closeStore();
     const QString shownPath = QDir::toNativeSeparators(filePath_);
 
     // A plain SQLite open creates a missing file silently; the program must never do that.
     const QFileInfo info(filePath_);
-    if (info.isDir()) {
-        setError(error, QStringLiteral("「%1」是一个文件夹，不是数据文件。").arg(shownPath));
-        return false;
-    }
-    if (!info.exists() || !info.isFile()) {
-        setError(error, QStringLiteral("找不到数据文件「%1」。").arg(shownPath));
-        return false;
-    }
+    if (info.isDir())
+        return NoticeText(QStringLiteral("「%1」是一个文件夹，不是数据文件。").arg(shownPath));
+    if (!info.exists() || !info.isFile())
+        return NoticeText(QStringLiteral("找不到数据文件「%1」。").arg(shownPath));
     QFile file(filePath_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error,
-                 QStringLiteral("无法读取数据文件「%1」：%2").arg(shownPath, file.errorString()));
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return NoticeText(
+            QStringLiteral("无法读取数据文件「%1」：%2").arg(shownPath, file.errorString()));
     static const QByteArray sqliteHeader("SQLite format 3\0", 16);
     const QByteArray header = file.read(sqliteHeader.size());
     file.close();
-    if (header != sqliteHeader) {
-        setError(error, QStringLiteral("数据文件「%1」不是 SQLite 数据库文件。").arg(shownPath));
-        return false;
-    }
+    if (header != sqliteHeader)
+        return NoticeText(QStringLiteral("数据文件「%1」不是 SQLite 数据库文件。").arg(shownPath));
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         if (!db.isValid()) {
-            setError(error,
-                     QStringLiteral("无法加载 SQLite 数据库驱动：%1").arg(db.lastError().text()));
+            const QString text = db.lastError().text();
             QSqlDatabase::removeDatabase(connectionName_);
-            return false;
+            return NoticeText(QStringLiteral("无法加载 SQLite 数据库驱动：%1").arg(text));
         }
         // mode=rw makes the engine itself refuse to create the file, should it vanish between
         // the check above and this open. A file we may not change opens with mode=ro instead:
@@ -179,81 +176,68 @@ bool ModuleStore::openStore(QString *error) {
         db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open()) {
-            setError(error, oneLine(QStringLiteral("无法打开数据文件「%1」：%2")
-                                        .arg(shownPath, db.lastError().text())));
+            const QString text = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connectionName_);
-            return false;
+            return NoticeText(
+                oneLine(QStringLiteral("无法打开数据文件「%1」：%2").arg(shownPath, text)));
         }
         database_ = db;
         readOnly_ = !writable;
     }
 
-    QString problem;
-    if (!checkTable(shownPath, &problem)) {
-        setError(error, oneLine(problem));
+    Result<void> checked = checkTable(shownPath);
+    if (!checked) {
         closeStore();
-        return false;
+        return NoticeText(oneLine(checked.notice().text));
     }
-    return true;
+    return checked;
 }
 
-bool ModuleStore::checkTable(const QString &shownPath, QString *problem) const {
+Result<void> ModuleStore::checkTable(const QString &shownPath) const {
     QSqlQuery query(database_);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("pragma quick_check"))) {
-        *problem =
-            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, query.lastError().text());
-        return false;
-    }
+    if (!query.exec(QStringLiteral("pragma quick_check")))
+        return NoticeText(
+            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, query.lastError().text()));
     QStringList findings;
     while (query.next())
         findings << query.value(0).toString();
     query.finish();
-    if (findings != QStringList{QStringLiteral("ok")}) {
-        *problem = QStringLiteral("数据文件「%1」已损坏：%2").arg(shownPath, findings.join(u'；'));
-        return false;
-    }
+    if (findings != QStringList{QStringLiteral("ok")})
+        return NoticeText(
+            QStringLiteral("数据文件「%1」已损坏：%2").arg(shownPath, findings.join(u'；')));
 
     // A view of that name would pass the column check below and then fail on every change.
     query.prepare(QStringLiteral("select type from sqlite_master where name = ?"));
-    query.addBindValue(QStringLiteral("单元模组参数表"));
-    if (!query.exec()) {
-        *problem =
-            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, query.lastError().text());
-        return false;
-    }
+    query.addBindValue(ModuleTableName);
+    if (!query.exec())
+        return NoticeText(
+            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, query.lastError().text()));
     const QString kind = query.next() ? query.value(0).toString() : QString();
     query.finish();
-    if (kind == QLatin1String("view")) {
-        *problem = QStringLiteral("数据文件「%1」中的「单元模组参数表」是视图，不是数据表。")
-                       .arg(shownPath);
-        return false;
-    }
+    if (kind == QLatin1String("view"))
+        return NoticeText(QStringLiteral("数据文件「%1」中的「%2」是视图，不是数据表。")
+                              .arg(shownPath, ModuleTableName));
 
-    if (!query.exec(QStringLiteral("pragma table_info(单元模组参数表)"))) {
-        *problem =
-            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, query.lastError().text());
-        return false;
-    }
+    if (!query.exec(QStringLiteral("pragma table_info(%1)").arg(ModuleTableName)))
+        return NoticeText(
+            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, query.lastError().text()));
     QStringList presentColumns;
     while (query.next())
         presentColumns << query.value(1).toString();
     query.finish();
-    if (presentColumns.isEmpty()) {
-        *problem = QStringLiteral("数据文件「%1」中没有数据表「单元模组参数表」。").arg(shownPath);
-        return false;
-    }
+    if (presentColumns.isEmpty())
+        return NoticeText(
+            QStringLiteral("数据文件「%1」中没有数据表「%2」。").arg(shownPath, ModuleTableName));
     QStringList missingColumns;
     for (const auto &column : ModuleColumnNames())
         if (!presentColumns.contains(column, Qt::CaseInsensitive))
             missingColumns << column;
-    if (!missingColumns.isEmpty()) {
-        *problem = QStringLiteral("数据文件「%1」中的数据表「单元模组参数表」缺少列：%2")
-                       .arg(shownPath, missingColumns.join(u'、'));
-        return false;
-    }
-    return true;
+    if (!missingColumns.isEmpty())
+        return NoticeText(QStringLiteral("数据文件「%1」中的数据表「%2」缺少列：%3")
+                              .arg(shownPath, ModuleTableName, missingColumns.join(u'、')));
+    return {};
 }
 
 void ModuleStore::closeStore() {
@@ -271,29 +255,27 @@ bool ModuleStore::isOpen() const {
     return database_.isOpen();
 }
 
-bool ModuleStore::refuseChange(QString *error, const QString &notDone) const {
+Result<void> ModuleStore::refuseChange(const QString &notDone) const {
     if (!readOnly_)
-        return false;
-    setError(error, QStringLiteral("数据文件「%1」是只读的（文件或所在文件夹不可写），%2")
-                        .arg(QDir::toNativeSeparators(filePath_), notDone));
-    return true;
-}
-
-RowCursor ModuleStore::listRows(RowOrder order, QString *error) const {
-    return readRowIds(order == RowOrder::EditorOrder ? editorOrderSql : estimateOrderSql, {},
-                      error);
-}
-
-RowCursor ModuleStore::findByName(const QString &name, QString *error) const {
-    return readRowIds(findByNameSql, textValue(name), error);
-}
-
-RowCursor ModuleStore::readRowIds(const QString &sql, const QVariant &boundName,
-                                  QString *error) const {
-    if (!isOpen()) {
-        setError(error, QStringLiteral("数据文件未打开。"));
         return {};
-    }
+    return NoticeText(QStringLiteral("数据文件「%1」是只读的（文件或所在文件夹不可写），%2")
+                          .arg(QDir::toNativeSeparators(filePath_), notDone));
+}
+
+Result<RowCursor> ModuleStore::listRows(RowOrder order) const {
+    static const QString estimateOrder = estimateOrderSql();
+    static const QString editorOrder = editorOrderSql();
+    return readRowIds(order == RowOrder::EditorOrder ? editorOrder : estimateOrder, {});
+}
+
+Result<RowCursor> ModuleStore::findByName(const QString &name) const {
+    static const QString sql = findByNameSql();
+    return readRowIds(sql, textValue(name));
+}
+
+Result<RowCursor> ModuleStore::readRowIds(const QString &sql, const QVariant &boundName) const {
+    if (!isOpen())
+        return NoticeText(QStringLiteral("数据文件未打开。"));
     QSqlQuery query(database_);
     query.setForwardOnly(true);
     bool ok = query.prepare(sql);
@@ -306,39 +288,49 @@ RowCursor ModuleStore::readRowIds(const QString &sql, const QVariant &boundName,
         rowIds.append(query.value(0).toLongLong());
         names.append(query.value(1).toString());
     }
-    if (!ok || query.lastError().isValid()) {
-        setError(
-            error,
-            QStringLiteral("读取数据表「单元模组参数表」失败：%1").arg(query.lastError().text()));
-        return {};
-    }
+    if (!ok || query.lastError().isValid())
+        return NoticeText(QStringLiteral("读取数据表「%1」失败：%2")
+                              .arg(ModuleTableName, query.lastError().text()));
     // Finished at once: an open statement would block the other connection's writes.
     query.finish();
     return RowCursor(this, std::move(rowIds), std::move(names));
 }
 
-ModuleRecord ModuleStore::readRow(qint64 rowId) const {
+Result<ModuleRecord> ModuleStore::readRow(qint64 rowId) const {
     if (!isOpen())
-        return {};
+        return NoticeText(QStringLiteral("数据文件未打开。"));
+    const auto failure = [](const QSqlQuery &query) {
+        return NoticeText(QStringLiteral("读取数据表「%1」失败：%2")
+                              .arg(ModuleTableName, query.lastError().text()));
+    };
     if (!rowQuery_) {
         auto query = std::make_unique<QSqlQuery>(database_);
         query->setForwardOnly(true);
         if (!query->prepare(selectRowSql()))
-            return {};
+            return failure(*query);
         rowQuery_ = std::move(query);
     }
     QSqlQuery &query = *rowQuery_;
     query.bindValue(0, rowId);
+    if (!query.exec())
+        return failure(query);
+    if (!query.next()) {
+        // No row and no error: another connection deleted it after this cursor opened.
+        const bool failed = query.lastError().isValid();
+        Notice notice =
+            failed ? failure(query)
+                   : NoticeText(QStringLiteral("这条记录已不在数据表中（可能已被删除）。"));
+        query.finish();
+        return notice;
+    }
     ModuleRecord record;
-    if (query.exec() && query.next()) {
-        int index = 0;
-        for (const auto &column : RecordColumns()) {
-            const QVariant value = query.value(index++);
-            if (column.number != nullptr)
-                record.*(column.number) = numberValue(value);
-            else
-                record.*(column.text) = value.isNull() ? QString() : value.toString();
-        }
+    int index = 0;
+    for (const auto &column : RecordColumns()) {
+        const QVariant value = query.value(index++);
+        if (column.number != nullptr)
+            record.*(column.number) = numberValue(value);
+        else
+            record.*(column.text) = value.isNull() ? QString() : value.toString();
     }
     query.finish();
     return record;
@@ -347,108 +339,88 @@ ModuleRecord ModuleStore::readRow(qint64 rowId) const {
 namespace {
 
 // Runs one change in its own transaction: stored whole or not at all.
-bool runChange(QSqlQuery &query, QSqlDatabase &db, QString *error, const QString &failure,
-               const QString &vanished) {
-    if (!db.transaction()) {
-        setError(error, failure.arg(db.lastError().text()));
-        return false;
-    }
+Result<void> runChange(QSqlQuery &query, QSqlDatabase &db, const QString &failure,
+                       const QString &vanished) {
+    if (!db.transaction())
+        return NoticeText(failure.arg(db.lastError().text()));
     if (!query.exec()) {
         const QString text = query.lastError().text();
         query.finish();
         db.rollback();
-        setError(error, failure.arg(text));
-        return false;
+        return NoticeText(failure.arg(text));
     }
     if (!vanished.isEmpty() && query.numRowsAffected() < 1) {
         query.finish();
         db.rollback();
-        setError(error, vanished);
-        return false;
+        return NoticeText(vanished);
     }
     query.finish();
     if (!db.commit()) {
         const QString text = db.lastError().text();
         db.rollback();
-        setError(error, failure.arg(text));
-        return false;
+        return NoticeText(failure.arg(text));
     }
-    return true;
+    return {};
 }
 
 const QString vanishedRow = QStringLiteral("这条记录已不在数据表中（可能已被删除），未保存。");
 
+Notice notANumber(const QString &column) {
+    return NoticeText(QStringLiteral("「%1」不是数字，未保存。").arg(column));
+}
+
 } // namespace
 
-bool ModuleStore::insertRow(const ModuleRecord &record, QString *error) {
-    if (!isOpen()) {
-        setError(error, QStringLiteral("数据文件未打开，未保存。"));
-        return false;
-    }
-    if (refuseChange(error, QStringLiteral("未保存。")))
-        return false;
-    if (const QString column = firstMissingNumber(record); !column.isEmpty()) {
-        setError(error, QStringLiteral("「%1」不是数字，未保存。").arg(column));
-        return false;
-    }
+Result<void> ModuleStore::insertRow(const ModuleRecord &record) {
+    if (!isOpen())
+        return NoticeText(QStringLiteral("数据文件未打开，未保存。"));
+    if (auto refused = refuseChange(QStringLiteral("未保存。")); !refused)
+        return refused;
+    if (const QString column = firstMissingNumber(record); !column.isEmpty())
+        return notANumber(column);
     QSqlDatabase db = database_;
     static const QString sql = insertRowSql();
     QSqlQuery query(db);
-    if (!query.prepare(sql)) {
-        setError(error, QStringLiteral("添加记录失败：%1").arg(query.lastError().text()));
-        return false;
-    }
+    if (!query.prepare(sql))
+        return NoticeText(QStringLiteral("添加记录失败：%1").arg(query.lastError().text()));
     bindRecord(query, record);
-    return runChange(query, db, error, QStringLiteral("添加记录失败：%1"), {});
+    return runChange(query, db, QStringLiteral("添加记录失败：%1"), {});
 }
 
-bool ModuleStore::updateRow(const RowCursor &cursor, const ModuleRecord &record, QString *error) {
-    if (!isOpen()) {
-        setError(error, QStringLiteral("数据文件未打开，未保存。"));
-        return false;
-    }
-    if (refuseChange(error, QStringLiteral("未保存。")))
-        return false;
+Result<void> ModuleStore::updateRow(const RowCursor &cursor, const ModuleRecord &record) {
+    if (!isOpen())
+        return NoticeText(QStringLiteral("数据文件未打开，未保存。"));
+    if (auto refused = refuseChange(QStringLiteral("未保存。")); !refused)
+        return refused;
     const auto rowId = cursor.currentRowId();
-    if (!rowId) {
-        setError(error, QStringLiteral("没有当前记录，未保存。"));
-        return false;
-    }
-    if (const QString column = firstMissingNumber(record); !column.isEmpty()) {
-        setError(error, QStringLiteral("「%1」不是数字，未保存。").arg(column));
-        return false;
-    }
+    if (!rowId)
+        return NoticeText(QStringLiteral("没有当前记录，未保存。"));
+    if (const QString column = firstMissingNumber(record); !column.isEmpty())
+        return notANumber(column);
     QSqlDatabase db = database_;
     static const QString sql = updateRowSql();
     QSqlQuery query(db);
-    if (!query.prepare(sql)) {
-        setError(error, QStringLiteral("修改记录失败：%1").arg(query.lastError().text()));
-        return false;
-    }
+    if (!query.prepare(sql))
+        return NoticeText(QStringLiteral("修改记录失败：%1").arg(query.lastError().text()));
     bindRecord(query, record);
     query.addBindValue(*rowId);
-    return runChange(query, db, error, QStringLiteral("修改记录失败：%1"), vanishedRow);
+    return runChange(query, db, QStringLiteral("修改记录失败：%1"), vanishedRow);
 }
 
-bool ModuleStore::deleteRow(const RowCursor &cursor, QString *error) {
-    if (!isOpen()) {
-        setError(error, QStringLiteral("数据文件未打开，未删除。"));
-        return false;
-    }
-    if (refuseChange(error, QStringLiteral("未删除。")))
-        return false;
+Result<void> ModuleStore::deleteRow(const RowCursor &cursor) {
+    if (!isOpen())
+        return NoticeText(QStringLiteral("数据文件未打开，未删除。"));
+    if (auto refused = refuseChange(QStringLiteral("未删除。")); !refused)
+        return refused;
     const auto rowId = cursor.currentRowId();
-    if (!rowId) {
-        setError(error, QStringLiteral("没有当前记录，未删除。"));
-        return false;
-    }
+    if (!rowId)
+        return NoticeText(QStringLiteral("没有当前记录，未删除。"));
     QSqlDatabase db = database_;
+    static const QString sql = deleteRowSql();
     QSqlQuery query(db);
-    if (!query.prepare(deleteRowSql)) {
-        setError(error, QStringLiteral("删除记录失败：%1").arg(query.lastError().text()));
-        return false;
-    }
+    if (!query.prepare(sql))
+        return NoticeText(QStringLiteral("删除记录失败：%1").arg(query.lastError().text()));
     query.addBindValue(*rowId);
-    return runChange(query, db, error, QStringLiteral("删除记录失败：%1"),
+    return runChange(query, db, QStringLiteral("删除记录失败：%1"),
                      QStringLiteral("这条记录已不在数据表中（可能已被删除）。"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModuleRecord.h"
+#include "Result.h"
 #include "RowCursor.h"
 
 #include <QSqlDatabase>
@@ -29,30 +30,30 @@ public:
     ModuleStore &operator=(const ModuleStore &) = delete;
 
     // Opens the connection. Never creates the file or the table: a missing file, a file that is
-    // not an SQLite database and a missing table each fail with a clear text in *error. A file
-    // this user may not change (the file or its folder is not writable) opens read-only: reading
-    // and estimating work, and every change is refused with a text that says why.
-    bool openStore(QString *error);
+    // not an SQLite database and a missing table each fail with a clear text. A file this user
+    // may not change (the file or its folder is not writable) opens read-only: reading and
+    // estimating work, and every change is refused with a text that says why.
+    Result<void> openStore();
     void closeStore();
     bool isOpen() const;
     bool isReadOnly() const { return readOnly_; }
 
-    RowCursor listRows(RowOrder order, QString *error = nullptr) const;
+    Result<RowCursor> listRows(RowOrder order) const;
     // Rows whose name equals `name`, ignoring the case of Latin letters; callers use the first.
-    RowCursor findByName(const QString &name, QString *error = nullptr) const;
+    Result<RowCursor> findByName(const QString &name) const;
 
     // Each refuses a record with a number column that holds no number, naming the column, and
     // leaves the table unchanged on any failure.
-    bool insertRow(const ModuleRecord &record, QString *error);
-    bool updateRow(const RowCursor &cursor, const ModuleRecord &record, QString *error);
-    bool deleteRow(const RowCursor &cursor, QString *error);
+    Result<void> insertRow(const ModuleRecord &record);
+    Result<void> updateRow(const RowCursor &cursor, const ModuleRecord &record);
+    Result<void> deleteRow(const RowCursor &cursor);
 
 private:
     friend class RowCursor;
-    ModuleRecord readRow(qint64 rowId) const;
-    RowCursor readRowIds(const QString &sql, const QVariant &boundName, QString *error) const;
-    bool checkTable(const QString &shownPath, QString *problem) const;
-    bool refuseChange(QString *error, const QString &notDone) const;
+    Result<ModuleRecord> readRow(qint64 rowId) const;
+    Result<RowCursor> readRowIds(const QString &sql, const QVariant &boundName) const;
+    Result<void> checkTable(const QString &shownPath) const;
+    Result<void> refuseChange(const QString &notDone) const;
 
     QString filePath_;
     QString connectionName_;

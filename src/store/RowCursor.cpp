@@ -23,10 +23,10 @@ void RowCursor::moveLast() {
     position_ = rowIds_.size() - 1;
 }
 
-ModuleRecord RowCursor::current() const {
+Result<ModuleRecord> RowCursor::current() const {
     const auto rowId = currentRowId();
     if (!rowId || store_ == nullptr)
-        return {};
+        return NoticeText(QStringLiteral("没有当前记录。"));
     return store_->readRow(*rowId);
 }
 

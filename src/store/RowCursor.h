@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModuleRecord.h"
+#include "Result.h"
 
 #include <QList>
 #include <QString>
@@ -25,9 +26,10 @@ public:
     void moveNext();
     void moveLast();
 
-    // The row the cursor stands on; only valid when neither flag is set. A row that another
-    // cursor has deleted meanwhile reads as an empty record.
-    ModuleRecord current() const;
+    // The row the cursor stands on, read now. Standing before the first or after the last row,
+    // a row that another connection has deleted meanwhile and a failed read each give a Notice,
+    // so a window shows a message instead of empty fields.
+    Result<ModuleRecord> current() const;
 
     // The names of all its rows in cursor order, read with the row set when the cursor opened:
     // a module list needs only these, and reading every whole row for them made a start over a

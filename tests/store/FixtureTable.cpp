@@ -44,8 +44,8 @@ bool insertRows(const QString &path, const QList<ModuleRecord> &rows) {
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
         QSqlQuery query(db);
-        ok = ok && query.prepare(QStringLiteral("insert into 单元模组参数表 (%1) values (%2)")
-                                     .arg(columns.join(u','), marks.join(u',')));
+        ok = ok && query.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+                                     .arg(ModuleTableName, columns.join(u','), marks.join(u',')));
         for (const auto &row : rows) {
             if (!ok)
                 break;

@@ -10,12 +10,38 @@
 #include <QtTest>
 #include <map>
 
+// Fails the test with the store's own words when a call did not succeed.
+#define CHECK_OK(expression)                                                                       \
+    do {                                                                                           \
+        const auto &outcome_ = (expression);                                                       \
+        QVERIFY2(outcome_.ok(), qPrintable(outcome_.ok() ? QString() : outcome_.notice().text));   \
+    } while (false)
+
 namespace {
+
+// The cursor a listing or lookup opened; a failed one fails the test and reads as no rows.
+RowCursor cursorOf(const Result<RowCursor> &listed) {
+    if (!listed) {
+        QTest::qFail(qPrintable(listed.notice().text), __FILE__, __LINE__);
+        return {};
+    }
+    return *listed;
+}
+
+// The row a cursor stands on; a failed read fails the test and reads as an empty record.
+ModuleRecord currentRow(const RowCursor &cursor) {
+    const auto row = cursor.current();
+    if (!row) {
+        QTest::qFail(qPrintable(row.notice().text), __FILE__, __LINE__);
+        return {};
+    }
+    return *row;
+}
 
 QStringList namesOf(RowCursor cursor) {
     QStringList names;
     for (cursor.moveFirst(); !cursor.atEnd(); cursor.moveNext())
-        names << cursor.current().显示屏名称;
+        names << currentRow(cursor).显示屏名称;
     return names;
 }
 
@@ -69,6 +95,7 @@ private slots:
     void cursorMovesAndStopsAtBothEnds();
     void emptyCursorHasBothFlags();
     void cursorKeepsItsRowSet();
+    void failedReadIsReported();
     void listsInBothOrders_data();
     void listsInBothOrders();
     void findsNamesIgnoringLatinCaseOnly_data();
@@ -99,44 +126,42 @@ void ModuleStoreTest::cursorMovesAndStopsAtBothEnds() {
                                                            module("室内", "全彩", "P4", 4)});
     QVERIFY(!path.isEmpty());
     ModuleStore store(path);
-    QString error;
-    QVERIFY2(store.openStore(&error), qPrintable(error));
+    CHECK_OK(store.openStore());
 
-    RowCursor cursor = store.listRows(RowOrder::EstimateOrder, &error);
+    RowCursor cursor = cursorOf(store.listRows(RowOrder::EstimateOrder));
     QCOMPARE(cursor.count(), 3);
     QVERIFY(!cursor.atStart() && !cursor.atEnd()); // a new cursor stands on its first row
-    QCOMPARE(cursor.current().规格, QStringLiteral("P2"));
+    QCOMPARE(currentRow(cursor).规格, QStringLiteral("P2"));
 
     cursor.movePrevious();
     QVERIFY(cursor.atStart() && !cursor.atEnd());
-    QCOMPARE(cursor.current(), ModuleRecord{});
+    QVERIFY(!cursor.current()); // no row to read, said as such
     QVERIFY(!cursor.currentRowId());
     cursor.movePrevious(); // stays before the first row
     QVERIFY(cursor.atStart());
     cursor.moveNext();
-    QCOMPARE(cursor.current().规格, QStringLiteral("P2"));
+    QCOMPARE(currentRow(cursor).规格, QStringLiteral("P2"));
 
     cursor.moveLast();
-    QCOMPARE(cursor.current().规格, QStringLiteral("P4"));
+    QCOMPARE(currentRow(cursor).规格, QStringLiteral("P4"));
     cursor.moveNext();
     QVERIFY(cursor.atEnd() && !cursor.atStart());
     cursor.moveNext();
     QVERIFY(cursor.atEnd());
     cursor.movePrevious(); // back onto the last row, as the editor does
-    QCOMPARE(cursor.current().规格, QStringLiteral("P4"));
+    QCOMPARE(currentRow(cursor).规格, QStringLiteral("P4"));
     cursor.moveFirst();
-    QCOMPARE(cursor.current().规格, QStringLiteral("P2"));
+    QCOMPARE(currentRow(cursor).规格, QStringLiteral("P2"));
     QCOMPARE(cursor.count(), 3);
 }
 
 void ModuleStoreTest::emptyCursorHasBothFlags() {
     const QString path = CreateFixtureTable(dir_->path(), {});
     ModuleStore store(path);
-    QString error;
-    QVERIFY2(store.openStore(&error), qPrintable(error));
+    CHECK_OK(store.openStore());
 
     for (auto order : {RowOrder::EstimateOrder, RowOrder::EditorOrder}) {
-        RowCursor cursor = store.listRows(order, &error);
+        RowCursor cursor = cursorOf(store.listRows(order));
         QCOMPARE(cursor.count(), 0);
         QVERIFY(cursor.atStart() && cursor.atEnd());
         cursor.moveFirst();
@@ -146,9 +171,9 @@ void ModuleStoreTest::emptyCursorHasBothFlags() {
         cursor.moveNext();
         cursor.movePrevious();
         QVERIFY(cursor.atStart() && cursor.atEnd());
-        QCOMPARE(cursor.current(), ModuleRecord{});
+        QVERIFY(!cursor.current());
     }
-    const RowCursor none = store.findByName(QStringLiteral("室内全彩P4"));
+    const RowCursor none = cursorOf(store.findByName(QStringLiteral("室内全彩P4")));
     QCOMPARE(none.count(), 0);
     QVERIFY(none.atStart() && none.atEnd());
     QVERIFY(RowCursor().atStart() && RowCursor().atEnd());
@@ -159,25 +184,45 @@ void ModuleStoreTest::cursorKeepsItsRowSet() {
                                                            module("室内", "全彩", "P3", 3),
                                                            module("室内", "全彩", "P4", 4)});
     ModuleStore store(path);
-    QString error;
-    QVERIFY2(store.openStore(&error), qPrintable(error));
-    RowCursor browse = store.listRows(RowOrder::EditorOrder);
+    CHECK_OK(store.openStore());
+    RowCursor browse = cursorOf(store.listRows(RowOrder::EditorOrder));
 
-    QVERIFY2(store.insertRow(module("室内", "全彩", "P1.5", 1.5), &error), qPrintable(error));
-    RowCursor other = store.findByName(QStringLiteral("室内全彩P3"));
-    QVERIFY2(store.deleteRow(other, &error), qPrintable(error));
+    CHECK_OK(store.insertRow(module("室内", "全彩", "P1.5", 1.5)));
+    RowCursor other = cursorOf(store.findByName(QStringLiteral("室内全彩P3")));
+    CHECK_OK(store.deleteRow(other));
 
     QCOMPARE(browse.count(), 3);
-    QCOMPARE(browse.current().显示屏名称, QStringLiteral("室内全彩P2"));
+    QCOMPARE(currentRow(browse).显示屏名称, QStringLiteral("室内全彩P2"));
     browse.moveNext();
-    QCOMPARE(browse.current(), ModuleRecord{}); // deleted meanwhile: an empty record
+    // Deleted meanwhile: said as such, never an empty record the editor would show.
+    const auto vanished = browse.current();
+    QVERIFY(!vanished);
+    QVERIFY2(vanished.notice().text.contains(QStringLiteral("已不在数据表中")),
+             qPrintable(vanished.notice().text));
     browse.moveNext();
-    QCOMPARE(browse.current().显示屏名称, QStringLiteral("室内全彩P4"));
+    QCOMPARE(currentRow(browse).显示屏名称, QStringLiteral("室内全彩P4"));
     browse.moveNext();
     QVERIFY(browse.atEnd()); // the added row is not seen
 
-    QCOMPARE(namesOf(store.listRows(RowOrder::EditorOrder)),
+    QCOMPARE(namesOf(cursorOf(store.listRows(RowOrder::EditorOrder))),
              (QStringList{"室内全彩P1.5", "室内全彩P2", "室内全彩P4"}));
+}
+
+void ModuleStoreTest::failedReadIsReported() {
+    const QString path = CreateFixtureTable(
+        dir_->path(), {module("室内", "全彩", "P2", 2), module("室内", "全彩", "P3", 3)});
+    ModuleStore store(path);
+    CHECK_OK(store.openStore());
+    RowCursor browse = cursorOf(store.listRows(RowOrder::EditorOrder));
+    QCOMPARE(currentRow(browse).规格, QStringLiteral("P2")); // the row statement is prepared now
+
+    // The table goes from under the open cursor, as a disk or another program might take it.
+    execRaw(path, QStringLiteral("drop table %1").arg(ModuleTableName));
+    browse.moveNext();
+    const auto read = browse.current();
+    QVERIFY(!read);
+    QVERIFY2(read.notice().text.startsWith(QStringLiteral("读取数据表「单元模组参数表」失败")),
+             qPrintable(read.notice().text));
 }
 
 void ModuleStoreTest::listsInBothOrders_data() {
@@ -202,17 +247,17 @@ void ModuleStoreTest::listsInBothOrders() {
 
     // 室内全彩P4 has a pitch of 2.5 but its own 规格, to show that the pitch decides first.
     ModuleRecord oddPitch = module("室内", "全彩", "P4", 2.6);
-    ModuleRecord specP3 = module("室内", "全彩", "P3", 3, 5);       // name 室内全彩P3-5
-    ModuleRecord specP3dash = module("室内", "全彩", "P3-1", 3, 0); // name 室内全彩P3-1
+    // Two names that end alike by different roads: a code of 5 appends "-5" to the designation
+    // P3, while the designation "P3-1" carries its dash itself.
+    ModuleRecord p3WithCode = module("室内", "全彩", "P3", 3, 5);          // 室内全彩P3-5
+    ModuleRecord dashedDesignation = module("室内", "全彩", "P3-1", 3, 0); // 室内全彩P3-1
     const QString path = CreateFixtureTable(
-        dir_->path(),
-        {module("室外", "全彩", "P16", 16), module("室内", "全彩", "P10", 10), specP3dash, oddPitch,
-         specP3, module("室内", "全彩", "P2.5", 2.5), module("半室外", "单色", "P10", 10)});
+        dir_->path(), {module("室外", "全彩", "P16", 16), module("室内", "全彩", "P10", 10),
+                       dashedDesignation, oddPitch, p3WithCode, module("室内", "全彩", "P2.5", 2.5),
+                       module("半室外", "单色", "P10", 10)});
     ModuleStore store(path);
-    QString error;
-    QVERIFY2(store.openStore(&error), qPrintable(error));
-    const RowCursor cursor = store.listRows(RowOrder(order), &error);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    CHECK_OK(store.openStore());
+    const RowCursor cursor = cursorOf(store.listRows(RowOrder(order)));
     QCOMPARE(namesOf(cursor), expected);
     // The names read with the row set are the module lists of both windows.
     QCOMPARE(cursor.names(), expected);
@@ -261,17 +306,15 @@ void ModuleStoreTest::findsNamesIgnoringLatinCaseOnly() {
                        withName(base, "O'Neil's P5", 160), withName(base, "名称\"P6\"", 192),
                        withName(base, "室内单色Φ5", 488)});
     ModuleStore store(path);
-    QString error;
-    QVERIFY2(store.openStore(&error), qPrintable(error));
+    CHECK_OK(store.openStore());
 
-    const RowCursor found = store.findByName(name, &error);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const RowCursor found = cursorOf(store.findByName(name));
     if (foundWidth.isEmpty()) {
         QCOMPARE(found.count(), 0);
         QVERIFY(found.atStart() && found.atEnd());
     } else {
         QCOMPARE(found.count(), 1);
-        QCOMPARE(ColumnText(found.current(), QStringLiteral("宽度")), foundWidth);
+        QCOMPARE(ColumnText(currentRow(found), QStringLiteral("宽度")), foundWidth);
     }
 }
 
@@ -285,66 +328,65 @@ void ModuleStoreTest::duplicateNamesReachFirstRowOnly() {
     // one stored on disk in name order.
     const QString path = CreateFixtureTable(dir_->path(), {unrelated, first, second});
     ModuleStore store(path);
-    QString error;
-    QVERIFY2(store.openStore(&error), qPrintable(error));
+    CHECK_OK(store.openStore());
 
-    QCOMPARE(namesOf(store.listRows(RowOrder::EstimateOrder)),
+    QCOMPARE(namesOf(cursorOf(store.listRows(RowOrder::EstimateOrder))),
              (QStringList{"室内全彩P4", "室内全彩P4", "室内全彩P5"}));
-    RowCursor found = store.findByName(QStringLiteral("室内全彩p4"));
+    RowCursor found = cursorOf(store.findByName(QStringLiteral("室内全彩p4")));
     QCOMPARE(found.count(), 2);
-    QCOMPARE(found.current().宽度, std::optional<double>(256));
+    QCOMPARE(currentRow(found).宽度, std::optional<double>(256));
 
     ModuleRecord changed = first;
     changed.宽度 = 250;
-    QVERIFY2(store.updateRow(found, changed, &error), qPrintable(error));
-    found = store.findByName(QStringLiteral("室内全彩P4"));
-    QCOMPARE(found.current().宽度, std::optional<double>(250));
+    CHECK_OK(store.updateRow(found, changed));
+    found = cursorOf(store.findByName(QStringLiteral("室内全彩P4")));
+    QCOMPARE(currentRow(found).宽度, std::optional<double>(250));
     found.moveNext();
-    QCOMPARE(found.current().宽度, std::optional<double>(320)); // the second is untouched
+    QCOMPARE(currentRow(found).宽度, std::optional<double>(320)); // the second is untouched
 
     found.moveFirst();
-    QVERIFY2(store.deleteRow(found, &error), qPrintable(error));
-    found = store.findByName(QStringLiteral("室内全彩P4"));
+    CHECK_OK(store.deleteRow(found));
+    found = cursorOf(store.findByName(QStringLiteral("室内全彩P4")));
     QCOMPARE(found.count(), 1);
-    QCOMPARE(found.current().宽度, std::optional<double>(320));
-    QCOMPARE(store.listRows(RowOrder::EditorOrder).count(), 2);
+    QCOMPARE(currentRow(found).宽度, std::optional<double>(320));
+    QCOMPARE(cursorOf(store.listRows(RowOrder::EditorOrder)).count(), 2);
 }
 
 void ModuleStoreTest::storesAndReadsBackEveryValue() {
     const QString path = CreateFixtureTable(dir_->path(), {module("室内", "全彩", "P4", 4)});
     ModuleStore store(path);
-    QString error;
-    QVERIFY2(store.openStore(&error), qPrintable(error));
+    CHECK_OK(store.openStore());
 
     ModuleRecord record = module("室内", "双基色", "Φ5", 7.62, 3);
     record.接口类型 = QString(); // an empty text is stored as a text, not as NULL
     record.电源类型 = QStringLiteral("5V40A; drop table 单元模组参数表; --");
     record.最大功率 = 0.1 + 0.2; // stored to the last bit, not through 15 digits
     record.平均功率 = -0.0;
-    QVERIFY2(store.insertRow(record, &error), qPrintable(error));
+    CHECK_OK(store.insertRow(record));
 
-    RowCursor found = store.findByName(QStringLiteral("室内双基色Φ5-3"));
+    RowCursor found = cursorOf(store.findByName(QStringLiteral("室内双基色Φ5-3")));
     QCOMPARE(found.count(), 1);
-    QCOMPARE(found.current(), record);
-    QCOMPARE(ColumnText(found.current(), QStringLiteral("点间距")), QStringLiteral("7.62"));
+    QCOMPARE(currentRow(found), record);
+    QCOMPARE(ColumnText(currentRow(found), QStringLiteral("点间距")), QStringLiteral("7.62"));
     QVERIFY(tableDump(path).last().contains(QStringLiteral("|室内双基色Φ5-3|")));
 
     ModuleRecord changed = record;
     changed.规格 = QStringLiteral("P7.62");
     changed.代码 = 0;
     changed.显示屏名称 = QStringLiteral("室内双基色P7.62");
-    QVERIFY2(store.updateRow(found, changed, &error), qPrintable(error));
-    QCOMPARE(store.findByName(QStringLiteral("室内双基色Φ5-3")).count(), 0);
-    QCOMPARE(store.findByName(changed.显示屏名称).current(), changed);
+    CHECK_OK(store.updateRow(found, changed));
+    QCOMPARE(cursorOf(store.findByName(QStringLiteral("室内双基色Φ5-3"))).count(), 0);
+    QCOMPARE(currentRow(cursorOf(store.findByName(changed.显示屏名称))), changed);
 
-    found = store.findByName(changed.显示屏名称);
-    QVERIFY2(store.deleteRow(found, &error), qPrintable(error));
-    QCOMPARE(namesOf(store.listRows(RowOrder::EstimateOrder)), QStringList{"室内全彩P4"});
+    found = cursorOf(store.findByName(changed.显示屏名称));
+    CHECK_OK(store.deleteRow(found));
+    QCOMPARE(namesOf(cursorOf(store.listRows(RowOrder::EstimateOrder))), QStringList{"室内全彩P4"});
     // The row is gone: changing or deleting it again says so instead of reporting success.
-    QVERIFY(!store.deleteRow(found, &error));
-    QVERIFY(!error.isEmpty());
-    QVERIFY(!store.updateRow(found, changed, &error));
-    QCOMPARE(store.listRows(RowOrder::EstimateOrder).count(), 1);
+    const auto deletedAgain = store.deleteRow(found);
+    QVERIFY(!deletedAgain);
+    QVERIFY(!deletedAgain.notice().text.isEmpty());
+    QVERIFY(!store.updateRow(found, changed));
+    QCOMPARE(cursorOf(store.listRows(RowOrder::EstimateOrder)).count(), 1);
 }
 
 void ModuleStoreTest::readsMissingAndNonNumericValuesAsNoValue() {
@@ -356,13 +398,12 @@ void ModuleStoreTest::readsMissingAndNonNumericValuesAsNoValue() {
     execRaw(path, QStringLiteral("update 单元模组参数表 set 高度 = 'abc', 边框宽度 = '12', "
                                  "显示类型 = NULL where 规格 = 'P5'"));
     ModuleStore store(path);
-    QString error;
-    QVERIFY2(store.openStore(&error), qPrintable(error));
+    CHECK_OK(store.openStore());
 
-    const ModuleRecord p4 = store.findByName(QStringLiteral("室内全彩P4")).current();
+    const ModuleRecord p4 = currentRow(cursorOf(store.findByName(QStringLiteral("室内全彩P4"))));
     QVERIFY(!p4.宽度.has_value());
     QCOMPARE(p4.高度, std::optional<double>(160));
-    const ModuleRecord p5 = store.findByName(QStringLiteral("室内全彩P5")).current();
+    const ModuleRecord p5 = currentRow(cursorOf(store.findByName(QStringLiteral("室内全彩P5"))));
     QVERIFY(!p5.高度.has_value());
     QCOMPARE(p5.边框宽度, std::optional<double>(12)); // REAL affinity stored the number 12
     QCOMPARE(p5.显示类型, QString());
@@ -386,8 +427,7 @@ void ModuleStoreTest::refusesRecordWithoutNumber() {
         dir_->path(), {module("室内", "全彩", "P4", 4), module("室外", "全彩", "P10", 10)});
     const QStringList before = tableDump(path);
     ModuleStore store(path);
-    QString error;
-    QVERIFY2(store.openStore(&error), qPrintable(error));
+    CHECK_OK(store.openStore());
 
     // The editor's field held a text that spells no number, so the record has no value there.
     const std::map<QString, std::optional<double> ModuleRecord::*> members{
@@ -398,15 +438,11 @@ void ModuleStoreTest::refusesRecordWithoutNumber() {
     ModuleRecord refused = module("室内", "全彩", "P5", 5);
     refused.*(members.at(column)) = std::nullopt;
 
-    bool stored = true;
-    if (update) {
-        const RowCursor cursor = store.findByName(QStringLiteral("室外全彩P10"));
-        stored = store.updateRow(cursor, refused, &error);
-    } else {
-        stored = store.insertRow(refused, &error);
-    }
+    const auto stored =
+        update ? store.updateRow(cursorOf(store.findByName(QStringLiteral("室外全彩P10"))), refused)
+               : store.insertRow(refused);
     QVERIFY(!stored);
-    QCOMPARE(error, QStringLiteral("「%1」不是数字，未保存。").arg(column));
+    QCOMPARE(stored.notice().text, QStringLiteral("「%1」不是数字，未保存。").arg(column));
     store.closeStore();
     QCOMPARE(tableDump(path), before);
 }
@@ -415,23 +451,23 @@ void ModuleStoreTest::refusesChangeWithoutCurrentRow() {
     const QString path = CreateFixtureTable(dir_->path(), {module("室内", "全彩", "P4", 4)});
     const QStringList before = tableDump(path);
     ModuleStore store(path);
-    QString error;
-    QVERIFY2(store.openStore(&error), qPrintable(error));
+    CHECK_OK(store.openStore());
 
-    RowCursor cursor = store.listRows(RowOrder::EditorOrder);
+    RowCursor cursor = cursorOf(store.listRows(RowOrder::EditorOrder));
     cursor.moveNext(); // after the last row
-    QVERIFY(!store.updateRow(cursor, module("室内", "全彩", "P5", 5), &error));
-    QVERIFY(!error.isEmpty());
-    error.clear();
-    QVERIFY(!store.deleteRow(RowCursor(), &error));
-    QVERIFY(!error.isEmpty());
+    const auto updated = store.updateRow(cursor, module("室内", "全彩", "P5", 5));
+    QVERIFY(!updated);
+    QVERIFY(!updated.notice().text.isEmpty());
+    const auto deleted = store.deleteRow(RowCursor());
+    QVERIFY(!deleted);
+    QVERIFY(!deleted.notice().text.isEmpty());
 
     store.closeStore();
     QVERIFY(!store.isOpen());
-    error.clear();
-    QCOMPARE(store.listRows(RowOrder::EstimateOrder, &error).count(), 0);
-    QVERIFY(!error.isEmpty());
-    QVERIFY(!store.insertRow(module("室内", "全彩", "P5", 5), &error));
+    const auto listed = store.listRows(RowOrder::EstimateOrder);
+    QVERIFY(!listed);
+    QVERIFY(!listed.notice().text.isEmpty());
+    QVERIFY(!store.insertRow(module("室内", "全彩", "P5", 5)));
     QCOMPARE(tableDump(path), before);
 }
 
@@ -441,30 +477,29 @@ void ModuleStoreTest::twoStoresWriteWhileTheOtherHasCursor() {
     // The estimate window's connection stays open while the editor opens its own.
     ModuleStore estimate(path);
     ModuleStore editor(path);
-    QString error;
-    QVERIFY2(estimate.openStore(&error), qPrintable(error));
-    RowCursor estimateList = estimate.listRows(RowOrder::EstimateOrder);
-    QCOMPARE(estimateList.current().规格, QStringLiteral("P3"));
-    QVERIFY2(editor.openStore(&error), qPrintable(error));
-    RowCursor browse = editor.listRows(RowOrder::EditorOrder);
-    QCOMPARE(browse.current().规格, QStringLiteral("P3"));
+    CHECK_OK(estimate.openStore());
+    RowCursor estimateList = cursorOf(estimate.listRows(RowOrder::EstimateOrder));
+    QCOMPARE(currentRow(estimateList).规格, QStringLiteral("P3"));
+    CHECK_OK(editor.openStore());
+    RowCursor browse = cursorOf(editor.listRows(RowOrder::EditorOrder));
+    QCOMPARE(currentRow(browse).规格, QStringLiteral("P3"));
 
     // The editor writes while the estimate window holds its cursor, on a row.
-    QVERIFY2(editor.insertRow(module("室外", "全彩", "P10", 10), &error), qPrintable(error));
-    ModuleRecord changed = browse.current();
+    CHECK_OK(editor.insertRow(module("室外", "全彩", "P10", 10)));
+    ModuleRecord changed = currentRow(browse);
     changed.电源带载 = 7;
-    QVERIFY2(editor.updateRow(browse, changed, &error), qPrintable(error));
-    QCOMPARE(estimateList.current().电源带载, std::optional<double>(7)); // read when stood on
+    CHECK_OK(editor.updateRow(browse, changed));
+    QCOMPARE(currentRow(estimateList).电源带载, std::optional<double>(7)); // read when stood on
 
     // And the other way round.
-    QVERIFY2(estimate.insertRow(module("室外", "全彩", "P16", 16), &error), qPrintable(error));
+    CHECK_OK(estimate.insertRow(module("室外", "全彩", "P16", 16)));
     browse.moveNext();
-    QVERIFY2(editor.deleteRow(browse, &error), qPrintable(error));
+    CHECK_OK(editor.deleteRow(browse));
 
-    QCOMPARE(namesOf(estimate.listRows(RowOrder::EstimateOrder)),
+    QCOMPARE(namesOf(cursorOf(estimate.listRows(RowOrder::EstimateOrder))),
              (QStringList{"室内全彩P3", "室外全彩P10", "室外全彩P16"}));
-    QCOMPARE(namesOf(editor.listRows(RowOrder::EstimateOrder)),
-             namesOf(estimate.listRows(RowOrder::EstimateOrder)));
+    QCOMPARE(namesOf(cursorOf(editor.listRows(RowOrder::EstimateOrder))),
+             namesOf(cursorOf(estimate.listRows(RowOrder::EstimateOrder))));
 
     // Committed rows live in the file itself (no write-ahead log beside it), so copying
     // Varno.dat alone copies the whole table.
@@ -473,7 +508,7 @@ void ModuleStoreTest::twoStoresWriteWhileTheOtherHasCursor() {
     // Closing one leaves the other working.
     editor.closeStore();
     QVERIFY(estimate.isOpen());
-    QCOMPARE(estimate.findByName(QStringLiteral("室外全彩P16")).count(), 1);
+    QCOMPARE(cursorOf(estimate.findByName(QStringLiteral("室外全彩P16"))).count(), 1);
 }
 
 void ModuleStoreTest::openFails_data() {
@@ -527,11 +562,11 @@ void ModuleStoreTest::openFails() {
     }();
 
     ModuleStore store(path);
-    QString error;
-    QVERIFY(!store.openStore(&error));
-    QVERIFY2(error.contains(expectedText), qPrintable(error));
+    const auto opened = store.openStore();
+    QVERIFY(!opened);
+    QVERIFY2(opened.notice().text.contains(expectedText), qPrintable(opened.notice().text));
     QVERIFY(!store.isOpen());
-    QCOMPARE(store.listRows(RowOrder::EstimateOrder).count(), 0);
+    QVERIFY(!store.listRows(RowOrder::EstimateOrder));
 
     // The program never creates or changes the file it could not open.
     QCOMPARE(QFile::exists(path), content != QStringLiteral("<none>"));
@@ -544,14 +579,13 @@ void ModuleStoreTest::seedTableOpensWithConsistentRows() {
     const QString path = CopySeedTable(dir_->path());
     QVERIFY(!path.isEmpty());
     ModuleStore store(path);
-    QString error;
-    QVERIFY2(store.openStore(&error), qPrintable(error)); // the open checks the 17 columns
+    CHECK_OK(store.openStore()); // the open checks the 17 columns
 
-    RowCursor rows = store.listRows(RowOrder::EstimateOrder, &error);
+    RowCursor rows = cursorOf(store.listRows(RowOrder::EstimateOrder));
     QVERIFY2(rows.count() >= 25 && rows.count() <= 40, qPrintable(QString::number(rows.count())));
     QSet<QString> names;
     for (; !rows.atEnd(); rows.moveNext()) {
-        const ModuleRecord row = rows.current();
+        const ModuleRecord row = currentRow(rows);
         const QString code = ColumnText(row, QStringLiteral("代码"));
         QCOMPARE(row.显示屏名称, ComposeModuleName(row.显示类型, row.显示颜色, row.规格, code));
         QVERIFY2(!names.contains(row.显示屏名称.toLower()), qPrintable(row.显示屏名称));

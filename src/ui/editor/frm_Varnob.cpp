@@ -107,23 +107,23 @@ void frm_Varnob::connectHandlers() {
 }
 
 void frm_Varnob::load() {
-    QString error;
     store_ = std::make_unique<ModuleStore>(context_.moduleTablePath);
-    bool loaded = store_->openStore(&error);
-    if (loaded) {
-        browse_ = store_->listRows(RowOrder::EditorOrder, &error);
-        loaded = error.isEmpty();
-    }
-    if (!loaded) {
+    Result<RowCursor> rows = Notice();
+    if (const auto opened = store_->openStore(); opened)
+        rows = store_->listRows(RowOrder::EditorOrder);
+    else
+        rows = opened.notice();
+    if (!rows) {
         // Without a table no handler has anything to work on; they all check for the store.
         store_.reset();
-        context_.prompts.show(this, Prompt{context_.settings.messageTitle(), error});
+        context_.prompts.show(this, Prompt{context_.settings.messageTitle(), rows.notice().text});
         context_.processEnd.endProcess(1);
         return;
     }
 
+    browse_ = std::move(*rows);
     if (browse_.count() > 0) {
-        ShowRecord(browse_.current());
+        showBrowsedRow();
         SetEditing(false);
     }
 
@@ -156,6 +156,15 @@ void frm_Varnob::ShowRecord(const ModuleRecord &record) {
     Combo1->setEditText(record.显示屏名称);
 }
 
+// A row that cannot be read leaves the fields as they are and says why.
+void frm_Varnob::showBrowsedRow() {
+    const auto record = browse_.current();
+    if (record)
+        ShowRecord(*record);
+    else
+        reportStoreFailure(record.notice().text);
+}
+
 void frm_Varnob::SetEditing(bool editing) {
     for (auto *edit : Text3)
         edit->setEnabled(editing);
@@ -176,7 +185,7 @@ void frm_Varnob::navigateFirst() {
     if (browse_.atStart())
         return;
     browse_.moveFirst();
-    ShowRecord(browse_.current());
+    showBrowsedRow();
 }
 
 void frm_Varnob::navigatePrevious() {
@@ -186,7 +195,7 @@ void frm_Varnob::navigatePrevious() {
         browse_.movePrevious();
     if (browse_.atStart())
         browse_.moveFirst();
-    ShowRecord(browse_.current());
+    showBrowsedRow();
 }
 
 void frm_Varnob::navigateNext() {
@@ -196,14 +205,14 @@ void frm_Varnob::navigateNext() {
         browse_.moveNext();
     if (browse_.atEnd())
         browse_.moveLast();
-    ShowRecord(browse_.current());
+    showBrowsedRow();
 }
 
 void frm_Varnob::navigateLast() {
     if (browse_.atEnd())
         return;
     browse_.moveLast();
-    ShowRecord(browse_.current());
+    showBrowsedRow();
 }
 
 void frm_Varnob::pickByName() {
@@ -220,15 +229,19 @@ void frm_Varnob::pickInEstimatePicker() {
 bool frm_Varnob::showPickedModule(const QString &name) {
     if (!store_)
         return false;
-    QString error;
-    const RowCursor found = store_->findByName(name, &error);
-    if (!error.isEmpty()) {
-        reportStoreFailure(error);
+    const auto found = store_->findByName(name);
+    if (!found) {
+        reportStoreFailure(found.notice().text);
         return false;
     }
-    if (found.count() == 0)
+    if (found->count() == 0)
         return false;
-    const ModuleRecord record = found.current();
+    const auto read = found->current();
+    if (!read) {
+        reportStoreFailure(read.notice().text);
+        return false;
+    }
+    const ModuleRecord &record = *read;
     for (const auto &field : EditorParameterFields())
         if (field.column != u"显示屏名称")
             setFieldText(field.control, ColumnText(record, field.column));

@@ -122,6 +122,7 @@ private:
     void message(const QString &title, const QString &text);
     bool confirm(const QString &title, const QString &text);
     void reportStoreFailure(const QString &error);
+    void showBrowsedRow();
     void endProcess();
 
     UiContext context_;

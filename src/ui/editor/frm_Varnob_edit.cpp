@@ -68,16 +68,15 @@ void frm_Varnob::insertFromFields() {
         return;
     }
 
-    QString error;
-    const RowCursor existing = store_->findByName(name, &error);
-    if (!error.isEmpty()) {
-        reportStoreFailure(error);
+    const auto existing = store_->findByName(name);
+    if (!existing) {
+        reportStoreFailure(existing.notice().text);
         return;
     }
-    if (existing.count() >= 1) {
+    if (existing->count() >= 1) {
         message(u"提示"_s, name + u" 已经存在，请设置《代码》数值进行分类"_s);
-    } else if (!store_->insertRow(*record, &error)) {
-        reportStoreFailure(error);
+    } else if (const auto inserted = store_->insertRow(*record); !inserted) {
+        reportStoreFailure(inserted.notice().text);
         return;
     }
     endProcess();
@@ -86,13 +85,12 @@ void frm_Varnob::insertFromFields() {
 void frm_Varnob::updateFromFields() {
     // The lookup comes first: with no row of that name there is nothing to store, whatever the
     // fields hold, and the process ends as after every other "保存".
-    QString error;
-    const RowCursor found = store_->findByName(Combo3[5]->currentText(), &error);
-    if (!error.isEmpty()) {
-        reportStoreFailure(error);
+    const auto found = store_->findByName(Combo3[5]->currentText());
+    if (!found) {
+        reportStoreFailure(found.notice().text);
         return;
     }
-    if (found.count() == 0) {
+    if (found->count() == 0) {
         message(u"我的软件"_s, u"没有要修改的数据！"_s);
         endProcess();
         return;
@@ -107,10 +105,11 @@ void frm_Varnob::updateFromFields() {
         return;
     }
 
-    if (confirm(u"我的软件"_s, u"是否修改该数据？"_s) &&
-        !store_->updateRow(found, *record, &error)) {
-        reportStoreFailure(error);
-        return;
+    if (confirm(u"我的软件"_s, u"是否修改该数据？"_s)) {
+        if (const auto updated = store_->updateRow(*found, *record); !updated) {
+            reportStoreFailure(updated.notice().text);
+            return;
+        }
     }
     endProcess();
 }
@@ -118,20 +117,19 @@ void frm_Varnob::updateFromFields() {
 void frm_Varnob::deleteRow() {
     if (!store_)
         return;
-    QString error;
-    const RowCursor found = store_->findByName(Combo3[5]->currentText(), &error);
-    if (!error.isEmpty()) {
-        reportStoreFailure(error);
+    const auto found = store_->findByName(Combo3[5]->currentText());
+    if (!found) {
+        reportStoreFailure(found.notice().text);
         return;
     }
-    if (found.count() == 0) {
+    if (found->count() == 0) {
         message(u"Led软件"_s, u"没有要删除的数据！"_s);
         return;
     }
     if (!confirm(u"Led软件"_s, u"是否删除该数据？"_s))
         return;
-    if (!store_->deleteRow(found, &error)) {
-        reportStoreFailure(error);
+    if (const auto deleted = store_->deleteRow(*found); !deleted) {
+        reportStoreFailure(deleted.notice().text);
         return;
     }
     endProcess();

@@ -41,10 +41,15 @@ void frm_Varnob::confirmEstimate() {
     const ModuleFinder findModule = [this](const QString &name) -> std::optional<ModuleRecord> {
         if (!store_)
             return std::nullopt;
-        const RowCursor found = store_->findByName(name);
-        if (found.count() == 0)
+        const auto found = store_->findByName(name);
+        if (found && found->count() == 0)
             return std::nullopt;
-        return found.current();
+        auto record = found ? found->current() : Result<ModuleRecord>(found.notice());
+        if (!record) {
+            reportStoreFailure(record.notice().text);
+            return std::nullopt;
+        }
+        return *record;
     };
     applyOutcome(PressEditorConfirm(estimateForm(), findModule));
 }

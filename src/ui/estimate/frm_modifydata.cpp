@@ -141,16 +141,18 @@ void frm_modifydata::connectHandlers() {
 
 bool frm_modifydata::load() {
     store_ = std::make_unique<ModuleStore>(context_.moduleTablePath);
-    QString error;
-    RowCursor modules;
-    if (store_->openStore(&error))
-        modules = store_->listRows(RowOrder::EstimateOrder, &error);
-    if (!error.isEmpty()) {
-        context_.prompts.show(this, {context_.settings.messageTitle(), error});
+    Result<RowCursor> listed = Notice();
+    if (const auto opened = store_->openStore(); opened)
+        listed = store_->listRows(RowOrder::EstimateOrder);
+    else
+        listed = opened.notice();
+    if (!listed) {
+        context_.prompts.show(this, {context_.settings.messageTitle(), listed.notice().text});
         context_.processEnd.endProcess(1);
         return false;
     }
 
+    const RowCursor &modules = *listed;
     if (modules.count() >= 1) {
         ShowFirstModule(modules);
         SetResultFieldsEnabled(false);
@@ -294,14 +296,15 @@ ModuleFinder frm_modifydata::finder() {
     return [this](const QString &name) -> std::optional<ModuleRecord> {
         if (!store_)
             return std::nullopt;
-        QString error;
-        RowCursor rows = store_->findByName(name, &error);
-        if (!error.isEmpty())
-            lookupError_ = error;
-        if (rows.count() == 0)
+        const auto rows = store_->findByName(name);
+        if (rows && rows->count() == 0)
             return std::nullopt;
-        rows.moveFirst();
-        return rows.current();
+        auto record = rows ? rows->current() : Result<ModuleRecord>(rows.notice());
+        if (!record) {
+            lookupError_ = record.notice().text;
+            return std::nullopt;
+        }
+        return *record;
     };
 }
 

@@ -43,13 +43,21 @@ QList<ModuleRecord> threeModules() {
 
 QList<ModuleRecord> readTable(const QString &path) {
     ModuleStore store(path);
-    QString error;
-    if (!store.openStore(&error))
-        qWarning() << error;
     QList<ModuleRecord> rows;
-    for (RowCursor cursor = store.listRows(RowOrder::EditorOrder); !cursor.atEnd();
-         cursor.moveNext())
-        rows.append(cursor.current());
+    const auto listed = store.openStore() ? store.listRows(RowOrder::EditorOrder)
+                                          : Result<RowCursor>(NoticeText(u"未打开"_s));
+    if (!listed) {
+        qWarning() << listed.notice().text;
+        return rows;
+    }
+    for (RowCursor cursor = *listed; !cursor.atEnd(); cursor.moveNext()) {
+        const auto row = cursor.current();
+        if (!row) {
+            qWarning() << row.notice().text;
+            return rows;
+        }
+        rows.append(*row);
+    }
     return rows;
 }
 
