@@ -42,9 +42,9 @@ int RunSetPasswordCommand(const QStringList &args, CliStreams &io, const CliEnvi
         return ReportFailure(io, command, QStringLiteral("两次输入的密码不一致，密码没有改"));
 
     AppSettings settings(options.value(QStringLiteral("settings"), env.settingsPath));
-    QString error;
-    if (!settings.setPassword(gate, *first, &error))
-        return ReportFailure(io, command, QStringLiteral("密码没有存下：%1").arg(error));
+    if (const auto stored = settings.setPassword(gate, *first); !stored)
+        return ReportFailure(io, command,
+                             QStringLiteral("密码没有存下：%1").arg(stored.notice().text));
     io.out << QStringLiteral("“%1”的密码已改，存在 %2\n").arg(gateButton, settings.filePath());
     return ExitCode::Success;
 }

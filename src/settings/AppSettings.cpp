@@ -104,7 +104,7 @@ PasswordVerdict AppSettings::checkPassword(GateId gate, const QString &typed) co
                                                                       : PasswordVerdict::Wrong;
 }
 
-bool AppSettings::setPassword(GateId gate, const QString &newPassword, QString *error) {
+Result<void> AppSettings::setPassword(GateId gate, const QString &newPassword) {
     QByteArray salt(saltBytes, '\0');
     for (auto &byte : salt)
         byte = char(QRandomGenerator::system()->bounded(256));
@@ -116,10 +116,7 @@ bool AppSettings::setPassword(GateId gate, const QString &newPassword, QString *
                  QString::fromLatin1(derive(newPassword, salt, defaultIterations).toHex()));
     ini.setValue(key + "Iterations", defaultIterations);
     ini.sync();
-    if (ini.status() != QSettings::NoError) {
-        if (error)
-            *error = QStringLiteral("无法写入设置文件：%1").arg(filePath_);
-        return false;
-    }
-    return true;
+    if (ini.status() != QSettings::NoError)
+        return NoticeText(QStringLiteral("无法写入设置文件：%1").arg(filePath_));
+    return {};
 }

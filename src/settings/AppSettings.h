@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QString>
 
 // The two password gates: Mmdl in front of the parameter editor, Mmdl2 in front of the
@@ -29,8 +31,8 @@ public:
     // time with the stored hash of that gate.
     PasswordVerdict checkPassword(GateId gate, const QString &typed) const;
 
-    // Stores a new salted hash for the gate; false with *error when the file cannot be written.
-    bool setPassword(GateId gate, const QString &newPassword, QString *error);
+    // Stores a new salted hash for the gate; a Notice naming the file when it cannot be written.
+    Result<void> setPassword(GateId gate, const QString &newPassword);
 
     QString filePath() const { return filePath_; }
 

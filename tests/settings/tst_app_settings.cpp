@@ -84,9 +84,7 @@ void AppSettingsTest::checksTypedTextAsAWhole() {
 
 void AppSettingsTest::comparesCaseSensitively() {
     AppSettings settings(copyPath_);
-    QString error;
-    QVERIFY2(settings.setPassword(GateId::Editor, QStringLiteral("Led屏2026"), &error),
-             qPrintable(error));
+    QVERIFY(settings.setPassword(GateId::Editor, QStringLiteral("Led屏2026")));
     QCOMPARE(settings.checkPassword(GateId::Editor, QStringLiteral("Led屏2026")),
              PasswordVerdict::Right);
     QCOMPARE(settings.checkPassword(GateId::Editor, QStringLiteral("led屏2026")),
@@ -158,9 +156,7 @@ void AppSettingsTest::locksGateWhenFileIsMissing() {
 void AppSettingsTest::storesNewPasswordAndKeepsTheRest() {
     AppSettings settings(copyPath_);
     const QString signature = settings.makerSignature();
-    QString error;
-    QVERIFY2(settings.setPassword(GateId::Editor, QStringLiteral("new 1"), &error),
-             qPrintable(error));
+    QVERIFY(settings.setPassword(GateId::Editor, QStringLiteral("new 1")));
     QCOMPARE(settings.checkPassword(GateId::Editor, QStringLiteral("new 1")),
              PasswordVerdict::Right);
     QCOMPARE(settings.checkPassword(GateId::Editor, QStringLiteral("470285")),
@@ -176,7 +172,7 @@ void AppSettingsTest::storesNewPasswordAndKeepsTheRest() {
             .toString();
     };
     const QString firstHash = storedHash();
-    QVERIFY(settings.setPassword(GateId::Editor, QStringLiteral("new 1"), &error));
+    QVERIFY(settings.setPassword(GateId::Editor, QStringLiteral("new 1")));
     QVERIFY(storedHash() != firstHash);
     QCOMPARE(settings.checkPassword(GateId::Editor, QStringLiteral("new 1")),
              PasswordVerdict::Right);
@@ -190,9 +186,9 @@ void AppSettingsTest::storesNewPasswordAndKeepsTheRest() {
 void AppSettingsTest::reportsUnwritableFile() {
     // A path below a regular file can never be created, whoever runs the test.
     AppSettings settings(copyPath_ + QStringLiteral("/ledestimate.ini"));
-    QString error;
-    QVERIFY(!settings.setPassword(GateId::Auxiliary, QStringLiteral("x"), &error));
-    QVERIFY(error.contains(settings.filePath()));
+    const auto stored = settings.setPassword(GateId::Auxiliary, QStringLiteral("x"));
+    QVERIFY(!stored);
+    QVERIFY(stored.notice().text.contains(settings.filePath()));
 }
 
 void AppSettingsTest::readsTextsFromFileOrDefaults() {
