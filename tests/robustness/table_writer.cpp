@@ -47,9 +47,8 @@ int holdExclusive(const QString &path) {
 
 int writeRows(const QString &path, int writer, quint32 seed, int count) {
     ModuleStore store(path);
-    QString error;
-    if (!store.openStore(&error)) {
-        say(QStringLiteral("fail ") + error);
+    if (const auto opened = store.openStore(); !opened) {
+        say(QStringLiteral("fail ") + opened.notice().text);
         return 1;
     }
     QRandomGenerator random(seed);
@@ -57,30 +56,31 @@ int writeRows(const QString &path, int writer, quint32 seed, int count) {
     int nextRow = 1;
     for (int done = 0; count == 0 || done < count; ++done) {
         const int choice = int(random.bounded(10));
-        bool ok = false;
+        Result<void> done = NoticeText(QStringLiteral("没有写"));
         if (versions.isEmpty() || choice < 5) {
             const int row = nextRow++;
             say(QStringLiteral("begin insert %1 0").arg(row));
-            ok = store.insertRow(WrittenRow(writer, row, 0), &error);
-            if (ok)
+            done = store.insertRow(WrittenRow(writer, row, 0));
+            if (done)
                 versions.insert(row, 0);
         } else {
             const int row = versions.keys().at(int(random.bounded(versions.size())));
-            const RowCursor cursor = store.findByName(WrittenRowName(writer, row), &error);
+            const auto found = store.findByName(WrittenRowName(writer, row));
+            const RowCursor cursor = found ? *found : RowCursor();
             if (choice < 8) {
                 const int version = versions.value(row) + 1;
                 say(QStringLiteral("begin update %1 %2").arg(row).arg(version));
-                ok = store.updateRow(cursor, WrittenRow(writer, row, version), &error);
-                if (ok)
+                done = store.updateRow(cursor, WrittenRow(writer, row, version));
+                if (done)
                     versions.insert(row, version);
             } else {
                 say(QStringLiteral("begin delete %1 0").arg(row));
-                ok = store.deleteRow(cursor, &error);
-                if (ok)
+                done = store.deleteRow(cursor);
+                if (done)
                     versions.remove(row);
             }
         }
-        say(ok ? QStringLiteral("done") : QStringLiteral("fail ") + error);
+        say(done ? QStringLiteral("done") : QStringLiteral("fail ") + done.notice().text);
     }
     return 0;
 }

@@ -66,16 +66,25 @@ const QList<ModuleRecord> &fixtureRows() {
 // and for each writer its rows with their versions.
 QMap<int, QMap<int, int>> readWrittenRows(const QString &path) {
     ModuleStore store(path);
-    QString error;
-    if (!store.openStore(&error)) {
-        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+    if (const auto opened = store.openStore(); !opened) {
+        QTest::qFail(qPrintable(opened.notice().text), __FILE__, __LINE__);
         return {};
     }
     QMap<int, QMap<int, int>> byWriter;
     QList<ModuleRecord> others;
-    RowCursor rows = store.listRows(RowOrder::EditorOrder, &error);
+    const auto listed = store.listRows(RowOrder::EditorOrder);
+    if (!listed) {
+        QTest::qFail(qPrintable(listed.notice().text), __FILE__, __LINE__);
+        return {};
+    }
+    RowCursor rows = *listed;
     for (rows.moveFirst(); !rows.atEnd(); rows.moveNext()) {
-        const ModuleRecord record = rows.current();
+        const auto read = rows.current();
+        if (!read) {
+            QTest::qFail(qPrintable(read.notice().text), __FILE__, __LINE__);
+            return {};
+        }
+        const ModuleRecord &record = *read;
         const auto key = ParseWrittenRowName(record.显示屏名称);
         if (!key) {
             others << record;

@@ -196,28 +196,29 @@ void verifyReason(const QString &text, const QString &reason) {
 
 void throughStore(const DamagedTable &table, Outcome expected, const QString &reason) {
     ModuleStore store(table.path);
-    QString error;
-    const bool opened = store.openStore(&error);
+    const auto opened = store.openStore();
     if (expected == Outcome::Refuses) {
         QVERIFY2(!opened, "opened a file it should refuse");
-        verifyReason(error, reason);
+        verifyReason(opened.notice().text, reason);
         return;
     }
-    QVERIFY2(opened, qPrintable(error));
+    QVERIFY2(opened, qPrintable(opened ? QString() : opened.notice().text));
     QCOMPARE(store.isReadOnly(), expected == Outcome::OpensReadOnly);
-    RowCursor rows = store.listRows(RowOrder::EstimateOrder, &error);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const auto listed = store.listRows(RowOrder::EstimateOrder);
+    QVERIFY2(listed, qPrintable(listed ? QString() : listed.notice().text));
+    const RowCursor &rows = *listed;
     QCOMPARE(rows.names(), table.names);
     if (expected != Outcome::OpensReadOnly)
         return;
-    QVERIFY(!store.insertRow(FixtureModule("室内", "全彩", "P5", 5), &error));
-    QVERIFY2(error.contains("只读"), qPrintable(error));
-    error.clear();
-    QVERIFY(!store.updateRow(rows, FixtureModule("室内", "全彩", "P5", 5), &error));
-    QVERIFY2(error.contains("只读"), qPrintable(error));
-    error.clear();
-    QVERIFY(!store.deleteRow(rows, &error));
-    QVERIFY2(error.contains("只读"), qPrintable(error));
+    const auto inserted = store.insertRow(FixtureModule("室内", "全彩", "P5", 5));
+    QVERIFY(!inserted);
+    QVERIFY2(inserted.notice().text.contains("只读"), qPrintable(inserted.notice().text));
+    const auto updated = store.updateRow(rows, FixtureModule("室内", "全彩", "P5", 5));
+    QVERIFY(!updated);
+    QVERIFY2(updated.notice().text.contains("只读"), qPrintable(updated.notice().text));
+    const auto deleted = store.deleteRow(rows);
+    QVERIFY(!deleted);
+    QVERIFY2(deleted.notice().text.contains("只读"), qPrintable(deleted.notice().text));
 }
 
 void throughCommandLine(const DamagedTable &table, Outcome expected, const QString &reason,

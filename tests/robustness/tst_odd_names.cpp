@@ -35,15 +35,21 @@ ModuleRecord row(const QString &designation, double width) {
 
 QList<ModuleRecord> readTable(const QString &path) {
     ModuleStore store(path);
-    QString error;
     QList<ModuleRecord> rows;
-    if (!store.openStore(&error)) {
-        qWarning("%s", qPrintable(error));
+    const auto listed = store.openStore() ? store.listRows(RowOrder::EditorOrder)
+                                          : Result<RowCursor>(NoticeText(QStringLiteral("未打开")));
+    if (!listed) {
+        qWarning("%s", qPrintable(listed.notice().text));
         return rows;
     }
-    RowCursor cursor = store.listRows(RowOrder::EditorOrder, &error);
-    for (cursor.moveFirst(); !cursor.atEnd(); cursor.moveNext())
-        rows << cursor.current();
+    for (RowCursor cursor = *listed; !cursor.atEnd(); cursor.moveNext()) {
+        const auto row = cursor.current();
+        if (!row) {
+            qWarning("%s", qPrintable(row.notice().text));
+            return rows;
+        }
+        rows << *row;
+    }
     return rows;
 }
 
