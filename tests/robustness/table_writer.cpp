@@ -56,12 +56,12 @@ int writeRows(const QString &path, int writer, quint32 seed, int count) {
     int nextRow = 1;
     for (int done = 0; count == 0 || done < count; ++done) {
         const int choice = int(random.bounded(10));
-        Result<void> done = NoticeText(QStringLiteral("没有写"));
+        Result<void> change = NoticeText(QStringLiteral("没有写"));
         if (versions.isEmpty() || choice < 5) {
             const int row = nextRow++;
             say(QStringLiteral("begin insert %1 0").arg(row));
-            done = store.insertRow(WrittenRow(writer, row, 0));
-            if (done)
+            change = store.insertRow(WrittenRow(writer, row, 0));
+            if (change)
                 versions.insert(row, 0);
         } else {
             const int row = versions.keys().at(int(random.bounded(versions.size())));
@@ -70,17 +70,17 @@ int writeRows(const QString &path, int writer, quint32 seed, int count) {
             if (choice < 8) {
                 const int version = versions.value(row) + 1;
                 say(QStringLiteral("begin update %1 %2").arg(row).arg(version));
-                done = store.updateRow(cursor, WrittenRow(writer, row, version));
-                if (done)
+                change = store.updateRow(cursor, WrittenRow(writer, row, version));
+                if (change)
                     versions.insert(row, version);
             } else {
                 say(QStringLiteral("begin delete %1 0").arg(row));
-                done = store.deleteRow(cursor);
-                if (done)
+                change = store.deleteRow(cursor);
+                if (change)
                     versions.remove(row);
             }
         }
-        say(done ? QStringLiteral("done") : QStringLiteral("fail ") + done.notice().text);
+        say(change ? QStringLiteral("done") : QStringLiteral("fail ") + change.notice().text);
     }
     return 0;
 }
