@@ -20,15 +20,19 @@ void checkNumbers(const ModuleRecord &record) {
 
 void readEverything(ModuleStore &store) {
     for (const RowOrder order : {RowOrder::EstimateOrder, RowOrder::EditorOrder}) {
-        QString error;
-        RowCursor rows = store.listRows(order, &error);
-        FuzzRequire(error.isEmpty() || rows.count() == 0, "a failed listing lists nothing", error);
+        const auto listed = store.listRows(order);
+        if (!listed)
+            continue;
+        RowCursor rows = *listed;
+        // A row the damaged file cannot give back is a refusal, never a made-up record.
         for (rows.moveFirst(); !rows.atEnd(); rows.moveNext())
-            checkNumbers(rows.current());
+            if (const auto row = rows.current(); row)
+                checkNumbers(*row);
         if (rows.count() > 0) {
-            RowCursor found = store.findByName(rows.names().first(), &error);
-            if (found.count() > 0)
-                checkNumbers(found.current());
+            const auto found = store.findByName(rows.names().first());
+            if (found && found->count() > 0)
+                if (const auto row = found->current(); row)
+                    checkNumbers(*row);
         }
     }
 }
@@ -48,12 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     {
         ModuleStore store(path);
-        QString error;
-        if (store.openStore(&error))
+        const auto opened = store.openStore();
+        if (opened) {
             readEverything(store);
-        else
+        } else {
+            const QString error = opened.notice().text;
             FuzzRequire(!error.trimmed().isEmpty() && !error.trimmed().contains(u'\n'),
                         "a refusal is one clear line", error);
+        }
     }
     QFile file(path);
     FuzzRequire(file.open(QIODevice::ReadOnly) && file.readAll() == bytes,
