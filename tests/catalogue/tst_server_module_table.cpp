@@ -92,22 +92,22 @@ void ServerModuleTableTest::listsAndFindsAsVarnoDat() {
     Catalogue catalogue;
     QVERIFY(fillBoth(catalogue, seed));
     ModuleStore file(catalogue.filePath);
-    QString error;
-    QVERIFY2(file.openStore(&error), qPrintable(error));
+    const auto opened = file.openStore();
+    QVERIFY2(opened, qPrintable(opened.ok() ? QString() : opened.notice().text));
     ServerModuleTable server(catalogue.database.address());
     QVERIFY(server.open());
 
     for (const RowOrder order : {RowOrder::EstimateOrder, RowOrder::EditorOrder}) {
         const auto listed = server.listRows(order);
         QVERIFY(listed);
-        QCOMPARE(listed->names, file.listRows(order).names());
+        QCOMPARE(listed->names, file.listRows(order)->names());
     }
     for (const QString &name : {QStringLiteral("P4"), QStringLiteral("室内全彩p4"),
                                 QStringLiteral("室内全彩P4"), QStringLiteral("室内全彩φ5"),
                                 QStringLiteral("室外全彩P10"), QStringLiteral("室内全彩P4-2")}) {
         const auto found = server.findByName(name);
         QVERIFY(found);
-        QCOMPARE(found->names, file.findByName(name).names());
+        QCOMPARE(found->names, file.findByName(name)->names());
     }
 }
 

@@ -89,8 +89,8 @@ void CliQuoteTest::initTestCase() {
     QVERIFY(!tablePath_.isEmpty());
     environment_ = {tablePath_, dir_.filePath("ledestimate.ini"), &secrets_};
     AppSettings settings(environment_.settingsPath);
-    QString error;
-    QVERIFY2(settings.setPassword(GateId::Editor, editorPassword, &error), qPrintable(error));
+    const auto stored = settings.setPassword(GateId::Editor, editorPassword);
+    QVERIFY2(stored, qPrintable(stored.ok() ? QString() : stored.notice().text));
 }
 
 void CliQuoteTest::quoteReadsTheEstimatesFigures() {
