@@ -9,6 +9,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -51,6 +52,19 @@ void checkWrittenCellsReadBack(FuzzedDataProvider &input) {
         FuzzRequire(*parsed == rows, "CSV cells read back as written", text);
 }
 
+// The messages and error cells quote what the user typed ("“inf”不是数字"), so only they may
+// hold those letters; any other cell showing them is a number gone wrong.
+bool isFreeTextColumn(const QString &name) {
+    return name == QLatin1String("messages") || name == QLatin1String("error");
+}
+
+bool readsAsInfOrNan(const QString &cell) {
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[-+]?(inf(inity)?|nan)\\s*$|1\\.#(inf|ind|qnan)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return number.match(cell).hasMatch();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -71,11 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         QString error;
         const auto rows = ParseCsv(out, &error);
         FuzzRequire(rows.has_value(), "batch output parses as CSV", error + u'\n' + out);
-        for (const QStringList &row : *rows)
-            FuzzRequire(row.size() == rows->first().size(), "every row as wide as the header", out);
-        FuzzRequire(!out.contains(QLatin1String("inf"), Qt::CaseInsensitive) &&
-                        !out.contains(QLatin1String("nan"), Qt::CaseInsensitive),
-                    "no inf or nan in the output", out);
+        const QStringList &header = rows->first();
+        for (const QStringList &row : *rows) {
+            FuzzRequire(row.size() == header.size(), "every row as wide as the header", out);
+            for (qsizetype i = 0; i < row.size(); ++i)
+                FuzzRequire(isFreeTextColumn(header[i]) || !readsAsInfOrNan(row[i]),
+                            "no inf or nan in the output", out);
+        }
     }
     FuzzedDataProvider cells(data, size);
     checkWrittenCellsReadBack(cells);
