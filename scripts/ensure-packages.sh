@@ -3,9 +3,9 @@
 ledestimate_packages=(
     g++ cmake make
     qt6-base-dev libqt6sql6-sqlite libgl-dev
-    libsqlite3-dev
+    libsqlite3-dev libssl-dev
     postgresql libqt6sql6-psql
-    fonts-noto-cjk
+    fonts-noto-cjk qt6-translations-l10n
     libqt6printsupport6 libxlsxwriter-dev pkg-config
     poppler-utils python3-openpyxl
 )

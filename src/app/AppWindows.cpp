@@ -5,6 +5,8 @@
 #include "Jtcspic.h"
 #include "NewNr.h"
 #include "PasswordGate.h"
+#include "PriceListWindow.h"
+#include "QuoteWindow.h"
 #include "Yggg.h"
 #include "frm_Varnob.h"
 
@@ -41,7 +43,26 @@ void AppWindows::openModal(WindowId window, QWidget *opener) {
     case WindowId::PipeTable:
         dialog = std::make_unique<Yggg>(context_, opener);
         break;
+    case WindowId::Quote:
+        // Only openQuote knows the estimate a quote prices.
+        return;
+    case WindowId::PriceGate: {
+        // The editor's gate, leading to the price list instead of the module table.
+        GateMembers members = MmdlMembers();
+        members.target = WindowId::PriceList;
+        dialog = std::make_unique<PasswordGate>(context_, members, opener);
+        break;
+    }
+    case WindowId::PriceList:
+        dialog = std::make_unique<PriceListWindow>(context_, opener);
+        break;
     }
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->exec();
+}
+
+void AppWindows::openQuote(const QHash<QString, QString> &estimateTexts, QWidget *opener) {
+    QuoteWindow window(context_, estimateTexts, opener);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.exec();
 }

@@ -17,6 +17,7 @@ public:
 
     const UiContext &context() const { return context_; }
     void openModal(WindowId window, QWidget *opener) override;
+    void openQuote(const QHash<QString, QString> &estimateTexts, QWidget *opener) override;
 
 private:
     AppSettings settings_;

@@ -2,6 +2,7 @@
 #include "DataPlaces.h"
 #include "FirstPaintExit.h"
 #include "Fonts.h"
+#include "QtTranslation.h"
 #include "frm_modifydata.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ int main(int argc, char *argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("ledestimate"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/auxiliary/icon.png")));
     InstallSongSubstitution();
+    if (const Result<void> translated = InstallQtChineseTexts(app); !translated)
+        qWarning("%s", qPrintable(translated.notice().text)); // the program works on in English
 
     MessageBoxPrompts prompts;
     ImmediateProcessEnd processEnd;

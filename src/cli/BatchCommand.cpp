@@ -212,10 +212,15 @@ private:
             const std::optional<QString> fault = estimateRow(rows[i], finder, result);
             failed += fault.has_value() ? 1 : 0;
             line += QString::number(rows[i].number);
+            // A refused press keeps what its finished steps wrote; a row that never reached a
+            // press has no texts.
             for (const auto &field : fields) {
                 line += QLatin1Char(',');
-                if (!fault)
-                    AppendCsvCell(line, result.texts.value(field.control));
+                AppendCsvCell(line, result.texts.value(field.control));
+                if (field.name == cableSectionField) {
+                    line += QLatin1Char(',');
+                    AppendCsvCell(line, CableOverLimitCell(result.cableOverLimit));
+                }
             }
             line += QLatin1Char(',');
             AppendCsvCell(line, MessagesCell(result.notices));

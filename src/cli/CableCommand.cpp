@@ -53,10 +53,12 @@ int RunCableCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
     texts.insert(QStringLiteral("Text7(1)"), currentText);
     QList<Notice> notices;
     // The rule reads the current as shown, so a current that shows as a limit takes that row.
-    if (const auto section = CableSection(ParseNumber(currentText)))
+    const auto section = CableSection(ParseNumber(currentText));
+    if (section)
         texts.insert(QStringLiteral("Text7(2)"), *section);
     else
         notices << CableOverLimitNotice();
+    const bool overLimit = !section;
 
     const QList<FieldInfo> &fields = cablePanelFields();
     switch (*format) {
@@ -64,10 +66,10 @@ int RunCableCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
         io.out << TextTable(fields, texts, notices);
         break;
     case OutputFormat::Json:
-        io.out << JsonResult(fields, texts, notices);
+        io.out << JsonResult(fields, texts, notices, overLimit);
         break;
     case OutputFormat::Csv:
-        io.out << CsvRow(CsvHeader(fields)) << CsvRow(CsvCells(fields, texts, notices));
+        io.out << CsvRow(CsvHeader(fields)) << CsvRow(CsvCells(fields, texts, notices, overLimit));
         break;
     }
     return ExitCode::Success;

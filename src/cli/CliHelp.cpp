@@ -63,10 +63,18 @@ QString CommandHelp(const QString &command) {
                    "单位、控件名）和窗口会弹出的每条提示。\n"
                    "\n") +
                estimateOptions +
-               QStringLiteral("  --format text|json|csv        输出格式（默认 text）\n"
-                              "  --data 文件                   用另一个 Varno.dat\n"
-                              "\n"
-                              "例：ledestimate-cli estimate --module 室内全彩P10 --metres 5 3\n");
+               QStringLiteral(
+                   "  --as-typed                    各值原样填进字段，按窗口的读数规则读\n"
+                   "                                "
+                   "（空值、“1.5.5”都照收；空的左右宽度用模组边框）\n"
+                   "  --format text|json|csv        输出格式（默认 text）\n"
+                   "  --data 文件                   用另一个 Varno.dat\n"
+                   "\n"
+                   "某一步超出计算范围时，列出之前各步已写的字段和原因，退出码 1。\n"
+                   "csv 的 cableOverLimit 列（json 里 cableSection 一项的同名成员）为 true 时，\n"
+                   "电流超过 600 安，线截面仍是之前的值。\n"
+                   "\n"
+                   "例：ledestimate-cli estimate --module 室内全彩P10 --metres 5 3\n");
     if (command == QLatin1String("batch"))
         return QStringLiteral(
             "用法：ledestimate-cli batch 文件.csv [--data 文件]\n"
@@ -78,8 +86,10 @@ QString CommandHelp(const QString &command) {
             "  card-width, card-height, cabinets-per-card, cabinet, total-power\n"
             "多个数的选项在一格里用空格分开（metres 一格写“5 3”）；开关列写 1 或 0；\n"
             "空格表示不给这个选项。输入要 UTF-8 编码。\n"
-            "输出列：row（输入的第几行，表头下第一行为 1）、每个字段、messages、error。\n"
-            "出错的行在 error 列写原因，其余行照常预算；有出错行时退出码为 1。\n");
+            "输出列：row（输入的第几行，表头下第一行为 1）、每个字段（cableSection 后是\n"
+            "cableOverLimit：true 表示电流超过 600 安、线截面是之前的值）、messages、error。\n"
+            "出错的行在 error 列写原因，已算完的各步字段照写，其余行照常预算；\n"
+            "有出错行时退出码为 1。\n");
     if (command == QLatin1String("cable"))
         return QStringLiteral("用法：ledestimate-cli cable --power 千瓦 [--two-phase] "
                               "[--format text|json|csv]\n"
@@ -127,7 +137,8 @@ QString CommandHelp(const QString &command) {
             "用法：ledestimate-cli set-password editor|auxiliary [--settings 文件]\n"
             "\n"
             "改密码：editor 是“参数设置”的密码，auxiliary 是“其他参数”的密码。\n"
-            "新密码输入两次，不显示；设置文件 ledestimate.ini 里只存加盐的散列。\n");
+            "先输入当前密码（三次机会），再输入两次新密码，都不显示；\n"
+            "设置文件 ledestimate.ini 里只存加盐的散列。\n");
     if (command == QLatin1String("catalogue"))
         return QStringLiteral(
             "用法：ledestimate-cli catalogue init 地址\n"

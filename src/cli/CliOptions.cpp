@@ -1,5 +1,7 @@
 #include "CliOptions.h"
 
+#include "ParseNumber.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -47,13 +49,16 @@ bool IsPlainNumber(const QString &text) {
     if (i != size)
         return false;
     // Only ASCII is left, so the Latin-1 bytes are the text; a value beyond the range of a
-    // double is refused here rather than read as the largest one.
+    // double is refused here rather than read as the largest one. One too small for a double
+    // is 0, as the window reads it.
     const QByteArray bytes = trimmed.toLatin1();
     const char *begin = bytes.constData();
     if (*begin == '+')
         ++begin;
     double value = 0;
     const auto [end, error] = std::from_chars(begin, bytes.constData() + bytes.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return ParseNumber(trimmed) == 0;
     return error == std::errc() && end == bytes.constData() + bytes.size() && std::isfinite(value);
 }
 
@@ -124,4 +129,41 @@ std::optional<QString> ParseOptions(const QStringList &args, const QList<KnownOp
         parsed.values.insert(name, values);
     }
     return std::nullopt;
+}
+
+QList<KnownOption> AsTypedOptions(const QList<KnownOption> &known) {
+    QList<KnownOption> asTyped = known;
+    for (auto &option : asTyped)
+        option.kind = OptionValues::Text;
+    return asTyped;
+}
+
+namespace {
+
+bool isBidiControl(char16_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+} // namespace
+
+QString EscapedForOneLine(const QString &text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code == u'\n')
+            escaped += QLatin1String("\\n");
+        else if (code == u'\r')
+            escaped += QLatin1String("\\r");
+        else if (code == u'\t')
+            escaped += QLatin1String("\\t");
+        else if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) || code == 0x2028 ||
+                 code == 0x2029 || isBidiControl(code))
+            escaped += QStringLiteral("\\u{%1}").arg(
+                QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        else
+            escaped += c;
+    }
+    return escaped;
 }

@@ -32,6 +32,15 @@ std::optional<QString> ParseOptions(const QStringList &args, const QList<KnownOp
                                     ParsedOptions &parsed);
 
 // A whole decimal number as a person types it: optional sign, digits with at most one ".",
-// optional exponent, blanks around it allowed; finite. "5", "-2.5", ".5", "1e3" pass; "", "5m",
-// "1,5", "inf", "0x10" do not.
+// optional exponent, blanks around it allowed; finite. "5", "-2.5", ".5", "1e3" pass, and so
+// does "1e-400", which is 0 as in the window; "", "5m", "1,5", "inf", "0x10", "1e400" do not.
 bool IsPlainNumber(const QString &text);
+
+// The same options with every number taken as text, exactly as given: for replaying what was
+// typed into the window, which reads any text by its number rule.
+QList<KnownOption> AsTypedOptions(const QList<KnownOption> &known);
+
+// User input inside a one-line message: line breaks and other control characters, and the
+// controls that reorder text right to left, written as escapes ("\n", "\u{202E}"), so the
+// message stays one line that reads as it was written.
+QString EscapedForOneLine(const QString &text);

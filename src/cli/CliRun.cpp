@@ -24,15 +24,17 @@ std::optional<int> ParseCommandOptions(const QStringList &args, const QList<Know
     return std::nullopt;
 }
 
+// Every error is one line: user input quoted in a message may hold a line break or a control
+// that turns the rest of the line around.
 int ReportUsageError(CliStreams &io, const QString &command, const QString &message) {
-    io.err << "ledestimate-cli " << command << "：" << message << "（用法见 ledestimate-cli "
-           << command << " --help）\n";
+    io.err << "ledestimate-cli " << command << "：" << EscapedForOneLine(message)
+           << "（用法见 ledestimate-cli " << command << " --help）\n";
     io.err.flush();
     return ExitCode::Usage;
 }
 
 int ReportFailure(CliStreams &io, const QString &command, const QString &message) {
-    io.err << "ledestimate-cli " << command << "：" << message << '\n';
+    io.err << "ledestimate-cli " << command << "：" << EscapedForOneLine(message) << '\n';
     io.err.flush();
     return ExitCode::Failure;
 }
@@ -83,6 +85,12 @@ int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env) {
         return ExitCode::Success;
     }
     if (first == QLatin1String("--version")) {
+        if (args.size() > 1) {
+            io.err << "ledestimate-cli：--version 后面不能再有参数，多了“"
+                   << EscapedForOneLine(args[1]) << "”（ledestimate-cli --help）\n";
+            io.err.flush();
+            return ExitCode::Usage;
+        }
         io.out << "ledestimate-cli " << AppVersion::major << '.' << AppVersion::minor << '.'
                << AppVersion::revision << '\n';
         return ExitCode::Success;
@@ -100,7 +108,7 @@ int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env) {
         if (first == QLatin1String(command.name))
             return command.run(args.mid(1), io, env);
 
-    io.err << "ledestimate-cli：没有命令“" << first
+    io.err << "ledestimate-cli：没有命令“" << EscapedForOneLine(first)
            << "”；可用的命令：modules、estimate、batch、cable、quote、prices、set-"
               "password、catalogue（ledestimate-cli "
               "--help）\n";

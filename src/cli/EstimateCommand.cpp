@@ -8,17 +8,23 @@
 
 namespace {
 const QString command = QStringLiteral("estimate");
-}
+const QString asTyped = QStringLiteral("as-typed");
+} // namespace
 
 int RunEstimateCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
     static const QList<KnownOption> known = [] {
         QList<KnownOption> list = EstimateOptions();
         list << KnownOption{QStringLiteral("format"), 1, OptionValues::Text}
-             << KnownOption{QStringLiteral("data"), 1, OptionValues::Text};
+             << KnownOption{QStringLiteral("data"), 1, OptionValues::Text}
+             << KnownOption{asTyped, 0, OptionValues::Text};
         return list;
     }();
+    // --as-typed replays what someone typed into the window: every text goes to its field as
+    // given and is read by the window's number rule, where the strict check would refuse it.
+    static const QList<KnownOption> knownAsTyped = AsTypedOptions(known);
+    const bool replay = args.contains(QStringLiteral("--") + asTyped);
     ParsedOptions options;
-    if (auto done = ParseCommandOptions(args, known, command, io, options))
+    if (auto done = ParseCommandOptions(args, replay ? knownAsTyped : known, command, io, options))
         return *done;
     EstimateRequest request;
     if (auto fault = RequestFromOptions(options, request))
@@ -36,8 +42,9 @@ int RunEstimateCommand(const QStringList &args, CliStreams &io, const CliEnviron
     if (!lookup.lastError().isEmpty())
         return ReportFailure(io, command,
                              QStringLiteral("读不出模组参数表：%1").arg(lookup.lastError()));
-    if (result.failed())
-        return ReportFailure(io, command, *result.failure);
+    // A refused press still shows what its finished steps wrote, as the window does.
+    if (result.texts.isEmpty())
+        return ReportFailure(io, command, result.failure.value_or(QString()));
 
     const QList<FieldInfo> &fields = EstimateWindowFields();
     switch (*format) {
@@ -45,12 +52,14 @@ int RunEstimateCommand(const QStringList &args, CliStreams &io, const CliEnviron
         io.out << TextTable(fields, result.texts, result.notices);
         break;
     case OutputFormat::Json:
-        io.out << JsonResult(fields, result.texts, result.notices);
+        io.out << JsonResult(fields, result.texts, result.notices, result.cableOverLimit);
         break;
     case OutputFormat::Csv:
         io.out << CsvRow(CsvHeader(fields))
-               << CsvRow(CsvCells(fields, result.texts, result.notices));
+               << CsvRow(CsvCells(fields, result.texts, result.notices, result.cableOverLimit));
         break;
     }
+    if (result.failed())
+        return ReportFailure(io, command, *result.failure);
     return ExitCode::Success;
 }

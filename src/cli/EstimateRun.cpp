@@ -20,14 +20,17 @@ FieldTexts OpeningTexts() {
 
 namespace {
 
-// Applies one press; false (with the failure set) when the press was refused.
+// Applies one press, what its finished steps wrote included; false (with the failure set) when
+// one of its steps was refused.
 bool applyPress(const PressOutcome &outcome, EstimateForm &form, EstimateResult &result) {
+    outcome.applyTo(form.texts);
+    result.notices += outcome.notices;
+    if (outcome.cableOverLimit)
+        result.cableOverLimit = outcome.cableOverLimit;
     if (outcome.refused()) {
         result.failure = outcome.refusal->text;
         return false;
     }
-    outcome.applyTo(form.texts);
-    result.notices += outcome.notices;
     return true;
 }
 
@@ -68,12 +71,9 @@ EstimateResult RunEstimateOn(FieldTexts picked, const EstimateRequest &request,
     EstimateForm form;
     form.texts = std::move(picked);
     PutRequestIntoForm(request, form);
-    if (!applyPress(PressConfirm(form, findModule), form, result))
-        return result;
-    if (request.totalPower) {
+    if (applyPress(PressConfirm(form, findModule), form, result) && request.totalPower) {
         form.texts.insert(QStringLiteral("Text2(14)"), *request.totalPower);
-        if (!applyPress(PressPowerCalc(form), form, result))
-            return result;
+        applyPress(PressPowerCalc(form), form, result);
     }
     result.texts = std::move(form.texts);
     return result;

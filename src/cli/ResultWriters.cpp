@@ -90,8 +90,14 @@ QString JsonString(const QString &text) {
     return quoted;
 }
 
+QString CableOverLimitCell(std::optional<bool> overLimit) {
+    if (!overLimit)
+        return {};
+    return *overLimit ? QStringLiteral("true") : QStringLiteral("false");
+}
+
 QString JsonResult(const QList<FieldInfo> &fields, const FieldTexts &texts,
-                   const QList<Notice> &notices) {
+                   const QList<Notice> &notices, std::optional<bool> cableOverLimit) {
     QString json = QStringLiteral("{\n  \"fields\": [");
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const FieldInfo &field = fields[i];
@@ -101,6 +107,11 @@ QString JsonResult(const QList<FieldInfo> &fields, const FieldTexts &texts,
         json += QStringLiteral(", \"label\": ") + JsonString(field.label);
         json += QStringLiteral(", \"unit\": ") + JsonString(field.unit);
         json += QStringLiteral(", \"text\": ") + JsonString(texts.value(field.control));
+        if (field.name == cableSectionField) {
+            const QString flag = CableOverLimitCell(cableOverLimit);
+            json += QStringLiteral(", \"%1\": ").arg(cableOverLimitColumn);
+            json += flag.isEmpty() ? QStringLiteral("null") : flag;
+        }
         json += QLatin1Char('}');
     }
     json += QStringLiteral("\n  ],\n  \"messages\": [");
@@ -116,19 +127,25 @@ QString JsonResult(const QList<FieldInfo> &fields, const FieldTexts &texts,
 
 QStringList CsvHeader(const QList<FieldInfo> &fields) {
     QStringList header;
-    header.reserve(fields.size() + 1);
-    for (const auto &field : fields)
+    header.reserve(fields.size() + 2);
+    for (const auto &field : fields) {
         header << field.name;
+        if (field.name == cableSectionField)
+            header << cableOverLimitColumn.toString();
+    }
     header << QStringLiteral("messages");
     return header;
 }
 
 QStringList CsvCells(const QList<FieldInfo> &fields, const FieldTexts &texts,
-                     const QList<Notice> &notices) {
+                     const QList<Notice> &notices, std::optional<bool> cableOverLimit) {
     QStringList cells;
-    cells.reserve(fields.size() + 1);
-    for (const auto &field : fields)
+    cells.reserve(fields.size() + 2);
+    for (const auto &field : fields) {
         cells << texts.value(field.control);
+        if (field.name == cableSectionField)
+            cells << CableOverLimitCell(cableOverLimit);
+    }
     cells << MessagesCell(notices);
     return cells;
 }

@@ -6,7 +6,8 @@
 
 namespace {
 const QString command = QStringLiteral("set-password");
-}
+constexpr int currentPasswordTries = 3;
+} // namespace
 
 int RunSetPasswordCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
     static const QList<KnownOption> known{{QStringLiteral("settings"), 1, OptionValues::Text}};
@@ -30,7 +31,29 @@ int RunSetPasswordCommand(const QStringList &args, CliStreams &io, const CliEnvi
     if (!env.secrets)
         return ReportFailure(io, command, QStringLiteral("无法读取密码"));
 
+    AppSettings settings(options.value(QStringLiteral("settings"), env.settingsPath));
     io.err.flush(); // the prompts go straight to the terminal
+    // Whoever changes a password must know the current one, with the gate's three tries.
+    for (int tries = 1;; ++tries) {
+        const auto current =
+            env.secrets->readSecret(QStringLiteral("“%1”的当前密码：").arg(gateButton));
+        if (!current)
+            return ReportFailure(io, command, QStringLiteral("没有读到密码，密码没有改"));
+        const PasswordVerdict verdict = settings.checkPassword(gate, *current);
+        if (verdict == PasswordVerdict::Right)
+            break;
+        if (verdict == PasswordVerdict::Unavailable)
+            return ReportFailure(
+                io, command,
+                QStringLiteral("%1 里“%2”的密码项已损坏，无法核对当前密码；删去这一门的三项即恢复"
+                               "出厂密码，密码没有改")
+                    .arg(settings.filePath(), gateButton));
+        if (tries == currentPasswordTries)
+            return ReportFailure(io, command, QStringLiteral("密码已经错误三次，密码没有改"));
+        io.err << QStringLiteral("密码不正确，请重新输入！\n");
+        io.err.flush();
+    }
+
     const auto first = env.secrets->readSecret(QStringLiteral("“%1”的新密码：").arg(gateButton));
     if (!first)
         return ReportFailure(io, command, QStringLiteral("没有读到密码，密码没有改"));
@@ -41,8 +64,7 @@ int RunSetPasswordCommand(const QStringList &args, CliStreams &io, const CliEnvi
     if (!second || *second != *first)
         return ReportFailure(io, command, QStringLiteral("两次输入的密码不一致，密码没有改"));
 
-    AppSettings settings(options.value(QStringLiteral("settings"), env.settingsPath));
-    if (const auto stored = settings.setPassword(gate, *first); !stored)
+    if (const Result<void> stored = settings.setPassword(gate, *first); !stored)
         return ReportFailure(io, command,
                              QStringLiteral("密码没有存下：%1").arg(stored.notice().text));
     io.out << QStringLiteral("“%1”的密码已改，存在 %2\n").arg(gateButton, settings.filePath());

@@ -32,7 +32,6 @@ struct EstimateForm {
     BackCover backCover = BackCover::Without;
 };
 
-
 // Font changes the card calculation makes to its output fields; they last while the window is
 // open.
 enum class FontMark {
@@ -40,14 +39,25 @@ enum class FontMark {
     Bold,          // the cabinet path's counts
 };
 
-// Everything one press changes. Either `refusal` is set (a limit of the calculations was hit:
-// the window shows it and writes nothing) or the writes, notices and font marks are applied in
-// order.
+// The steps of "确定", in the order they run.
+enum class PressStep {
+    Layout,  // layout with edging and power
+    Current, // current and cable
+    Cards,   // control cards
+};
+
+// Everything one press changes: the writes, notices and font marks of the steps that finished,
+// applied in order, and, when a step hit a limit of the calculations, its refusal, shown last.
+// A refused step writes nothing of its own and the steps after it do not run.
 struct PressOutcome {
     std::optional<Notice> refusal;
+    PressStep refusedStep = PressStep::Layout; // meaningful only with a refusal
     QList<std::pair<QString, QString>> writes; // control name, new text, in the order written
     QList<Notice> notices;
     QList<std::pair<QString, FontMark>> fontMarks;
+    // Set by a current step that ran: true when the current is above the cable table, so no
+    // cable was chosen and 线截面 still shows an earlier one.
+    std::optional<bool> cableOverLimit;
 
     bool refused() const { return refusal.has_value(); }
     // The last text written to `control`, if any.

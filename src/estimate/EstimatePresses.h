@@ -9,6 +9,7 @@
 // "确定": lookup of the picker's text (Combo1), layout with edging and power, the copies into
 // the other modes' fields, then "功率计算", then the card calculation. A name no module has
 // writes nothing of the layout and still runs the current step and the cards on the old texts.
+// A refused step stops the chain; the steps before it keep what they wrote.
 PressOutcome PressConfirm(const EstimateForm &form, const ModuleFinder &findModule);
 
 // "功率计算": current from "总功率" for the chosen supply system, then the cable rule.

@@ -36,7 +36,15 @@ public:
         write(writes);
     }
     void show(const Notice &notice) { outcome_.notices.append(notice); }
+    // Ends the chain at a refused step; what the steps before it wrote stays.
+    PressOutcome refuse(PressStep step, const Notice &refusal) const {
+        PressOutcome refused = outcome_;
+        refused.refusal = refusal;
+        refused.refusedStep = step;
+        return refused;
+    }
     void mark(const QList<std::pair<QString, FontMark>> &marks) { outcome_.fontMarks += marks; }
+    void setCableOverLimit(bool overLimit) { outcome_.cableOverLimit = overLimit; }
 
     PressOutcome outcome() const { return outcome_; }
 
@@ -45,13 +53,6 @@ private:
     FieldTexts texts_;
     PressOutcome outcome_;
 };
-
-// A press refused by one of its steps shows the reason and writes nothing at all.
-PressOutcome refusedPress(const Notice &refusal) {
-    PressOutcome outcome;
-    outcome.refusal = refusal;
-    return outcome;
-}
 
 std::optional<ModuleRecord> lookUp(const ModuleFinder &findModule, const QString &name) {
     return findModule ? findModule(name) : std::nullopt;
@@ -80,6 +81,7 @@ std::optional<Notice> currentStep(FieldSheet &sheet, SupplySystem supply) {
     if (current.refused())
         return current.refusal();
     sheet.write(CurrentWrites(*current));
+    sheet.setCableOverLimit(current->overLimit.has_value());
     if (current->overLimit)
         sheet.show(*current->overLimit);
     return std::nullopt;
@@ -105,26 +107,26 @@ PressOutcome PressConfirm(const EstimateForm &form, const ModuleFinder &findModu
     if (auto refusal =
             layoutStep(sheet, findModule, SizeRequestFrom(form.texts, form.sizeMode), options,
                        EstimateWindowLayoutBinding(), OtherModeCopies(form.sizeMode)))
-        return refusedPress(*refusal);
+        return sheet.refuse(PressStep::Layout, *refusal);
     // Both follow also when no module was found; they then work on the texts already shown.
     if (auto refusal = currentStep(sheet, form.supply))
-        return refusedPress(*refusal);
+        return sheet.refuse(PressStep::Current, *refusal);
     if (auto refusal = cardStep(sheet))
-        return refusedPress(*refusal);
+        return sheet.refuse(PressStep::Cards, *refusal);
     return sheet.outcome();
 }
 
 PressOutcome PressPowerCalc(const EstimateForm &form) {
     FieldSheet sheet(form.texts);
     if (auto refusal = currentStep(sheet, form.supply))
-        return refusedPress(*refusal);
+        return sheet.refuse(PressStep::Current, *refusal);
     return sheet.outcome();
 }
 
 PressOutcome PressCardCalc(const EstimateForm &form) {
     FieldSheet sheet(form.texts);
     if (auto refusal = cardStep(sheet))
-        return refusedPress(*refusal);
+        return sheet.refuse(PressStep::Cards, *refusal);
     return sheet.outcome();
 }
 
@@ -142,6 +144,6 @@ PressOutcome PressEditorConfirm(const EstimateForm &form, const ModuleFinder &fi
     if (auto refusal =
             layoutStep(sheet, findModule, SizeRequestFrom(form.texts, SizeMode::ByMetres), options,
                        EditorWindowLayoutBinding(), {}))
-        return refusedPress(*refusal);
+        return sheet.refuse(PressStep::Layout, *refusal);
     return sheet.outcome();
 }

@@ -13,15 +13,15 @@
 // The rules behind the estimate divide by module values and typed choices, round counts into 16
 // and 32 bits and multiply without bound. Where a value leaves those limits (a divisor that
 // reads 0, a missing module value, a count beyond its range, a result that is not a finite
-// number) the calculation stops and returns a notice naming the field or module value at fault,
-// and the press that ran it writes nothing. Negative inputs are within the limits: they pass
-// through the formulas like any other number, as the estimator typed them.
+// number) the calculation stops and returns a notice naming the field or module value at fault;
+// its step of the press writes nothing, and the press stops there. Negative inputs are within the
+// limits: they pass through the formulas like any other number, as the estimator typed them.
 //
 // Inside this library a step refuses by throwing EstimateRefused; every public calculation
 // catches it with RunChecked and returns a Checked result, so nothing ever throws past it.
 
-// A calculation's results, or the one notice that refuses them. A press that gets a refusal
-// from any of its steps writes nothing at all, so the window never shows half an estimate.
+// A calculation's results, or the one notice that refuses them. A step that gets a refusal
+// writes nothing, so no field ever shows half a step's results.
 template <typename Results> class Checked {
 public:
     Checked(Results results) : value_(std::move(results)) {}

@@ -1,11 +1,14 @@
 #include "AppSettings.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QPasswordDigestor>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
+
+#include <algorithm>
+
+#include <openssl/evp.h>
 
 namespace {
 
@@ -13,9 +16,6 @@ const QString defaultSignature = QStringLiteral("LED显示屏工程预算");
 const QString defaultTitle = QStringLiteral("LED显示屏预算");
 constexpr int derivedKeyBytes = 32;
 constexpr int saltBytes = 16;
-// Enough to make guessing a six-digit password from a copied settings file slow, small enough
-// that a gate answers at once.
-constexpr int defaultIterations = 20000;
 // A hand-edited or damaged count beyond this would freeze the gate for minutes; such a file
 // is treated like one without a usable hash.
 constexpr int maximumIterations = 1000000;
@@ -30,9 +30,34 @@ QString gateKey(GateId gate) {
                                   : QStringLiteral("Gates/Auxiliary");
 }
 
+// OpenSSL's PBKDF2 is about four times quicker than Qt's, which keeps a gate at 600,000
+// rounds answering in a fraction of a second.
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                              iterations, derivedKeyBytes);
+    const QByteArray secret = password.toUtf8();
+    QByteArray key(derivedKeyBytes, '\0');
+    const int done = PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
+                                       reinterpret_cast<const unsigned char *>(salt.constData()),
+                                       int(salt.size()), iterations, EVP_sha256(), int(key.size()),
+                                       reinterpret_cast<unsigned char *>(key.data()));
+    // A failed derivation yields an empty key, which never equals a stored hash.
+    return done == 1 ? key : QByteArray();
+}
+
+struct StoredHash {
+    QString salt;
+    QString hash;
+    int iterations;
+};
+
+// The shipped passwords, salted and hashed, for a gate that has no entries of its own.
+StoredHash builtInHash(GateId gate) {
+    if (gate == GateId::Editor)
+        return {QStringLiteral("03bb4f773bce2ad98f707827d75ec8d4"),
+                QStringLiteral("1d36b8ca62afd28d43cdb9c85a8bd9a1ac6337e000aac7c10fcf3ff584e69f81"),
+                600000};
+    return {QStringLiteral("770d71c007e55c9b7cfe1b31b024ba37"),
+            QStringLiteral("70640590d1f3266a9a9d4ce32cfcd30a357820c1d3fdb89c13f6fbd6cfbdaf0e"),
+            600000};
 }
 
 // Compares every byte whatever the first difference, so the time taken tells nothing.
@@ -90,13 +115,23 @@ QString AppSettings::messageTitle() const {
 }
 
 PasswordVerdict AppSettings::checkPassword(GateId gate, const QString &typed) const {
-    QSettings ini(filePath_, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
-        return PasswordVerdict::Unavailable;
-    const QString key = gateKey(gate);
-    const QByteArray salt = decodeHex(ini.value(key + "Salt").toString());
-    const QByteArray hash = decodeHex(ini.value(key + "Hash").toString());
-    const int iterations = ini.value(key + "Iterations", 0).toInt();
+    StoredHash stored = builtInHash(gate);
+    if (QFileInfo::exists(filePath_)) {
+        QSettings ini(filePath_, QSettings::IniFormat);
+        if (ini.status() != QSettings::NoError)
+            return PasswordVerdict::Unavailable;
+        const QString key = gateKey(gate);
+        const QStringList entries{key + "Salt", key + "Hash", key + "Iterations"};
+        // Any one entry present means the gate has its own password; a damaged one locks it
+        // rather than falling back to the shipped password.
+        if (std::any_of(entries.begin(), entries.end(),
+                        [&](const QString &entry) { return ini.contains(entry); }))
+            stored = {ini.value(entries[0]).toString(), ini.value(entries[1]).toString(),
+                      ini.value(entries[2], 0).toInt()};
+    }
+    const QByteArray salt = decodeHex(stored.salt);
+    const QByteArray hash = decodeHex(stored.hash);
+    const int iterations = stored.iterations;
     if (salt.isEmpty() || hash.size() != derivedKeyBytes || iterations <= 0 ||
         iterations > maximumIterations)
         return PasswordVerdict::Unavailable;
@@ -104,7 +139,7 @@ PasswordVerdict AppSettings::checkPassword(GateId gate, const QString &typed) co
                                                                       : PasswordVerdict::Wrong;
 }
 
-Result<void> AppSettings::setPassword(GateId gate, const QString &newPassword) {
+Result<void> AppSettings::setPassword(GateId gate, const QString &newPassword, int iterations) {
     QByteArray salt(saltBytes, '\0');
     for (auto &byte : salt)
         byte = char(QRandomGenerator::system()->bounded(256));
@@ -112,9 +147,8 @@ Result<void> AppSettings::setPassword(GateId gate, const QString &newPassword) {
     const QString key = gateKey(gate);
     // Plain hex text, not QSettings' @ByteArray() form, so the file stays readable by eye.
     ini.setValue(key + "Salt", QString::fromLatin1(salt.toHex()));
-    ini.setValue(key + "Hash",
-                 QString::fromLatin1(derive(newPassword, salt, defaultIterations).toHex()));
-    ini.setValue(key + "Iterations", defaultIterations);
+    ini.setValue(key + "Hash", QString::fromLatin1(derive(newPassword, salt, iterations).toHex()));
+    ini.setValue(key + "Iterations", iterations);
     ini.sync();
     if (ini.status() != QSettings::NoError)
         return NoticeText(QStringLiteral("无法写入设置文件：%1").arg(filePath_));

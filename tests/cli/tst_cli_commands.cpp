@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,7 +47,9 @@ QByteArray fileHash(const QString &path) {
 }
 
 // Field texts by control from the JSON output, checking each entry's description on the way.
-Texts textsFromJson(const QString &json, QList<QJsonObject> *messages = nullptr) {
+// The cableSection entry's flag comes as "true", "false" or "null".
+Texts textsFromJson(const QString &json, QList<QJsonObject> *messages = nullptr,
+                    QString *cableOverLimit = nullptr) {
     const QJsonObject root = QJsonDocument::fromJson(json.toUtf8()).object();
     Texts texts;
     const QList<FieldInfo> &fields = EstimateWindowFields();
@@ -61,6 +64,11 @@ Texts textsFromJson(const QString &json, QList<QJsonObject> *messages = nullptr)
             entry.value("unit").toString() != fields[i].unit)
             return {};
         texts.insert(fields[i].control, entry.value("text").toString());
+        const QJsonValue flag = entry.value("cableOverLimit");
+        if (fields[i].name == "cableSection" && cableOverLimit)
+            *cableOverLimit = flag.isBool()   ? (flag.toBool() ? "true" : "false")
+                              : flag.isNull() ? "null"
+                                              : "missing";
     }
     if (messages)
         for (const auto &message : root.value("messages").toArray())
@@ -120,6 +128,8 @@ private slots:
 
     void refusedEstimates_data();
     void refusedEstimates();
+    void asTypedReadsLikeTheWindow_data();
+    void asTypedReadsLikeTheWindow();
     void usageErrors_data();
     void usageErrors();
     void brokenTable_data();
@@ -135,6 +145,7 @@ private slots:
     void batchRefusesBrokenInput_data();
     void batchRefusesBrokenInput();
     void batchOnSeveralThreadsMatchesOne();
+    void batchKeepsFinishedStepsAndFlagsStaleCable();
 
     void cablePanel_data();
     void cablePanel();
@@ -312,12 +323,22 @@ void CliCommandsTest::typedTotalPowerAndCableLimit() {
     QFETCH(QString, section);
     QFETCH(bool, overLimit);
     QList<QJsonObject> messages;
+    QString flag;
     const CliRunResult result = estimate(QStringList{"--metres", "5", "3"} + args);
     QCOMPARE(result.exitCode, 0);
-    const Texts texts = textsFromJson(result.out, &messages);
+    const Texts texts = textsFromJson(result.out, &messages, &flag);
     QCOMPARE(texts.value("Text2(15)"), current);
     QCOMPARE(texts.value("Text2(16)"), section);
     QCOMPARE(messages.size(), overLimit ? 1 : 0);
+    // The kept section is flagged, so a spreadsheet never takes it for this current's cable.
+    const QString expectedFlag = overLimit ? "true" : "false";
+    QCOMPARE(flag, expectedFlag);
+    const CliRunResult csv = run(
+        QStringList{"estimate", "--module", workedModule, "--metres", "5", "3", "--format", "csv"} +
+        args);
+    const QStringList header = ParseCsv(csv.out, nullptr)->first();
+    QCOMPARE(header.indexOf("cableOverLimit"), header.indexOf("cableSection") + 1);
+    QCOMPARE(rowsFromCsv(csv.out).value(0).value("cableOverLimit"), expectedFlag);
     if (overLimit) {
         QCOMPARE(messages[0].value("title").toString(), "提示");
         QCOMPARE(messages[0].value("text").toString(),
@@ -390,40 +411,97 @@ void CliCommandsTest::estimateAsCsvMatchesJson() {
     QCOMPARE(csv.exitCode, 0);
     const auto rows = rowsFromCsv(csv.out);
     QCOMPARE(rows.size(), 1);
-    const Texts texts = textsFromJson(json.out);
+    QString flag;
+    const Texts texts = textsFromJson(json.out, nullptr, &flag);
     for (auto it = texts.begin(); it != texts.end(); ++it)
         QCOMPARE(rows[0].value(nameOf(it.key())), it.value());
+    QCOMPARE(rows[0].value("cableOverLimit"), flag);
     QCOMPARE(rows[0].value("messages"), "提示003：请酌情选择控制发送卡-003");
 }
 
+// A refused step ends the chain: the steps before it keep what they wrote and are printed, the
+// reason follows on standard error, and the exit code is 1.
 void CliCommandsTest::refusedEstimates_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("reasonPart");
-    QTest::newRow("unknown module")
-        << QStringList{"--module", "没有这种模组", "--metres", "5", "3"} << "没有这种模组";
+    QTest::addColumn<Texts>("written"); // empty: nothing printed at all
+    const Texts noLayout{{"Text2(0)", ""}, {"Text2(15)", ""}, {"Text6(0)", ""}};
+    const Texts noCards{{"Text2(0)", "5.12"}, {"Text2(16)", "2.5"}, {"Text6(0)", ""}};
+    QTest::newRow("unknown module") << QStringList{"--module", "没有这种模组", "--metres", "5", "3"}
+                                    << "没有这种模组" << Texts{};
     QTest::newRow("module of width 0")
-        << QStringList{"--module", "室内全彩P5", "--metres", "5", "3"} << "";
+        << QStringList{"--module", "室内全彩P5", "--metres", "5", "3"} << "" << noLayout;
     QTest::newRow("module without 电源带载")
-        << QStringList{"--module", "室外全彩P8", "--metres", "5", "3"} << "电源带载";
+        << QStringList{"--module", "室外全彩P8", "--metres", "5", "3"} << "电源带载" << noLayout;
     QTest::newRow("grid beyond 16 bits")
-        << QStringList{"--module", workedModule, "--metres", "20000", "3"} << "";
+        << QStringList{"--module", workedModule, "--metres", "20000", "3"} << "" << noLayout;
     QTest::newRow("card width 0") << QStringList{"--module", workedModule,   "--metres", "5",
                                                  "3",        "--card-width", "0"}
-                                  << "";
+                                  << "卡宽度" << noCards;
     QTest::newRow("cabinet width 0")
         << QStringList{"--module", workedModule, "--metres", "5", "3", "--cabinet", "0", "500"}
-        << "";
+        << "" << noCards;
 }
 
 void CliCommandsTest::refusedEstimates() {
     QFETCH(QStringList, args);
     QFETCH(QString, reasonPart);
-    const CliRunResult result = run(QStringList{"estimate"} + args);
+    QFETCH(Texts, written);
+    const CliRunResult result =
+        run(QStringList{"estimate"} + args + QStringList{"--format", "json"});
     QCOMPARE(result.exitCode, 1);
-    QVERIFY(result.out.isEmpty());
     QCOMPARE(result.err.count('\n'), 1);
     QVERIFY2(result.err.contains(reasonPart), qPrintable(result.err));
     QVERIFY(!result.err.contains("inf") && !result.err.contains("nan"));
+    QCOMPARE(result.out.isEmpty(), written.isEmpty());
+    const Texts texts = textsFromJson(result.out);
+    for (auto it = written.begin(); it != written.end(); ++it)
+        QCOMPARE(texts.value(it.key()), it.value());
+    if (!written.isEmpty()) // the typed size is there whatever step refused
+        QCOMPARE(texts.value("Text1(1)"), args[args.indexOf("--metres") + 1]);
+}
+
+// --as-typed hands each text to its field unchanged and lets the window's number rule read it,
+// so these pairs give the same results; without it the first of each is refused.
+void CliCommandsTest::asTypedReadsLikeTheWindow_data() {
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("plain");
+    QTest::newRow("two points") << QStringList{"--metres", "1.5.5", "3"}
+                                << QStringList{"--metres", "1.5", "3"};
+    QTest::newRow("empty size") << QStringList{"--metres", "", "3"}
+                                << QStringList{"--metres", "0", "3"};
+    QTest::newRow("unit after the number")
+        << QStringList{"--pixels", "512点", "304"} << QStringList{"--pixels", "512", "304"};
+    QTest::newRow("empty edging side uses the module border")
+        << QStringList{"--metres", "5", "3", "--edging", "", "60", "100"}
+        << QStringList{"--metres", "5", "3"};
+    QTest::newRow("empty total power") << QStringList{"--metres", "5", "3", "--total-power", ""}
+                                       << QStringList{"--metres", "5", "3", "--total-power", "0"};
+}
+
+void CliCommandsTest::asTypedReadsLikeTheWindow() {
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, plain);
+    const CliRunResult replayed = estimate(QStringList{"--as-typed"} + typed);
+    QCOMPARE(replayed.exitCode, 0);
+    const CliRunResult strict = estimate(plain);
+    QCOMPARE(strict.exitCode, 0);
+    const Texts replayedTexts = textsFromJson(replayed.out);
+    const Texts strictTexts = textsFromJson(strict.out);
+    QVERIFY(!replayedTexts.isEmpty());
+    for (const auto &field : EstimateWindowFields()) {
+        const bool typedHere = field.control == "Text2(14)"; // 总功率 holds the typed text
+        if (!typedHere && (field.control.startsWith("Text2") || field.control.startsWith("Text6")))
+            QCOMPARE(replayedTexts.value(field.control), strictTexts.value(field.control));
+    }
+    // The field holds the text exactly as it was given.
+    const QString size = typed[1];
+    QCOMPARE(replayedTexts.value(typed[0] == "--pixels" ? "Text1(3)" : "Text1(1)"), size);
+
+    if (typed.contains("1.5.5") || typed.contains("512点")) {
+        const CliRunResult refused = estimate(typed);
+        QCOMPARE(refused.exitCode, 2);
+    }
 }
 
 void CliCommandsTest::usageErrors_data() {
@@ -460,6 +538,17 @@ void CliCommandsTest::usageErrors_data() {
     QTest::newRow("cable bad power") << QStringList{"cable", "--power", "ten"} << "--power";
     QTest::newRow("batch without file") << QStringList{"batch"} << "CSV";
     QTest::newRow("unknown gate") << QStringList{"set-password", "admin"} << "admin";
+    QTest::newRow("tiny number is 0, huge is refused")
+        << module + QStringList{"--metres", "1e-400", "1e400"} << "1e400";
+    QTest::newRow("version with more") << QStringList{"--version", "extra"} << "extra";
+    // Typed input quoted in a message keeps the message on one line that reads in order.
+    QTest::newRow("line break in a value")
+        << module + QStringList{"--metres", "5\n3", "3"} << "“5\\n3”";
+    QTest::newRow("carriage return in a command") << QStringList{"quote\r"} << "quote\\r";
+    QTest::newRow("right-to-left override in an option")
+        << module + QStringList{QString("--size\u202Etxt.exe")} << "--size\\u{202E}txt.exe";
+    QTest::newRow("isolate in a gate word")
+        << QStringList{"set-password", QString("\u2067admin")} << "\\u{2067}admin";
 }
 
 void CliCommandsTest::usageErrors() {
@@ -469,8 +558,12 @@ void CliCommandsTest::usageErrors() {
     QCOMPARE(result.exitCode, 2);
     QVERIFY(result.out.isEmpty());
     QVERIFY2(result.err.contains(named), qPrintable(result.err));
-    if (!args.isEmpty()) // a bare call shows the whole help instead
+    if (!args.isEmpty()) { // a bare call shows the whole help instead
         QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY(!result.err.contains('\r'));
+        for (char16_t bidi : {u'\u202E', u'\u2067'})
+            QVERIFY(!result.err.contains(QChar(bidi)));
+    }
 }
 
 void CliCommandsTest::brokenTable_data() {
@@ -670,6 +763,37 @@ void CliCommandsTest::batchOnSeveralThreadsMatchesOne() {
     QCOMPARE(rows.last().value("row"), "1200");
 }
 
+// A refused step keeps the earlier steps' cells beside its reason, and a current above the
+// cable table flags the section it left standing.
+void CliCommandsTest::batchKeepsFinishedStepsAndFlagsStaleCable() {
+    const CliRunResult result = run({"batch", "-"}, "module,metres,card-width,total-power\n"
+                                                    "室内全彩P10,5 3,,10\n"
+                                                    "室内全彩P10,5 3,,400\n"
+                                                    "室内全彩P10,5 3,0,\n"
+                                                    "室内全彩P5,5 3,,\n");
+    QCOMPARE(result.exitCode, 1);
+    const QStringList header = ParseCsv(result.out, nullptr)->first();
+    QCOMPARE(header.indexOf("cableOverLimit"), header.indexOf("cableSection") + 1);
+    const auto rows = rowsFromCsv(result.out);
+    QCOMPARE(rows.size(), 4);
+
+    QCOMPARE(rows[0].value("cableSection"), "4");
+    QCOMPARE(rows[0].value("cableOverLimit"), "false");
+    QCOMPARE(rows[1].value("cableSection"), "2.5"); // the "确定" before the typed power
+    QCOMPARE(rows[1].value("cableOverLimit"), "true");
+    QCOMPARE(rows[1].value("error"), QString());
+
+    QVERIFY(rows[2].value("error").contains("卡宽度"));
+    QCOMPARE(rows[2].value("displayLength"), "5.12");
+    QCOMPARE(rows[2].value("cableSection"), "2.5");
+    QCOMPARE(rows[2].value("cableOverLimit"), "false");
+    QCOMPARE(rows[2].value(nameOf("Text6(0)")), QString());
+
+    QVERIFY(!rows[3].value("error").isEmpty());
+    QCOMPARE(rows[3].value("displayLength"), QString());
+    QCOMPARE(rows[3].value("cableOverLimit"), QString()); // no current was worked out
+}
+
 void CliCommandsTest::cablePanel_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("current");
@@ -711,11 +835,13 @@ void CliCommandsTest::cablePanel() {
 }
 
 void CliCommandsTest::setPassword() {
+    // No settings file yet: the current password is the shipped one.
     const QString settingsPath = dir_.filePath("ledestimate.ini");
-    secrets_.answers = QStringList{"s3cret 密码", "s3cret 密码"};
+    secrets_.answers = QStringList{"470285", "s3cret 密码", "s3cret 密码"};
     CliRunResult result = run({"set-password", "editor"});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(secrets_.prompts.size(), 2);
+    QCOMPARE(secrets_.prompts.size(), 3);
+    QVERIFY(secrets_.prompts[0].contains("当前密码"));
     QVERIFY(secrets_.prompts[0].contains("参数设置"));
     AppSettings settings(settingsPath);
     QCOMPARE(settings.checkPassword(GateId::Editor, "s3cret 密码"), PasswordVerdict::Right);
@@ -723,23 +849,34 @@ void CliCommandsTest::setPassword() {
         QFile ini(settingsPath);
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QVERIFY(!ini.readAll().contains("s3cret")); // only the hash is stored
+        QVERIFY(
+            QSettings(settingsPath, QSettings::IniFormat).value("Gates/EditorIterations").toInt() >=
+            600000);
     }
 
-    // Mismatch, empty and ended input each leave the gate as it was.
+    // A wrong current password three times, a mismatch, an empty password and ended input each
+    // leave the gate as it was.
+    const QString current = "s3cret 密码";
     for (const QStringList &answers :
-         {QStringList{"new1", "new2"}, QStringList{"", ""}, QStringList{}}) {
+         {QStringList{"470285", "x", "s3cret", "new1", "new1"},
+          QStringList{current, "new1", "new2"}, QStringList{current, "", ""}, QStringList{current},
+          QStringList{}}) {
         secrets_.answers = answers;
         result = run({"set-password", "editor"});
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(result.err.count('\n'), 1);
-        QCOMPARE(settings.checkPassword(GateId::Editor, "s3cret 密码"), PasswordVerdict::Right);
+        QVERIFY2(result.err.endsWith("密码没有改\n"), qPrintable(result.err));
+        QCOMPARE(settings.checkPassword(GateId::Editor, current), PasswordVerdict::Right);
+        if (answers.size() == 5) // the third wrong try ends the asking
+            QCOMPARE(secrets_.answers, QStringList({"new1", "new1"}));
     }
 
-    secrets_.answers = QStringList{"aux", "aux"};
+    // The right one on the last try is enough.
+    secrets_.answers = QStringList{"60817 ", "608170", "60817", "aux", "aux"};
     result = run({"set-password", "auxiliary", "--settings", settingsPath});
     QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err.count("密码不正确"), 2);
     QCOMPARE(settings.checkPassword(GateId::Auxiliary, "aux"), PasswordVerdict::Right);
-    QCOMPARE(settings.checkPassword(GateId::Editor, "s3cret 密码"), PasswordVerdict::Right);
+    QCOMPARE(settings.checkPassword(GateId::Editor, current), PasswordVerdict::Right);
 }
 
 void CliCommandsTest::tableIsNeverWritten() {

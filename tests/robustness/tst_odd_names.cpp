@@ -3,6 +3,7 @@
 // finds exactly the row of that name or no module at all, and the table stays as it was.
 
 #include "AppSettings.h"
+#include "CliOptions.h"
 #include "CliTestSupport.h"
 #include "CsvText.h"
 #include "FixtureTable.h"
@@ -131,7 +132,9 @@ void tst_odd_names::oddName() {
         QCOMPARE(onlyResultRow(estimate.out).value("displayLength"), QStringLiteral("5"));
     } else {
         QCOMPARE(estimate.exitCode, 1);
-        QVERIFY2(estimate.err.contains(noSuchModule), qPrintable(estimate.err.left(300)));
+        // On standard error the name's control characters are escaped, so the line stays one.
+        const QString shownName = QStringLiteral("没有名为“%1”的模组").arg(EscapedForOneLine(name));
+        QVERIFY2(estimate.err.contains(shownName), qPrintable(estimate.err.left(300)));
     }
     QCOMPARE(readTable(tablePath), tableBefore);
 

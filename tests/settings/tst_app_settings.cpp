@@ -6,6 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+// Hashes the tests write need not resist guessing; a low count keeps each check quick.
+constexpr int fixtureIterations = 1000;
+} // namespace
+
 // The settings file as shipped: the gate passwords are checked against its hashes, never
 // against texts in the program. Every test works on a temporary copy.
 class AppSettingsTest : public QObject {
@@ -20,7 +25,8 @@ private slots:
 
     void locksGateWithoutUsableHash_data();
     void locksGateWithoutUsableHash();
-    void locksGateWhenFileIsMissing();
+    void shippedPasswordsWithoutEntries_data();
+    void shippedPasswordsWithoutEntries();
 
     void storesNewPasswordAndKeepsTheRest();
     void reportsUnwritableFile();
@@ -84,7 +90,7 @@ void AppSettingsTest::checksTypedTextAsAWhole() {
 
 void AppSettingsTest::comparesCaseSensitively() {
     AppSettings settings(copyPath_);
-    QVERIFY(settings.setPassword(GateId::Editor, QStringLiteral("Led屏2026")));
+    QVERIFY(settings.setPassword(GateId::Editor, QStringLiteral("Led屏2026"), fixtureIterations));
     QCOMPARE(settings.checkPassword(GateId::Editor, QStringLiteral("Led屏2026")),
              PasswordVerdict::Right);
     QCOMPARE(settings.checkPassword(GateId::Editor, QStringLiteral("led屏2026")),
@@ -144,19 +150,43 @@ void AppSettingsTest::locksGateWithoutUsableHash() {
              PasswordVerdict::Right);
 }
 
-void AppSettingsTest::locksGateWhenFileIsMissing() {
-    const AppSettings settings(dir_->filePath(QStringLiteral("absent.ini")));
+// A program copied to a new folder without its settings file, or a file that never had a
+// gate's entries, still opens with the shipped passwords.
+void AppSettingsTest::shippedPasswordsWithoutEntries_data() {
+    QTest::addColumn<QString>("fileText"); // empty: no file at all
+    QTest::addRow("no file") << QString();
+    QTest::addRow("no gate entries") << QStringLiteral("[General]\nMakerSignature=光明电子\n");
+    QTest::addRow("empty file") << QStringLiteral("");
+}
+
+void AppSettingsTest::shippedPasswordsWithoutEntries() {
+    QFETCH(QString, fileText);
+    const QString path =
+        fileText.isNull() ? dir_->filePath(QStringLiteral("absent.ini")) : writeCopy(fileText);
+    const AppSettings settings(path);
     QCOMPARE(settings.checkPassword(GateId::Editor, QStringLiteral("470285")),
-             PasswordVerdict::Unavailable);
+             PasswordVerdict::Right);
     QCOMPARE(settings.checkPassword(GateId::Auxiliary, QStringLiteral("60817")),
-             PasswordVerdict::Unavailable);
-    QVERIFY(!QFile::exists(settings.filePath())); // checking never creates the file
+             PasswordVerdict::Right);
+    QCOMPARE(settings.checkPassword(GateId::Editor, QStringLiteral("60817")),
+             PasswordVerdict::Wrong);
+    QCOMPARE(QFile::exists(path), !fileText.isNull()); // checking never creates the file
+
+    // One gate's own password leaves the other on the shipped one.
+    if (!fileText.isNull()) {
+        AppSettings changed(path);
+        QVERIFY(changed.setPassword(GateId::Auxiliary, QStringLiteral("neu"), fixtureIterations));
+        QCOMPARE(changed.checkPassword(GateId::Auxiliary, QStringLiteral("60817")),
+                 PasswordVerdict::Wrong);
+        QCOMPARE(changed.checkPassword(GateId::Editor, QStringLiteral("470285")),
+                 PasswordVerdict::Right);
+    }
 }
 
 void AppSettingsTest::storesNewPasswordAndKeepsTheRest() {
     AppSettings settings(copyPath_);
     const QString signature = settings.makerSignature();
-    QVERIFY(settings.setPassword(GateId::Editor, QStringLiteral("new 1")));
+    QVERIFY(settings.setPassword(GateId::Editor, QStringLiteral("new 1"), fixtureIterations));
     QCOMPARE(settings.checkPassword(GateId::Editor, QStringLiteral("new 1")),
              PasswordVerdict::Right);
     QCOMPARE(settings.checkPassword(GateId::Editor, QStringLiteral("470285")),
@@ -172,7 +202,7 @@ void AppSettingsTest::storesNewPasswordAndKeepsTheRest() {
             .toString();
     };
     const QString firstHash = storedHash();
-    QVERIFY(settings.setPassword(GateId::Editor, QStringLiteral("new 1")));
+    QVERIFY(settings.setPassword(GateId::Editor, QStringLiteral("new 1"), fixtureIterations));
     QVERIFY(storedHash() != firstHash);
     QCOMPARE(settings.checkPassword(GateId::Editor, QStringLiteral("new 1")),
              PasswordVerdict::Right);
@@ -186,7 +216,8 @@ void AppSettingsTest::storesNewPasswordAndKeepsTheRest() {
 void AppSettingsTest::reportsUnwritableFile() {
     // A path below a regular file can never be created, whoever runs the test.
     AppSettings settings(copyPath_ + QStringLiteral("/ledestimate.ini"));
-    const auto stored = settings.setPassword(GateId::Auxiliary, QStringLiteral("x"));
+    const Result<void> stored =
+        settings.setPassword(GateId::Auxiliary, QStringLiteral("x"), fixtureIterations);
     QVERIFY(!stored);
     QVERIFY(stored.notice().text.contains(settings.filePath()));
 }

@@ -37,6 +37,17 @@ QString inchesOf(const QString &nominal) {
     return inches.value(nominal, QStringLiteral("—"));
 }
 
+// The sections stocked and asked for in screen frames: equal angles up to 200 mm without
+// the 60 and 150 mm series, the 9 mm walls and the heaviest 100 mm walls; unequal angles
+// from 40 x 25 to 160 x 100 without the 45 x 28, 100 x 80 and 150 x 90 series.
+bool isCommonAngle(int longLeg, int shortLeg, int thickness) {
+    if (longLeg == shortLeg)
+        return longLeg <= 200 && longLeg != 60 && longLeg != 150 && thickness != 9 &&
+               !(longLeg == 100 && thickness > 12);
+    return longLeg >= 40 && longLeg <= 160 && longLeg != 45 &&
+           !(longLeg == 100 && shortLeg == 80) && longLeg != 150;
+}
+
 } // namespace
 
 QImage DrawChannelTable(const SteelCsv &channels) {
@@ -103,25 +114,31 @@ QImage DrawAngleTable(const SteelCsv &angles) {
     QPainter painter(&canvas);
     beginPainting(painter);
 
+    // Every digit stands at least 11 px tall at 1x: that fixes the row height, and the row
+    // height fixes how many sections fit, so the picture keeps the sections a frame builder
+    // buys and leaves out the rare ones.
     const int margin = 3;
-    const int titleHeight = 28;
+    const int titleHeight = 26;
     const int legendHeight = 20;
-    const int headingHeight = 24;
+    const int headingHeight = 22;
+    const int rowHeight = 14;
     const int footHeight = 22;
     const int gap = 4;
 
     DrawCentredText(painter, QRect(0, margin, canvas.width(), titleHeight),
-                    QStringLiteral("热轧角钢理论重量表（GB/T 706）"), TableStyle::font(15, true),
+                    QStringLiteral("热轧角钢理论重量表（GB/T 706）"), TableStyle::font(16, true),
                     TableStyle::titleInk);
     DrawCentredText(painter, QRect(0, margin + titleHeight, canvas.width(), legendHeight),
                     QStringLiteral("等边角钢 ∠边宽×边厚，不等边角钢 ∠长边×短边×边厚"),
-                    TableStyle::font(11), TableStyle::ink);
+                    TableStyle::font(12), TableStyle::ink);
 
     QList<QStringList> rows;
     for (const QStringList &row : angles.rows) {
         const QString longLeg = angles.cell(row, "b_mm");
         const QString shortLeg = angles.cell(row, "b2_mm");
         const QString thickness = angles.cell(row, "d_mm");
+        if (!isCommonAngle(longLeg.toInt(), shortLeg.toInt(), thickness.toInt()))
+            continue;
         const QString size = longLeg == shortLeg
                                  ? QStringLiteral("∠%1×%2").arg(longLeg, thickness)
                                  : QStringLiteral("∠%1×%2×%3").arg(longLeg, shortLeg, thickness);
@@ -131,19 +148,17 @@ QImage DrawAngleTable(const SteelCsv &angles) {
     // Two column pairs side by side; the first takes the upper half of the list.
     const qsizetype firstHalf = (rows.size() + 1) / 2;
     const int tableTop = margin + titleHeight + legendHeight;
-    const int rowHeight =
-        (canvas.height() - tableTop - margin - headingHeight - footHeight) / int(firstHalf);
     const int pairWidth = (canvas.width() - 2 * margin - gap) / 2;
-    const QList<TableColumn> columns = {{QStringLiteral("规格 (mm)"), 108},
+    const QList<TableColumn> columns = {{QStringLiteral("规格 (mm)"), 126},
                                         {QStringLiteral("重量 kg/m"), 0}};
-    const TableLayout layout{headingHeight, rowHeight, TableStyle::font(11, true),
-                             TableStyle::font(10)};
+    TableLayout layout{headingHeight, rowHeight, TableStyle::font(12, true), TableStyle::font(16)};
+    layout.rowRules = false;
     const int bottom = DrawTable(painter, QRect(margin, tableTop, pairWidth, 0), columns,
                                  rows.mid(0, firstHalf), layout);
     DrawTable(painter, QRect(margin + pairWidth + gap, tableTop, pairWidth, 0), columns,
               rows.mid(firstHalf), layout);
-    DrawCentredText(painter, QRect(0, bottom, canvas.width(), footHeight),
-                    QStringLiteral("理论重量按钢的密度 7.85 g/cm³ 计"), TableStyle::font(11),
+    DrawCentredText(painter, QRect(0, bottom + 2, canvas.width(), footHeight),
+                    QStringLiteral("理论重量按钢的密度 7.85 g/cm³ 计"), TableStyle::font(15),
                     TableStyle::ink);
     return canvas;
 }
@@ -225,6 +240,11 @@ QImage DrawPipeTable(const SteelCsv &pipes) {
     QImage canvas = blankCanvas(685, 723);
     QPainter painter(&canvas);
     beginPainting(painter);
+    // The viewer stretches this picture to 684 x 1096. Drawn on a canvas of that shape and
+    // squeezed into the picture's height, it comes out of the stretch with upright letters
+    // and true proportions.
+    const QSize shown(canvas.width(), 1096);
+    painter.scale(1.0, double(canvas.height()) / shown.height());
 
     QList<QStringList> rows;
     for (const QStringList &row : pipes.rows) {
@@ -239,17 +259,16 @@ QImage DrawPipeTable(const SteelCsv &pipes) {
                      pipes.cell(row, "weight_kg_per_m"), trimmedNumber(weight * length, 2)});
     }
 
-    const int margin = 8;
-    const int titleHeight = 48;
-    const int headingHeight = 48;
-    const int footHeight = 56;
+    const int margin = 12;
+    const int titleHeight = 72;
+    const int headingHeight = 72;
+    const int footHeight = 84;
     const int rowHeight =
-        (canvas.height() - 2 * margin - titleHeight - headingHeight - footHeight) /
-        int(rows.size());
+        (shown.height() - 2 * margin - titleHeight - headingHeight - footHeight) / int(rows.size());
 
     DrawCentredText(painter, QRect(0, margin, canvas.width(), titleHeight),
                     QStringLiteral("焊接钢管公称直径与外径、壁厚、重量对照表"),
-                    TableStyle::font(24, true), TableStyle::titleInk);
+                    TableStyle::font(28, true), TableStyle::titleInk);
     const QList<TableColumn> columns = {
         {QStringLiteral("公称直径"), 110},          {QStringLiteral("英制"), 90},
         {QStringLiteral("外径 × 壁厚\n(mm)"), 170}, {QStringLiteral("理论重量\n(kg/m)"), 140},
@@ -257,8 +276,8 @@ QImage DrawPipeTable(const SteelCsv &pipes) {
     };
     const int bottom = DrawTable(
         painter, QRect(margin, margin + titleHeight, canvas.width() - 2 * margin, 0), columns, rows,
-        {headingHeight, rowHeight, TableStyle::font(17, true), TableStyle::font(19)});
-    painter.setFont(TableStyle::font(15));
+        {headingHeight, rowHeight, TableStyle::font(19, true), TableStyle::font(22)});
+    painter.setFont(TableStyle::font(17));
     painter.setPen(TableStyle::ink);
     painter.drawText(QRect(margin, bottom, canvas.width() - 2 * margin, footHeight),
                      Qt::AlignLeft | Qt::AlignVCenter,

@@ -1,5 +1,6 @@
 #include "TableDrawing.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 QFont TableStyle::font(int pixelSize, bool bold) {
@@ -31,6 +32,17 @@ void drawCell(QPainter &painter, const QRect &cell, const QString &text) {
     painter.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter, text);
 }
 
+// Centres the digits themselves, not the font's line, in a row that is only a little taller
+// than they are.
+void drawBodyText(QPainter &painter, const QRect &cell, const QString &text) {
+    const QFontMetrics metrics(painter.font());
+    const int digitHeight = metrics.tightBoundingRect(QStringLiteral("0123456789")).height();
+    const int baseline = cell.top() + (cell.height() + digitHeight) / 2;
+    const int left = cell.left() + (cell.width() - metrics.horizontalAdvance(text)) / 2;
+    painter.setPen(TableStyle::ink);
+    painter.drawText(QPoint(left, baseline), text);
+}
+
 } // namespace
 
 int DrawTable(QPainter &painter, const QRect &area, const QList<TableColumn> &columns,
@@ -45,14 +57,24 @@ int DrawTable(QPainter &painter, const QRect &area, const QList<TableColumn> &co
     top += layout.headingHeight;
 
     painter.setFont(layout.bodyFont);
+    const int bodyTop = top;
     for (qsizetype row = 0; row < rows.size(); ++row) {
         if (row % 2 == 1)
             painter.fillRect(QRect(area.left(), top, area.width(), layout.rowHeight),
                              TableStyle::band);
         const QList<QRect> cells = cellRects(area, columns, top, layout.rowHeight);
-        for (qsizetype column = 0; column < columns.size(); ++column)
-            drawCell(painter, cells[column], rows[row].value(column));
+        for (qsizetype column = 0; column < columns.size(); ++column) {
+            if (layout.rowRules)
+                drawCell(painter, cells[column], rows[row].value(column));
+            else
+                drawBodyText(painter, cells[column], rows[row].value(column));
+        }
         top += layout.rowHeight;
+    }
+    if (!layout.rowRules) {
+        painter.setPen(TableStyle::rule);
+        for (const QRect &column : cellRects(area, columns, bodyTop, top - bodyTop))
+            painter.drawRect(column.adjusted(0, -1, -1, -1));
     }
     return top;
 }

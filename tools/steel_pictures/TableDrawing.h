@@ -29,6 +29,9 @@ struct TableLayout {
     int rowHeight;
     QFont headingFont;
     QFont bodyFont;
+    // Without rules between body rows the bands alone guide the eye, so a row can be barely
+    // taller than its digits and no rule ever cuts through one.
+    bool rowRules = true;
 };
 
 // Draws the heading row and the body rows from the top of `area`; returns the y just below

@@ -29,6 +29,7 @@ public:
     qint16 bannerIndex() const { return bannerIndex_; }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 

@@ -3,13 +3,14 @@
 #include "Form1.h"
 
 #include "AppSettings.h"
-#include "ScreenRatio.h"
 #include "PowerToCable.h"
 #include "Prompts.h"
+#include "ScreenRatio.h"
 #include "SteelWeights.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -165,6 +166,15 @@ void Form1::setPanelsEnabled(bool enabled) {
 // belongs to that control.
 bool Form1::onBackground(const QMouseEvent *event) const {
     return childAt(event->position().toPoint()) == nullptr;
+}
+
+void Form1::keyPressEvent(QKeyEvent *event) {
+    // Escape would unload the window and lose every input; it closes only by its close box.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Form1::mousePressEvent(QMouseEvent *event) {

@@ -169,8 +169,10 @@ QList<ControlDescription> buildControls() {
                {},
                QStringLiteral(":/auxiliary/banner%1.png").arg(frame),
                {0, 0, 3200, 375}});
-    ControlDescription reference{
-        K::Label, QStringLiteral("Label4"), {}, {}, {4560, 5280, 8655, 1215}, {}, Hidden};
+    // The table's columns are made of blanks: they line up only in a face of 宋体's pitch.
+    ControlDescription reference{K::Label, QStringLiteral("Label4"), {},
+                                 {},       {4560, 5280, 8655, 1215}, SongColumns(9),
+                                 Hidden};
     reference.alignment = Qt::AlignLeft | Qt::AlignTop;
     reference.textColour = referenceRed;
     b.add(reference);

@@ -33,6 +33,7 @@ Jtcspic::Jtcspic(const UiContext &context, QWidget *parent) : QDialog(parent) {
     Image1 = created.get<QLabel>(QStringLiteral("Image1"));
     VScroll1 = created.get<QScrollBar>(QStringLiteral("VScroll1"));
     SetPictureScrollRange(VScroll1, pictureHeight, clientHeight);
+    ScrollPictureByWheel(Image1, VScroll1);
     connect(VScroll1, &QScrollBar::valueChanged, this,
             [this](int position) { Image1->move(0, PictureTopForScroll(position)); });
 }

@@ -58,6 +58,8 @@ Yggg::Yggg(const UiContext &context, QWidget *parent) : QDialog(parent) {
     VScroll1->raise();
     Picture1->raise();
 
+    ScrollPictureByWheel(Image1, VScroll1);
+    ScrollPictureByWheel(Image2, VScroll1);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int position) {
         const int top = PictureTopForScroll(position);
         Image1->move(0, top);

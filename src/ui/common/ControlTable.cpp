@@ -138,6 +138,10 @@ ControlFont Song(double points, bool bold) {
     return ControlFont{ControlFont::Face::Song, points, bold};
 }
 
+ControlFont SongColumns(double points) {
+    return ControlFont{ControlFont::Face::SongColumns, points, false};
+}
+
 QString IndexedName(const QString &array, int index) {
     return QStringLiteral("%1(%2)").arg(array).arg(index);
 }
@@ -165,6 +169,9 @@ WindowControls CreateControls(QWidget *window, const QList<ControlDescription> &
             break;
         case ControlFont::Face::Song:
             widget->setFont(SongFont(d.font.points, d.font.bold));
+            break;
+        case ControlFont::Face::SongColumns:
+            widget->setFont(SongColumnsFont(d.font.points));
             break;
         case ControlFont::Face::WindowDefault:
             widget->setFont(applicationFontInFull());

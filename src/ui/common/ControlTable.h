@@ -29,12 +29,14 @@ enum class ControlKind {
 // WindowDefault is the application's font with every attribute set, so a control inside a bold
 // frame does not take the frame caption's weight.
 struct ControlFont {
-    enum class Face { Inherited, Song, WindowDefault };
+    // SongColumns: 宋体 for texts aligned in columns of blanks (SongColumnsFont).
+    enum class Face { Inherited, Song, SongColumns, WindowDefault };
     Face face = Face::Inherited;
     double points = 0;
     bool bold = false;
 };
 ControlFont Song(double points, bool bold = false);
+ControlFont SongColumns(double points);
 inline constexpr ControlFont windowDefaultFont{ControlFont::Face::WindowDefault};
 
 // What sets a control apart beyond kind, place and font. Combine with |.

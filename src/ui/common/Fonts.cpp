@@ -24,3 +24,10 @@ QFont SongFont(double pointSize, bool bold) {
     font.setBold(bold);
     return font;
 }
+
+QFont SongColumnsFont(double pointSize) {
+    QFont font = SongFont(pointSize);
+    if (!QFontDatabase::hasFamily(songFamily))
+        font.setFamilies({QStringLiteral("Noto Sans Mono CJK SC"), songFamily});
+    return font;
+}

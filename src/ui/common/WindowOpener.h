@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include <QString>
+
 class QWidget;
 
 // The secondary windows. Each is opened modally and unloaded when it closes, so every opening
@@ -13,6 +16,9 @@ enum class WindowId {
     ChannelTable,  // Cgpic
     AngleTable,    // Jtcspic
     PipeTable,     // Yggg
+    Quote,         // QuoteWindow, opened through openQuote with the estimate it prices
+    PriceGate,     // Mmdl again, in front of the price list
+    PriceList,     // PriceListWindow
 };
 
 // Opens a window modally and returns when it has closed. The windows never create each other
@@ -22,4 +28,11 @@ class WindowOpener {
 public:
     virtual ~WindowOpener() = default;
     virtual void openModal(WindowId window, QWidget *opener) = 0;
+
+    // The quote window for the estimate window's field texts after its last valid "确定". An
+    // opener that does not build windows sees it as the opening of WindowId::Quote.
+    virtual void openQuote(const QHash<QString, QString> &estimateTexts, QWidget *opener) {
+        Q_UNUSED(estimateTexts);
+        openModal(WindowId::Quote, opener);
+    }
 };

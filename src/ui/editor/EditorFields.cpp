@@ -1,5 +1,7 @@
 #include "EditorFields.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -68,4 +70,26 @@ std::optional<ModuleRecord> RecordFromFieldTexts(const QHash<QString, QString> &
 
 QString NotANumberMessage(const ParameterField &field) {
     return u"「"_s + FieldDisplayName(field) + u"」的内容不是数字，请改正后再保存。"_s;
+}
+
+Result<void> CheckEstimable(const ModuleRecord &record) {
+    struct Divisor {
+        QString column;
+        std::optional<double> ModuleRecord::*value;
+    };
+    static const Divisor divisors[] = {{QStringLiteral("点间距"), &ModuleRecord::点间距},
+                                       {QStringLiteral("宽度"), &ModuleRecord::宽度},
+                                       {QStringLiteral("高度"), &ModuleRecord::高度},
+                                       {QStringLiteral("电源带载"), &ModuleRecord::电源带载}};
+    for (const auto &field : EditorParameterFields()) {
+        for (const Divisor &divisor : divisors) {
+            if (divisor.column != field.column)
+                continue;
+            const std::optional<double> &value = record.*divisor.value;
+            if (!value || !std::isfinite(*value) || *value <= 0)
+                return NoticeText(QStringLiteral("「%1」必须大于0，请改正后再保存。")
+                                      .arg(FieldDisplayName(field)));
+        }
+    }
+    return {};
 }

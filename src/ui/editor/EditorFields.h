@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModuleRecord.h"
+#include "Result.h"
 
 #include <QHash>
 #include <QList>
@@ -36,3 +37,8 @@ std::optional<ModuleRecord> RecordFromFieldTexts(const QHash<QString, QString> &
 
 // The message that refuses a save because of such a field.
 QString NotANumberMessage(const ParameterField &field);
+
+// A row the estimate can use: 点间距, 宽度, 高度 and 电源带载 are divisors of every estimate, so
+// each must be a finite number above 0. Refuses with a message naming the first field (in frame
+// order) that is not.
+Result<void> CheckEstimable(const ModuleRecord &record);

@@ -32,10 +32,10 @@ void frm_Varnob::modifyRow() {
         Combo3[i]->setEnabled(false);
 }
 
-// Both paths refuse a row that a number field cannot hold before anything is stored: the
-// message names the field, and the window stays open with everything the user typed, so the
-// text can be corrected and saved again. A failure of the store itself also keeps the window;
-// every other outcome of "保存" ends the process.
+// Both paths refuse a row that a number field cannot hold, or that no estimate could use,
+// before anything is stored: the message names the field, and the window stays open with everything
+// the user typed, so the text can be corrected and saved again. A failure of the store itself also
+// keeps the window; every other outcome of "保存" ends the process.
 void frm_Varnob::saveRow() {
     if (!store_)
         return;
@@ -46,25 +46,35 @@ void frm_Varnob::saveRow() {
 }
 
 void frm_Varnob::insertFromFields() {
+    // Blank fields take their defaults in the row to store only: a refused save leaves every
+    // field as the user typed it, so a second "保存" never stores a default unseen.
+    QHash<QString, QString> texts = parameterTexts();
+    const auto fillBlank = [&texts](const QString &control, const QString &fallback) {
+        QString &text = texts[control];
+        if (text.isEmpty())
+            text = fallback;
+    };
+    const QString one = QStringLiteral("1");
     for (int i = 1; i <= 4; ++i)
-        if (Combo3[i]->currentText().isEmpty())
-            Combo3[i]->setEditText(u"1"_s);
+        fillBlank(Combo3[i]->objectName(), one);
     for (int i = 0; i <= 6; ++i)
-        if (Text3[i]->text().isEmpty())
-            Text3[i]->setText(u"1"_s);
+        fillBlank(Text3[i]->objectName(), one);
     // Composed before 代码 gets its default, so an empty 代码 gives no suffix.
-    const QString name = ComposeModuleName(Combo3[2]->currentText(), Combo3[3]->currentText(),
-                                           Combo3[1]->currentText(), Text4[5]->text());
+    const QString name = ComposeModuleName(
+        texts.value(Combo3[2]->objectName()), texts.value(Combo3[3]->objectName()),
+        texts.value(Combo3[1]->objectName()), texts.value(Text4[5]->objectName()));
     for (int i = 1; i <= 4; ++i)
-        if (Text4[i]->text().isEmpty())
-            Text4[i]->setText(u"1"_s);
-    if (Text4[5]->text().isEmpty())
-        Text4[5]->setText(u"0"_s);
+        fillBlank(Text4[i]->objectName(), one);
+    fillBlank(Text4[5]->objectName(), QStringLiteral("0"));
 
     const ParameterField *unstorable = nullptr;
-    const auto record = RecordFromFieldTexts(parameterTexts(), name, &unstorable);
+    const auto record = RecordFromFieldTexts(texts, name, &unstorable);
     if (!record) {
         message(u"提示"_s, NotANumberMessage(*unstorable));
+        return;
+    }
+    if (const Result<void> estimable = CheckEstimable(*record); !estimable) {
+        message(QStringLiteral("提示"), estimable.notice().text);
         return;
     }
 
@@ -102,6 +112,10 @@ void frm_Varnob::updateFromFields() {
     const auto record = RecordFromFieldTexts(parameterTexts(), name, &unstorable);
     if (!record) {
         message(u"提示"_s, NotANumberMessage(*unstorable));
+        return;
+    }
+    if (const Result<void> estimable = CheckEstimable(*record); !estimable) {
+        message(QStringLiteral("提示"), estimable.notice().text);
         return;
     }
 

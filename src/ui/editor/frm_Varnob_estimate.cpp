@@ -59,14 +59,12 @@ void frm_Varnob::calculatePower() {
 }
 
 void frm_Varnob::applyOutcome(const PressOutcome &outcome) {
-    if (outcome.refused()) {
-        showNotice(*outcome.refusal);
-        return;
-    }
     for (const auto &[control, text] : outcome.writes)
         setFieldText(control, text);
     for (const auto &notice : outcome.notices)
         showNotice(notice);
+    if (outcome.refused())
+        showNotice(*outcome.refusal);
 }
 
 void frm_Varnob::showNotice(const Notice &notice) {

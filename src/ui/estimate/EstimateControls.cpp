@@ -118,6 +118,8 @@ QList<ControlDescription> buildControls() {
         Hidden);
     add(K::Button, "Command8", "", "包边", QRect(1920, 2190, 720, 375));
     add(K::Button, "Command5", "", "控制卡", QRect(2670, 2190, 1050, 375), FontRole::SongSmall);
+    // The quote sits under the edging panel's corner; Ctrl+P reaches it while the panel is open.
+    add(K::Button, "Command9", "", "报价单", QRect(3750, 2190, 870, 375), FontRole::WindowDefault);
     add(K::Button, "Command2", "", "更新内容", QRect(6840, 3360, 975, 375));
     add(K::Picture, "Image2", "", ":/estimate/Image2.png", QRect(7560, 3840, 4695, 3615));
     // The banners get their pictures from the window later: EstimateBannerPicture.

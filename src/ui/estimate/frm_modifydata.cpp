@@ -9,6 +9,7 @@
 #include "ModuleStore.h"
 #include "ProcessEnd.h"
 #include "Prompts.h"
+#include "ScreenPlacement.h"
 #include "Twips.h"
 #include "WindowOpener.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStringListModel>
 #include <QTimer>
 #include <utility>
@@ -109,9 +111,9 @@ void frm_modifydata::bindMembers() {
                                 &Option5, &Option6, &Option7};
     for (int i = 0; i < 7; ++i)
         *options[i] = control<QRadioButton>(QStringLiteral("Option%1").arg(i + 1));
-    QPushButton **commands[] = {&Command1, &Command2, &Command3, &Command4,
-                                &Command5, &Command6, &Command7, &Command8};
-    for (int i = 0; i < 8; ++i)
+    QPushButton **commands[] = {&Command1, &Command2, &Command3, &Command4, &Command5,
+                                &Command6, &Command7, &Command8, &Command9};
+    for (int i = 0; i < 9; ++i)
         *commands[i] = control<QPushButton>(QStringLiteral("Command%1").arg(i + 1));
     QGroupBox **frames[] = {&Frame3, &Frame4, &Frame5, &Frame6};
     for (int i = 0; i < 4; ++i)
@@ -128,6 +130,10 @@ void frm_modifydata::connectHandlers() {
     connect(Command6, &QPushButton::clicked, this, &frm_modifydata::pressCardCalc);
     connect(Command5, &QPushButton::clicked, this, &frm_modifydata::toggleCardPanel);
     connect(Command8, &QPushButton::clicked, this, &frm_modifydata::toggleEdgingPanel);
+    connect(Command9, &QPushButton::clicked, this, &frm_modifydata::openQuote);
+    // Ctrl+P works while the edging panel covers the button.
+    auto *quoteShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(quoteShortcut, &QShortcut::activated, this, &frm_modifydata::openQuote);
     connect(Option3, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByMetres); });
     connect(Option4, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByPixels); });
     connect(Option7, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByModules); });
@@ -250,11 +256,10 @@ void frm_modifydata::toggleCardPanel() {
     for (int i = 0; i <= 3; ++i)
         Text6[i]->setEnabled(false);
     Label82->setText(cardHintWithCabinets);
-    if (const QScreen *shown = screen()) {
-        const QRect area = shown->geometry();
-        move(area.x() + area.width() / 2 - twips(outerWidth) / 2,
-             area.y() + area.height() / 2 - twips(windowHeight) / 2);
-    }
+    // Centred, and never with its caption above the screen or under a panel: at 2x scaling the
+    // widened window can be taller than the screen's free area.
+    if (const QScreen *shown = screen())
+        move(CentredFrameOnScreen(frameGeometry().size(), shown->availableGeometry()));
 }
 
 void frm_modifydata::toggleEdgingPanel() {
@@ -324,10 +329,6 @@ void frm_modifydata::showLookupFailure() {
 }
 
 void frm_modifydata::apply(const PressOutcome &outcome) {
-    if (outcome.refused()) {
-        showNotice(*outcome.refusal);
-        return;
-    }
     for (const auto &[name, text] : outcome.writes) {
         QWidget *widget = controls_.find(name);
         QLineEdit *edit = nullptr;
@@ -360,6 +361,13 @@ void frm_modifydata::apply(const PressOutcome &outcome) {
     }
     for (const Notice &notice : outcome.notices)
         showNotice(notice);
+    if (outcome.refused()) {
+        Notice refusal = *outcome.refusal;
+        // A field the narrow window hides would leave the user searching for it.
+        if (outcome.refusedStep == PressStep::Cards && Command5->text() == cardPanelClosed)
+            refusal.text = QStringLiteral("控制卡：") + refusal.text;
+        showNotice(refusal);
+    }
 }
 
 void frm_modifydata::pickModule() {
@@ -369,9 +377,28 @@ void frm_modifydata::pickModule() {
 }
 
 void frm_modifydata::pressConfirm() {
-    const PressOutcome outcome = PressConfirm(snapshot(), finder());
+    const EstimateForm before = snapshot();
+    const bool named = finder()(before.texts.value(QStringLiteral("Combo1"))).has_value();
+    const PressOutcome outcome = PressConfirm(before, finder());
     showLookupFailure();
     apply(outcome);
+    // A quote prices only what a whole "确定" for a module of the table showed.
+    if (named && !outcome.refused())
+        confirmedTexts_ = snapshot().texts;
+    else
+        confirmedTexts_.reset();
+}
+
+void frm_modifydata::openQuote() {
+    const QString picked = Combo1->currentText();
+    if (!confirmedTexts_ || !finder()(picked).has_value() ||
+        confirmedTexts_->value(QStringLiteral("Combo1")) != picked) {
+        showLookupFailure();
+        context_.prompts.show(this, {context_.settings.messageTitle(),
+                                     QStringLiteral("请先选择模组并按「确定」计算。")});
+        return;
+    }
+    context_.opener.openQuote(*confirmedTexts_, this);
 }
 
 void frm_modifydata::pressPowerCalc() {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class ModuleStore;
 class RowCursor;
@@ -56,7 +57,8 @@ private:
     QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr, *Option4 = nullptr,
                  *Option5 = nullptr, *Option6 = nullptr, *Option7 = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
-                *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr;
+                *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr,
+                *Command9 = nullptr;
     QGroupBox *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr, *Frame6 = nullptr;
     QLabel *Label82 = nullptr;
     std::array<QLabel *, 5> Image1{};
@@ -89,10 +91,13 @@ private:
     void pressConfirm();
     void pressPowerCalc();
     void pressCardCalc();
+    void openQuote();
 
     UiContext context_;
     std::unique_ptr<ModuleStore> store_;
     QString lookupError_;
+    // The fields right after the last "确定" that found its module and was not refused.
+    std::optional<FieldTexts> confirmedTexts_;
     // The one binding from control name to widget.
     WindowControls controls_;
 };

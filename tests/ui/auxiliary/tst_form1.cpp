@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
@@ -39,11 +40,14 @@ private slots:
     void cablePanel();
     void cableCaptionStaysTheSameOnRepeat();
     void rightClickDisablesDoubleClickEnables();
+    void cableReferenceColumnsLineUp_data();
+    void cableReferenceColumnsLineUp();
     void clicksOnPanelsAreNotBackground();
     void bannerShowsFrameOneFirstAndCycles();
     void viewerButtonsOpenTheirTables_data();
     void viewerButtonsOpenTheirTables();
     void reopenedWindowStartsInDesignState();
+    void escapeKeepsWindowAndInputs();
 
 private:
     QPoint background() const { return QPoint(3, 3); }
@@ -417,6 +421,34 @@ void Form1Test::rightClickDisablesDoubleClickEnables() {
     QCOMPARE(reference->text(), CableReferenceText());
 }
 
+// The reference table is made of blanks; each section must stand over its own current, as in
+// 宋体, whatever face stands in for it here.
+void Form1Test::cableReferenceColumnsLineUp_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("120 over 240") << "120"
+                                  << "240";
+    QTest::newRow("300 over 600") << "300"
+                                  << "600";
+    QTest::newRow("16 over 64") << "16"
+                                << "64";
+}
+
+void Form1Test::cableReferenceColumnsLineUp() {
+    QFETCH(QString, section);
+    QFETCH(QString, current);
+    auto *reference = find<QLabel>("Label4");
+    const QStringList lines = reference->text().split(QLatin1Char('\n'));
+    const QFontMetrics metrics(reference->font());
+    const auto leftOf = [&](const QString &line, const QString &word) {
+        const QRegularExpression alone(QStringLiteral("(?<![0-9.])%1(?![0-9.])").arg(word));
+        const qsizetype at = line.indexOf(alone);
+        return at < 0 ? -1 : metrics.horizontalAdvance(line.left(at));
+    };
+    QVERIFY(leftOf(lines[1], section) > 0);
+    QCOMPARE(leftOf(lines[1], section), leftOf(lines[3], current));
+}
+
 void Form1Test::clicksOnPanelsAreNotBackground() {
     auto *panel = find<QGroupBox>("Frame2(3)");
     QTest::mouseClick(panel, Qt::RightButton, {}, QPoint(5, 5));
@@ -504,6 +536,15 @@ void Form1Test::reopenedWindowStartsInDesignState() {
     QVERIFY(find<QLineEdit>("Text6(0)")->isEnabled());
     QVERIFY(!find<QLineEdit>("Text6(1)")->isEnabled());
     QCOMPARE(form->bannerIndex(), 0);
+}
+
+void Form1Test::escapeKeepsWindowAndInputs() {
+    type("Text1(0)", "40");
+    QTest::keyClick(find<QLineEdit>("Text1(0)"), Qt::Key_Escape);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->result(), 0);
+    QCOMPARE(find<QLineEdit>("Text1(0)")->text(), "40");
 }
 
 QTEST_MAIN(Form1Test)

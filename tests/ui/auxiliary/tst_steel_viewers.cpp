@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 
 // The three steel reference viewers: their pictures, scrolling and, for round pipes, the
@@ -114,6 +115,20 @@ void SteelViewersTest::scrollingReachesBottomAndReturnsToTop() {
                       QPoint(scrollBar->width() / 2, scrollBar->height() - 3));
     QVERIFY(scrollBar->value() > 0);
     QCOMPARE(picture->y(), twips(-scrollBar->value()));
+
+    // The wheel over the picture scrolls it down, then back up.
+    const int beforeWheel = scrollBar->value();
+    const auto turnWheel = [&](int notches) {
+        const QPointF at(100, 100);
+        QWheelEvent wheel(at, picture->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(picture, &wheel);
+    };
+    turnWheel(-1);
+    QVERIFY(scrollBar->value() > beforeWheel);
+    QCOMPARE(picture->y(), twips(-scrollBar->value()));
+    turnWheel(1);
+    QCOMPARE(scrollBar->value(), beforeWheel);
 
     scrollBar->setValue(scrollBar->maximum());
     QVERIFY(qAbs(picture->geometry().bottom() + 1 - window->height()) <= 1);

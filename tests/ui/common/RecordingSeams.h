@@ -51,8 +51,13 @@ public:
         if (onOpen)
             onOpen(window, opener);
     }
+    void openQuote(const QHash<QString, QString> &estimateTexts, QWidget *opener) override {
+        quotedTexts.append(estimateTexts);
+        openModal(WindowId::Quote, opener);
+    }
     QList<WindowId> opened;
     QList<QWidget *> openers;
+    QList<QHash<QString, QString>> quotedTexts; // what each quote window was opened for
     std::function<void(WindowId, QWidget *)> onOpen;
 };
 

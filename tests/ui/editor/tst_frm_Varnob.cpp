@@ -480,7 +480,7 @@ private slots:
         QCOMPARE(rowNamed(tablePath, browseNames[0])->宽度, 320.0);
     }
 
-    void refusedNonNumber_data() {
+    void refusedSaveKeepsTypedTexts_data() {
         QTest::addColumn<bool>("adding");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
@@ -493,8 +493,21 @@ private slots:
                                          << u"「最大功率」的内容不是数字，请改正后再保存。"_s;
         QTest::newRow("update, emptied")
             << false << u"Text3(0)"_s << u""_s << u"「点间距」的内容不是数字，请改正后再保存。"_s;
+        // A row no estimate can use: its sizes, pitch and supply load divide every estimate.
+        QTest::newRow("insert, width 0")
+            << true << QStringLiteral("Text3(1)") << QStringLiteral("0")
+            << QStringLiteral("「宽度」必须大于0，请改正后再保存。");
+        QTest::newRow("insert, negative height")
+            << true << QStringLiteral("Text3(2)") << QStringLiteral("-320")
+            << QStringLiteral("「高度」必须大于0，请改正后再保存。");
+        QTest::newRow("update, pitch 0")
+            << false << QStringLiteral("Text3(0)") << QStringLiteral("0")
+            << QStringLiteral("「点间距」必须大于0，请改正后再保存。");
+        QTest::newRow("update, negative supply load")
+            << false << QStringLiteral("Text3(4)") << QStringLiteral("-12")
+            << QStringLiteral("「电源带载」必须大于0，请改正后再保存。");
     }
-    void refusedNonNumber() {
+    void refusedSaveKeepsTypedTexts() {
         QFETCH(bool, adding);
         QFETCH(QString, field);
         QFETCH(QString, typed);
@@ -518,7 +531,10 @@ private slots:
         QVERIFY(enabled(u"cmdSave"_s));
         if (adding) {
             QCOMPARE(text(u"Combo3(1)"_s), u"P7"_s);
-            QCOMPARE(text(u"Text3(2)"_s), u"1"_s); // the defaults stay
+            // Blanks stay blank: their defaults belong to a stored row, never to the fields.
+            for (const QString &blank : {QStringLiteral("Text3(5)"), QStringLiteral("Combo3(2)"),
+                                         QStringLiteral("Text4(1)")})
+                QVERIFY2(text(blank).isEmpty(), qPrintable(blank));
         }
 
         type(field, u"5"_s);

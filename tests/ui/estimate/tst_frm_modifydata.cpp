@@ -7,6 +7,7 @@
 #include "FixtureTable.h"
 #include "Fonts.h"
 #include "RecordingSeams.h"
+#include "ScreenPlacement.h"
 #include "Twips.h"
 #include "UiContext.h"
 #include "WindowDriver.h"
@@ -104,8 +105,8 @@ private slots:
     void doubleClickOnSurfaceRevealsSettingsButton();
     void activationAfterModalWindowCloses_data();
     void activationAfterModalWindowCloses();
-    void refusedPressWritesNothing_data();
-    void refusedPressWritesNothing();
+    void refusedStepKeepsEarlierSteps_data();
+    void refusedStepKeepsEarlierSteps();
     void unknownModuleNameWritesNoLayout();
     void emptyTableLeavesResultFieldsEditable();
     void failedOpenEndsTheProcess_data();
@@ -373,9 +374,10 @@ void tst_frm_modifydata::cardPanelWidensAndNarrows() {
     auto *toggle = s.find<QPushButton>("Command5");
     QCOMPARE(toggle->text(), QStringLiteral("关闭控卡"));
     QCOMPARE(s.window->size(), twipsSize(wideWindowWidth - 90, windowHeight - 390));
-    const QRect screen = s.window->screen()->geometry();
-    QCOMPARE(s.window->pos(), QPoint(screen.width() / 2 - twips(wideWindowWidth) / 2,
-                                     screen.height() / 2 - twips(windowHeight) / 2));
+    // Centred on the screen's free area, and the frame never leaves it where it fits.
+    const QRect screen = s.window->screen()->availableGeometry();
+    QCOMPARE(s.window->pos(), CentredFrameOnScreen(s.window->frameGeometry().size(), screen));
+    QVERIFY(screen.contains(s.window->frameGeometry().topLeft()));
     for (int i = 0; i <= 3; ++i)
         QVERIFY(!s.find<QLineEdit>(QStringLiteral("Text6(%1)").arg(i))->isEnabled());
     QCOMPARE(
@@ -393,7 +395,7 @@ void tst_frm_modifydata::cardPanelWidensAndNarrows() {
     s.click("Command5");
     QCOMPARE(toggle->text(), QStringLiteral("控制卡"));
     QCOMPARE(s.window->size(), twipsSize(narrowWindowWidth - 90, windowHeight - 390));
-    QCOMPARE(s.window->pos().x(), screen.width() / 2 - twips(narrowWindowWidth) / 2);
+    QCOMPARE(s.window->pos(), CentredFrameOnScreen(s.window->frameGeometry().size(), screen));
     QVERIFY(s.find<QPushButton>("Command2")->x() >= s.window->width());
 }
 
@@ -570,27 +572,37 @@ void tst_frm_modifydata::activationAfterModalWindowCloses() {
     saveShot(s.window.get());
 }
 
-void tst_frm_modifydata::refusedPressWritesNothing_data() {
+void tst_frm_modifydata::refusedStepKeepsEarlierSteps_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("panelOpen");
+    QTest::addColumn<bool>("layoutWritten"); // the 6 m typed before the press reaches 显示长度
+    QTest::addColumn<QString>("messageStart");
     QTest::newRow("grid beyond 16 bits") << "Text1(1)"
                                          << "20000"
-                                         << "Command1";
+                                         << "Command1" << true << false << "";
     QTest::newRow("card width 0 at confirm") << "Combo6(3)"
                                              << "0"
-                                             << "Command1";
+                                             << "Command1" << true << true << "";
+    QTest::newRow("card width empty at confirm, panel narrowed away")
+        << "Combo6(3)"
+        << ""
+        << "Command1" << false << true << "控制卡：";
     QTest::newRow("card width 0 at card press") << "Combo6(3)"
                                                 << "0"
-                                                << "Command6";
+                                                << "Command6" << true << false << "";
 }
 
-// A press that hits a limit of the calculations shows one message and leaves every field as
-// it was: no half-written estimate, no inf or nan.
-void tst_frm_modifydata::refusedPressWritesNothing() {
+// A step that hits a limit of the calculations writes nothing of its own and stops the chain
+// with one message; the steps before it keep what they wrote. No inf or nan anywhere.
+void tst_frm_modifydata::refusedStepKeepsEarlierSteps() {
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, button);
+    QFETCH(bool, panelOpen);
+    QFETCH(bool, layoutWritten);
+    QFETCH(QString, messageStart);
 
     Session s;
     s.startWithSeedTable();
@@ -600,17 +612,34 @@ void tst_frm_modifydata::refusedPressWritesNothing() {
     s.click("Command1");
     s.type("Text1(1)", "6");
     s.type(field, text);
-    auto allTexts = [&] {
-        QStringList texts;
+    if (!panelOpen)
+        s.click("Command5");
+    auto texts = [&](const QString &prefix) {
+        QStringList found;
         for (const QLineEdit *edit : s.window->findChildren<QLineEdit *>())
-            texts.append(edit->objectName() + QLatin1Char('=') + edit->text());
-        return texts;
+            if (edit->objectName().startsWith(prefix))
+                found.append(edit->objectName() + QLatin1Char('=') + edit->text());
+        return found;
     };
-    const QStringList before = allTexts();
+    const QStringList before = texts(QString());
+    const QStringList cardsBefore = texts(QStringLiteral("Text6"));
+    const QString lengthBefore = s.text("Text2(0)");
     s.click(button);
-    QCOMPARE(allTexts(), before);
+
+    QCOMPARE(texts(QStringLiteral("Text6")), cardsBefore);
+    if (layoutWritten) {
+        QVERIFY(s.text("Text2(0)") != lengthBefore);
+        QVERIFY(!s.text("Text2(15)").isEmpty()); // current and cable ran too
+    } else {
+        QCOMPARE(texts(QString()), before);
+    }
+    for (const QString &shown : texts(QString()))
+        QVERIFY2(!shown.contains("inf") && !shown.contains("nan"), qPrintable(shown));
     QCOMPARE(s.prompts.shown.size(), 1);
     QVERIFY(!s.prompts.shown[0].text.isEmpty());
+    QVERIFY2(s.prompts.shown[0].text.startsWith(messageStart), qPrintable(s.prompts.shown[0].text));
+    if (messageStart.isEmpty())
+        QVERIFY(!s.prompts.shown[0].text.startsWith("控制卡"));
     saveShot(s.window.get());
 }
 

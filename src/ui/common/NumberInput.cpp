@@ -1,0 +1,37 @@
+#include "NumberInput.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+bool FoldFullWidthNumberCharacters(QString &text) {
+    bool changed = false;
+    for (QChar &c : text) {
+        const char16_t code = c.unicode();
+        if ((code >= 0xFF10 && code <= 0xFF19) || code == 0xFF0E || code == 0xFF0B ||
+            code == 0xFF0D) {
+            // The full-width forms sit at a fixed distance from ASCII.
+            c = QChar(char16_t(code - 0xFF00 + 0x20));
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+namespace {
+
+// Accepts every text, as the fields always did; it only rewrites the full-width characters.
+// A validator sees typed keys, input-method commits and pastes alike.
+class FullWidthDigits final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override {
+        FoldFullWidthNumberCharacters(input);
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void AcceptFullWidthDigits(QLineEdit *numberField) {
+    numberField->setValidator(new FullWidthDigits(numberField));
+}

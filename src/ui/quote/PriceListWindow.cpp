@@ -1,0 +1,189 @@
+#include "PriceListWindow.h"
+
+#include "AppSettings.h"
+#include "ModuleStore.h"
+#include "Money.h"
+#include "PriceStore.h"
+#include "Prompts.h"
+#include "QuotePage.h"
+#include "Twips.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+const QString moduleKind = QStringLiteral("模组");
+const QString supplyKind = QStringLiteral("电源");
+const QString fixedKind = QStringLiteral("固定");
+const QString rateKind = QStringLiteral("费率");
+
+QTableWidgetItem *fixedCell(const QString &text) {
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+QString yuan(const std::optional<Fen> &fen) {
+    return fen ? YuanText(*fen, false) : QString();
+}
+
+} // namespace
+
+PriceListWindow::PriceListWindow(const UiContext &context, QWidget *parent)
+    : QDialog(parent), context_(context) {
+    setWindowTitle(QStringLiteral("单价表"));
+    setModal(true);
+    resize(twipsSize(9000, 8400));
+    Grid1 = new QTableWidget(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setGeometry(twipsRect(120, 120, 8760, 7500));
+    Grid1->setFont(QuoteFont(10.5));
+    Grid1->setColumnCount(4);
+    Grid1->setHorizontalHeaderLabels({QStringLiteral("类别"), QStringLiteral("名称"),
+                                      QStringLiteral("单价(元)/费率(%)"),
+                                      QStringLiteral("重量(kg/块)")});
+    Grid1->verticalHeader()->hide();
+    Grid1->setColumnWidth(0, 60);
+    Grid1->setColumnWidth(1, 250);
+    Grid1->setColumnWidth(2, 130);
+    Grid1->horizontalHeader()->setStretchLastSection(true);
+
+    auto *save = new QPushButton(QStringLiteral("保存"), this);
+    save->setObjectName(QStringLiteral("Command1"));
+    save->setGeometry(twipsRect(6480, 7800, 1140, 375));
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    cancel->setGeometry(twipsRect(7740, 7800, 1140, 375));
+    connect(save, &QPushButton::clicked, this, &PriceListWindow::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    QStringList moduleNames;
+    QStringList supplyTypes;
+    ModuleStore modules(context_.moduleTablePath);
+    if (modules.openStore().ok()) {
+        if (auto rows = modules.listRows(RowOrder::EstimateOrder); rows.ok()) {
+            for (rows->moveFirst(); !rows->atEnd(); rows->moveNext()) {
+                const auto record = rows->current();
+                if (!record.ok())
+                    continue;
+                moduleNames << record->显示屏名称;
+                if (!record->电源类型.isEmpty() && !supplyTypes.contains(record->电源类型))
+                    supplyTypes << record->电源类型;
+            }
+        }
+    }
+    PriceStore store(context_.moduleTablePath);
+    auto opened = store.open();
+    auto prices = opened ? store.load() : Result<PriceList>(opened.notice());
+    if (!prices) {
+        context_.prompts.show(this, {context_.settings.messageTitle(), prices.notice().text});
+        fill(PriceList(), moduleNames, supplyTypes);
+        return;
+    }
+    fill(*prices, moduleNames, supplyTypes);
+}
+
+void PriceListWindow::fill(const PriceList &prices, const QStringList &moduleNames,
+                           const QStringList &supplyTypes) {
+    QList<QStringList> rows;
+    QStringList names = moduleNames;
+    // Prices of modules the table no longer holds stay listed, so a save keeps them.
+    for (auto it = prices.modules.cbegin(); it != prices.modules.cend(); ++it)
+        if (!names.contains(it.key(), Qt::CaseInsensitive))
+            names << it.key();
+    for (const QString &name : names) {
+        const auto price = prices.modulePrice(name);
+        rows << QStringList{moduleKind, name, price ? yuan(price->unitPrice) : QString(),
+                            price && price->gramsPerModule
+                                ? KilogramText(Decimal{*price->gramsPerModule, 0})
+                                : QString()};
+    }
+    QStringList supplies = supplyTypes;
+    for (auto it = prices.supplies.cbegin(); it != prices.supplies.cend(); ++it)
+        if (!supplies.contains(it.key()))
+            supplies << it.key();
+    for (const QString &type : supplies)
+        rows << QStringList{supplyKind, type, yuan(prices.supplyPrice(type)), QString()};
+    for (int i = 0; i < fixedItemCount; ++i)
+        rows << QStringList{fixedKind, FixedItemName(FixedItem(i)), yuan(prices.fixed[i]), {}};
+    rows << QStringList{rateKind, QStringLiteral("备件率"), PercentText(prices.spareRate), {}}
+         << QStringList{rateKind, QStringLiteral("利润率"), PercentText(prices.markupRate), {}}
+         << QStringList{rateKind, QStringLiteral("税率"), PercentText(prices.taxRate), {}};
+
+    Grid1->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        Grid1->setItem(r, 0, fixedCell(rows[r][0]));
+        Grid1->setItem(r, 1, fixedCell(rows[r][1]));
+        Grid1->setItem(r, 2, new QTableWidgetItem(rows[r][2]));
+        auto *weight =
+            rows[r][0] == moduleKind ? new QTableWidgetItem(rows[r][3]) : fixedCell(QString());
+        Grid1->setItem(r, 3, weight);
+    }
+}
+
+Result<PriceList> PriceListWindow::typedPrices() const {
+    PriceList prices;
+    for (int r = 0; r < Grid1->rowCount(); ++r) {
+        const QString kind = Grid1->item(r, 0)->text();
+        const QString name = Grid1->item(r, 1)->text();
+        const QString value = Grid1->item(r, 2)->text().trimmed();
+        const QString weight = Grid1->item(r, 3)->text().trimmed();
+        const QString what = QStringLiteral("第 %1 行「%2」的").arg(r + 1).arg(name);
+        if (kind == rateKind) {
+            const auto rate = RateFromPercentText(value, what + QStringLiteral("费率"));
+            if (!rate)
+                return rate.notice();
+            if (name == u"备件率")
+                prices.spareRate = *rate;
+            else if (name == u"利润率")
+                prices.markupRate = *rate;
+            else
+                prices.taxRate = *rate;
+            continue;
+        }
+        std::optional<Fen> price;
+        if (!value.isEmpty()) {
+            const auto read = YuanFromText(value, what + QStringLiteral("单价"));
+            if (!read)
+                return read.notice();
+            price = *read;
+        }
+        if (kind == moduleKind) {
+            ModulePrice modulePrice{price, std::nullopt};
+            if (!weight.isEmpty()) {
+                const auto grams = GramsFromKilogramText(weight, what + QStringLiteral("重量"));
+                if (!grams)
+                    return grams.notice();
+                modulePrice.gramsPerModule = *grams;
+            }
+            prices.modules.insert(name, modulePrice);
+        } else if (kind == supplyKind) {
+            if (price)
+                prices.supplies.insert(name, *price);
+        } else {
+            for (int i = 0; i < fixedItemCount; ++i)
+                if (name == FixedItemName(FixedItem(i)))
+                    prices.fixed[i] = price;
+        }
+    }
+    return prices;
+}
+
+void PriceListWindow::save() {
+    const auto prices = typedPrices();
+    if (!prices) {
+        context_.prompts.show(this, {context_.settings.messageTitle(), prices.notice().text});
+        return;
+    }
+    PriceStore store(context_.moduleTablePath);
+    Result<void> saved = store.open();
+    if (saved)
+        saved = store.save(*prices);
+    if (!saved) {
+        context_.prompts.show(this, {context_.settings.messageTitle(), saved.notice().text});
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ControlTable.h"
+#include "PriceList.h"
+#include "Quote.h"
+#include "UiContext.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QComboBox;
+class QPushButton;
+class QTableWidget;
+class QPrinter;
+
+// The quotation (报价单) of the estimate window's last "确定": header, screen summary, priced
+// line items and totals, with print, preview, PDF, Excel, CSV and copy. It reads the estimate's
+// field texts and the price list and computes no figure of its own beyond the money; the quote
+// itself comes from quote/, so the command line gives the same one.
+class QuoteWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    QuoteWindow(const UiContext &context, const QHash<QString, QString> &estimateTexts,
+                QWidget *parent = nullptr);
+
+    // The quote as it stands with the typed header, rates and steel; a Notice for a typed rate
+    // or weight that is no such number.
+    Result<Quote> currentQuote() const;
+
+private:
+    void createControls();
+    void loadPrices();
+    void refresh();
+    void computeSteel();
+
+    void printPreview();
+    void print();
+    void saveAs(const QString &filter, const QString &suffix);
+    void copyToClipboard();
+    void editPrices();
+
+    void paintOn(QPrinter &printer) const;
+    void showNotice(const Notice &notice);
+
+    UiContext context_;
+    QHash<QString, QString> estimateTexts_;
+    std::optional<ModuleRecord> module_;
+    PriceList prices_;
+    std::optional<Notice> priceProblem_; // the price list could not be read
+    WindowControls controls_;
+    QTableWidget *Grid1 = nullptr;
+};
+
+// The window's controls as a table.
+const WindowTable &QuoteWindowTable();

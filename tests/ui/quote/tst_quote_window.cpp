@@ -1,0 +1,276 @@
+// The quote window as a user reaches it: from the estimate window's "报价单" or Ctrl+P after a
+// "确定", showing the same quote the command line gives, and never writing the module table.
+#include "AppSettings.h"
+#include "CliTestSupport.h"
+#include "CsvText.h"
+#include "FixtureTable.h"
+#include "PriceListWindow.h"
+#include "PriceStore.h"
+#include "QuoteText.h"
+#include "QuoteWindow.h"
+#include "RecordingSeams.h"
+#include "UiContext.h"
+#include "frm_modifydata.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString module = QStringLiteral("室内全彩P10");
+const QString askForConfirm = QStringLiteral("请先选择模组并按「确定」计算。");
+
+QStringList tableDump(const QString &path) {
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "dump");
+        db.setDatabaseName(path);
+        if (!db.open())
+            return {QStringLiteral("cannot open")};
+        QSqlQuery query(QStringLiteral("select * from 单元模组参数表 order by rowid"), db);
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < 17; ++i)
+                values << query.value(i).toString();
+            rows << values.join(u'|');
+        }
+    }
+    QSqlDatabase::removeDatabase("dump");
+    return rows;
+}
+
+} // namespace
+
+class QuoteWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void asksForConfirmFirst();
+    void opensForTheLastConfirm();
+    void windowAndCommandLineAgree();
+    void typedRatesAndSteel();
+    void priceListEditing();
+
+private:
+    void type(QWidget *window, const QString &name, const QString &text) {
+        auto *edit = window->findChild<QLineEdit *>(name);
+        QVERIFY2(edit, qPrintable(name));
+        // setText: the test keyboard types ASCII only, and the customer is Chinese.
+        edit->setText(text);
+    }
+    void click(QWidget *window, const QString &name) {
+        auto *button = window->findChild<QAbstractButton *>(name);
+        QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void confirm(const QString &length, const QString &height) {
+        type(estimate_.get(), QStringLiteral("Text1(1)"), length);
+        type(estimate_.get(), QStringLiteral("Text1(2)"), height);
+        click(estimate_.get(), QStringLiteral("Command1"));
+    }
+    UiContext context() {
+        return UiContext{prompts_, processEnd_, opener_, *settings_, tablePath_};
+    }
+    QStringList gridRow(QTableWidget *grid, int row) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << grid->item(row, c)->text();
+        return cells;
+    }
+
+    QTemporaryDir dir_;
+    QString tablePath_;
+    std::unique_ptr<AppSettings> settings_;
+    RecordingPrompts prompts_;
+    RecordingProcessEnd processEnd_;
+    RecordingOpener opener_;
+    std::unique_ptr<frm_modifydata> estimate_;
+};
+
+void QuoteWindowTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(dir_.isValid());
+    tablePath_ = CreateFixtureTable(dir_.path(), {FixtureModule("室内", "全彩", "P10", 10)});
+    QVERIFY(!tablePath_.isEmpty());
+    settings_ = std::make_unique<AppSettings>(dir_.filePath(QStringLiteral("ledestimate.ini")));
+}
+
+void QuoteWindowTest::init() {
+    prompts_.shown.clear();
+    opener_.opened.clear();
+    opener_.quotedTexts.clear();
+    estimate_ = std::make_unique<frm_modifydata>(context());
+    QVERIFY(estimate_->load());
+    estimate_->show();
+    estimate_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(estimate_.get()));
+}
+
+void QuoteWindowTest::cleanup() {
+    estimate_.reset();
+}
+
+void QuoteWindowTest::asksForConfirmFirst() {
+    click(estimate_.get(), QStringLiteral("Command9"));
+    QCOMPARE(prompts_.texts(), QStringList{askForConfirm});
+    QVERIFY(opener_.opened.isEmpty());
+
+    // A refused "确定" leaves nothing to quote, even after a good one.
+    confirm(QStringLiteral("5"), QStringLiteral("3"));
+    confirm(QStringLiteral("99999999"), QStringLiteral("3"));
+    prompts_.shown.clear();
+    QTest::keyClick(estimate_.get(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(prompts_.texts(), QStringList{askForConfirm});
+
+    // So does a picker that names no module.
+    confirm(QStringLiteral("5"), QStringLiteral("3"));
+    auto *picker = estimate_->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    picker->setEditText(QStringLiteral("没有的模组"));
+    prompts_.shown.clear();
+    click(estimate_.get(), QStringLiteral("Command9"));
+    QCOMPARE(prompts_.texts(), QStringList{askForConfirm});
+    QVERIFY(opener_.opened.isEmpty());
+}
+
+void QuoteWindowTest::opensForTheLastConfirm() {
+    confirm(QStringLiteral("5"), QStringLiteral("3"));
+    const QString modules = estimate_->findChild<QLineEdit *>(QStringLiteral("Text2(11)"))->text();
+    click(estimate_.get(), QStringLiteral("Command9"));
+    QCOMPARE(opener_.opened, QList<WindowId>{WindowId::Quote});
+    QCOMPARE(opener_.quotedTexts.first().value(QStringLiteral("Text2(11)")), modules);
+
+    // With the edging panel open the button lies under it; Ctrl+P still opens the quote.
+    click(estimate_.get(), QStringLiteral("Command8"));
+    auto *button = estimate_->findChild<QAbstractButton *>(QStringLiteral("Command9"));
+    QWidget *panel = estimate_->findChild<QWidget *>(QStringLiteral("Frame5"));
+    QVERIFY(panel->geometry().intersects(button->geometry()));
+    QCOMPARE(estimate_->childAt(button->geometry().topLeft() + QPoint(4, 4)) == button, false);
+    QTest::keyClick(estimate_.get(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(opener_.opened.size(), 2);
+    QVERIFY(prompts_.shown.isEmpty());
+}
+
+void QuoteWindowTest::windowAndCommandLineAgree() {
+    const QStringList before = tableDump(tablePath_);
+    {
+        PriceStore store(tablePath_);
+        QVERIFY(store.open().ok());
+        PriceList prices;
+        prices.modules.insert(module, ModulePrice{12050, 6500});
+        prices.supplies.insert(QStringLiteral("5V40A"), 3500);
+        prices.fixed = {15000, 90000, 2500, 850, 2000, 50000};
+        prices.taxRate = 1300;
+        QVERIFY(store.save(prices).ok());
+    }
+    confirm(QStringLiteral("5"), QStringLiteral("3"));
+    click(estimate_.get(), QStringLiteral("Command9"));
+    QCOMPARE(opener_.quotedTexts.size(), 1);
+    QuoteWindow window(context(), opener_.quotedTexts.first());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    type(&window, QStringLiteral("Text1(0)"), QStringLiteral("客户甲"));
+    SaveShot(&window, QStringLiteral("quote_window"));
+
+    ScriptedSecrets secrets;
+    const CliEnvironment environment{tablePath_, settings_->filePath(), &secrets};
+    const CliRunResult cli = RunCliInProcess(
+        {"quote", "--module", module, "--metres", "5", "3", "--customer", "客户甲", "--number",
+         window.findChild<QLineEdit *>(QStringLiteral("Text1(2)"))->text(), "--format", "csv"},
+        environment);
+    QVERIFY2(cli.exitCode == 0, qPrintable(cli.err));
+    QString error;
+    const auto rows = ParseCsv(cli.out, &error);
+    QVERIFY(rows.has_value());
+
+    // Every line item, cell by cell; the window shows thousands separators, the CSV none.
+    auto *grid = window.findChild<QTableWidget *>(QStringLiteral("Grid1"));
+    const qsizetype firstItem = rows->indexOf(QuoteColumnTitles());
+    QVERIFY(firstItem > 0);
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList shown = gridRow(grid, r);
+        for (int c : {6, 7})
+            shown[c].remove(u',');
+        QCOMPARE(shown, rows->at(firstItem + 1 + r));
+    }
+    // The header, the summary and the totals hold the same texts.
+    const auto quote = window.currentQuote();
+    QVERIFY(quote.ok());
+    QList<QStringList> windowRows = QuoteRows(*quote, false);
+    for (QStringList &row : windowRows)
+        if (row.isEmpty())
+            row << QString(); // a blank CSV line reads as one empty cell
+    QCOMPARE(windowRows, *rows);
+    const QString totals = window.findChild<QLabel *>(QStringLiteral("Label2"))->text();
+    QVERIFY(totals.contains(YuanText(quote->total, true)));
+    QVERIFY(quote->total > 0);
+
+    QCOMPARE(tableDump(tablePath_), before);
+}
+
+void QuoteWindowTest::typedRatesAndSteel() {
+    confirm(QStringLiteral("5"), QStringLiteral("3"));
+    click(estimate_.get(), QStringLiteral("Command9"));
+    QuoteWindow window(context(), opener_.quotedTexts.first());
+    window.show();
+    // A 50 × 3 square tube, 12 m: (50 - 3) × 3 × 4 × 7.85 / 1000 kg/m.
+    window.findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+    type(&window, QStringLiteral("Text2(4)"), QStringLiteral("50"));
+    type(&window, QStringLiteral("Text2(5)"), QStringLiteral("3"));
+    type(&window, QStringLiteral("Text2(7)"), QStringLiteral("12"));
+    click(&window, QStringLiteral("Command8"));
+    const QString steel = window.findChild<QLineEdit *>(QStringLiteral("Text2(3)"))->text();
+    QCOMPARE(steel.toDouble(), 47 * 3 * 4 * 7.85 / 1000 * 12);
+    auto *grid = window.findChild<QTableWidget *>(QStringLiteral("Grid1"));
+    QCOMPARE(grid->item(int(QuoteItem::Steel), 2)->text(), steel);
+
+    // A rate that is no percentage is named, and nothing is priced with it.
+    type(&window, QStringLiteral("Text2(2)"), QStringLiteral("13.125"));
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("Label3"))
+                ->text()
+                .contains(QStringLiteral("税率")));
+    QVERIFY(!window.currentQuote().ok());
+    prompts_.shown.clear();
+    click(&window, QStringLiteral("Command6"));
+    QCOMPARE(prompts_.shown.size(), 1);
+}
+
+void QuoteWindowTest::priceListEditing() {
+    const QStringList before = tableDump(tablePath_);
+    PriceListWindow prices(context());
+    auto *grid = prices.findChild<QTableWidget *>(QStringLiteral("Grid1"));
+    QVERIFY(grid->rowCount() > 9);
+    QCOMPARE(grid->item(0, 1)->text(), module);
+    grid->item(0, 2)->setText(QStringLiteral("99.5"));
+    grid->item(0, 3)->setText(QStringLiteral("7"));
+    // A bad cell names its row and stores nothing.
+    grid->item(1, 2)->setText(QStringLiteral("1.234"));
+    prompts_.shown.clear();
+    prices.save();
+    QCOMPARE(prompts_.shown.size(), 1);
+    QVERIFY2(prompts_.shown.first().text.contains(QStringLiteral("第 2 行")),
+             qPrintable(prompts_.shown.first().text));
+    grid->item(1, 2)->setText(QStringLiteral("35"));
+    prices.save();
+    QCOMPARE(prompts_.shown.size(), 1);
+
+    PriceStore store(tablePath_);
+    QVERIFY(store.open().ok());
+    const auto stored = store.load();
+    QCOMPARE(stored->modulePrice(module)->unitPrice, 9950);
+    QCOMPARE(stored->modulePrice(module)->gramsPerModule, 7000);
+    QCOMPARE(tableDump(tablePath_), before);
+}
+
+QTEST_MAIN(QuoteWindowTest)
+#include "tst_quote_window.moc"
