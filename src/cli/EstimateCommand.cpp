@@ -1,47 +1,27 @@
-#include "CliCommands.h"
 #include "CsvText.h"
-#include "EstimateRun.h"
-#include "ModuleLookup.h"
-#include "ModuleStore.h"
+#include "ScreenCommand.h"
 
 #include <QTextStream>
 
 namespace {
 const QString command = QStringLiteral("estimate");
-const QString asTyped = QStringLiteral("as-typed");
 } // namespace
 
 int RunEstimateCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
-    static const QList<KnownOption> known = [] {
-        QList<KnownOption> list = EstimateOptions();
-        list << KnownOption{QStringLiteral("format"), 1, OptionValues::Text}
-             << KnownOption{QStringLiteral("data"), 1, OptionValues::Text}
-             << KnownOption{asTyped, 0, OptionValues::Text};
-        return list;
-    }();
-    // --as-typed replays what someone typed into the window: every text goes to its field as
-    // given and is read by the window's number rule, where the strict check would refuse it.
-    static const QList<KnownOption> knownAsTyped = AsTypedOptions(known);
-    const bool replay = args.contains(QStringLiteral("--") + asTyped);
-    ParsedOptions options;
-    if (auto done = ParseCommandOptions(args, replay ? knownAsTyped : known, command, io, options))
+    static const QList<KnownOption> known =
+        ScreenCommandOptions({KnownOption{QStringLiteral("format"), 1, OptionValues::Text}});
+    ScreenOptions read;
+    if (auto done = ReadScreenOptions(args, known, command, io, read))
         return *done;
-    EstimateRequest request;
-    if (auto fault = RequestFromOptions(options, request))
-        return ReportUsageError(io, command, *fault);
-    const auto format = FormatFromOption(options.value(QStringLiteral("format"), "text"));
+    const auto format = FormatFromOption(read.options.value(QStringLiteral("format"), "text"));
     if (!format)
         return ReportUsageError(io, command,
                                 QStringLiteral("选项 --format 只接受 text、json 或 csv"));
 
-    ModuleStore store(options.value(QStringLiteral("data"), env.dataPath));
-    if (!OpenModuleTable(store, io, command))
-        return ExitCode::Failure;
-    ModuleLookup lookup(store);
-    const EstimateResult result = RunEstimate(request, lookup.finder());
-    if (!lookup.lastError().isEmpty())
-        return ReportFailure(io, command,
-                             QStringLiteral("读不出模组参数表：%1").arg(lookup.lastError()));
+    const auto estimate = EstimateScreen(read, env);
+    if (!estimate)
+        return ReportFailure(io, command, estimate.notice().text);
+    const EstimateResult &result = estimate->result;
     // A refused press still shows what its finished steps wrote, as the window does.
     if (result.texts.isEmpty())
         return ReportFailure(io, command, result.failure.value_or(QString()));

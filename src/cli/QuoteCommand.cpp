@@ -1,14 +1,12 @@
 #include "AppSettings.h"
 #include "CliCommands.h"
-#include "EstimateRun.h"
-#include "ModuleLookup.h"
-#include "ModuleStore.h"
 #include "PriceStore.h"
 #include "QuoteNumber.h"
 #include "QuotePdf.h"
 #include "QuoteText.h"
 #include "QuoteWorkbook.h"
 #include "SaveFile.h"
+#include "ScreenCommand.h"
 
 #include <QDate>
 #include <QTextStream>
@@ -31,48 +29,43 @@ std::optional<QuoteFormat> quoteFormat(const QString &word) {
     return *found;
 }
 
-// The rate an option sets for this quote, or the price list's.
-std::optional<QString> applyRate(const ParsedOptions &options, const QString &name,
-                                 BasisPoints &rate) {
+// The rate an option sets for this quote, or the price list's. Read as the window reads its
+// field, so --as-typed replays a blank rate as none.
+Result<void> applyRate(const ParsedOptions &options, const QString &name, BasisPoints &rate) {
     if (!options.has(name))
-        return std::nullopt;
-    const auto read = RateFromPercentText(options.value(name), QStringLiteral("--") + name);
+        return {};
+    const auto read = RateFromField(options.value(name), QStringLiteral("--") + name);
     if (!read)
-        return read.notice().text;
+        return read.notice();
     rate = *read;
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
 int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvironment &env) {
-    static const QList<KnownOption> known = [] {
-        QList<KnownOption> list = EstimateOptions();
-        list << KnownOption{QStringLiteral("format"), 1, OptionValues::Text}
-             << KnownOption{QStringLiteral("data"), 1, OptionValues::Text}
-             << KnownOption{QStringLiteral("settings"), 1, OptionValues::Text}
-             << KnownOption{QStringLiteral("output"), 1, OptionValues::Text}
-             << KnownOption{QStringLiteral("customer"), 1, OptionValues::Text}
-             << KnownOption{QStringLiteral("project"), 1, OptionValues::Text}
-             << KnownOption{QStringLiteral("number"), 1, OptionValues::Text}
-             << KnownOption{QStringLiteral("spare-rate"), 1, OptionValues::Number}
-             << KnownOption{QStringLiteral("markup"), 1, OptionValues::Number}
-             << KnownOption{QStringLiteral("tax"), 1, OptionValues::Number}
-             << KnownOption{QStringLiteral("steel-kg"), 1, OptionValues::Number};
-        return list;
-    }();
+    static const QList<KnownOption> known = ScreenCommandOptions({
+        KnownOption{QStringLiteral("format"), 1, OptionValues::Text},
+        KnownOption{QStringLiteral("settings"), 1, OptionValues::Text},
+        KnownOption{QStringLiteral("output"), 1, OptionValues::Text},
+        KnownOption{QStringLiteral("customer"), 1, OptionValues::Text},
+        KnownOption{QStringLiteral("project"), 1, OptionValues::Text},
+        KnownOption{QStringLiteral("number"), 1, OptionValues::Text},
+        KnownOption{QStringLiteral("spare-rate"), 1, OptionValues::Number},
+        KnownOption{QStringLiteral("markup"), 1, OptionValues::Number},
+        KnownOption{QStringLiteral("tax"), 1, OptionValues::Number},
+        KnownOption{QStringLiteral("steel-kg"), 1, OptionValues::Number},
+    });
     // "-o FILE" is the usual short form of the output file.
     QStringList args = givenArgs;
     for (QString &arg : args)
         if (arg == QLatin1String("-o"))
             arg = QStringLiteral("--output");
 
-    ParsedOptions options;
-    if (auto done = ParseCommandOptions(args, known, command, io, options))
+    ScreenOptions read;
+    if (auto done = ReadScreenOptions(args, known, command, io, read))
         return *done;
-    EstimateRequest request;
-    if (auto fault = RequestFromOptions(options, request))
-        return ReportUsageError(io, command, *fault);
+    const ParsedOptions &options = read.options;
     const auto format = quoteFormat(options.value(QStringLiteral("format"), "text"));
     if (!format)
         return ReportUsageError(
@@ -82,19 +75,14 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
     if (toFile && output.isEmpty())
         return ReportUsageError(io, command, QStringLiteral("pdf 和 xlsx 要用 -o 文件 指定输出"));
 
-    const QString dataPath = options.value(QStringLiteral("data"), env.dataPath);
-    ModuleStore store(dataPath);
-    if (!OpenModuleTable(store, io, command))
-        return ExitCode::Failure;
-    ModuleLookup lookup(store);
-    const EstimateResult estimate = RunEstimate(request, lookup.finder());
-    if (!lookup.lastError().isEmpty())
-        return ReportFailure(io, command,
-                             QStringLiteral("读不出模组参数表：%1").arg(lookup.lastError()));
+    const auto screen = EstimateScreen(read, env);
+    if (!screen)
+        return ReportFailure(io, command, screen.notice().text);
+    const EstimateResult &estimate = screen->result;
     if (estimate.failed())
         return ReportFailure(io, command, *estimate.failure);
 
-    PriceStore prices(dataPath);
+    PriceStore prices(options.value(QStringLiteral("data"), env.dataPath));
     if (auto opened = prices.open(); !opened)
         return ReportFailure(io, command, opened.notice().text);
     auto priceList = prices.load();
@@ -103,15 +91,15 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
 
     QuoteRequest quoteRequest;
     quoteRequest.texts = estimate.texts;
-    quoteRequest.module = lookup.find(request.moduleName);
+    quoteRequest.module = screen->module;
     quoteRequest.prices = *priceList;
     quoteRequest.rates = RatesOf(*priceList);
     for (const auto &[name, rate] :
          {std::pair{QStringLiteral("spare-rate"), &quoteRequest.rates.spareRate},
           std::pair{QStringLiteral("markup"), &quoteRequest.rates.markupRate},
           std::pair{QStringLiteral("tax"), &quoteRequest.rates.taxRate}})
-        if (auto fault = applyRate(options, name, *rate))
-            return ReportUsageError(io, command, *fault);
+        if (const auto applied = applyRate(options, name, *rate); !applied)
+            return ReportUsageError(io, command, applied.notice().text);
     quoteRequest.steelKilograms = options.value(QStringLiteral("steel-kg"));
 
     const QDate today = QDate::currentDate();

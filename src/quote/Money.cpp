@@ -206,6 +206,12 @@ Result<BasisPoints> RateFromPercentText(const QString &text, const QString &what
     return typedValue<BasisPoints>(text, what, 2, 100'000, QStringLiteral("百分数，最多两位小数"));
 }
 
+Result<BasisPoints> RateFromField(const QString &text, const QString &what) {
+    if (text.trimmed().isEmpty())
+        return BasisPoints(0);
+    return RateFromPercentText(text, what);
+}
+
 Result<qint64> GramsFromKilogramText(const QString &text, const QString &what) {
     return typedValue<qint64>(text, what, 3, quantityLimit,
                               QStringLiteral("以公斤为单位，最多三位小数"));

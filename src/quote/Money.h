@@ -51,3 +51,6 @@ QString KilogramText(Decimal grams);
 Result<Fen> YuanFromText(const QString &text, const QString &what);
 Result<BasisPoints> RateFromPercentText(const QString &text, const QString &what);
 Result<qint64> GramsFromKilogramText(const QString &text, const QString &what);
+// A rate as the quote window's field holds it: a blank field is no rate (0), anything else is
+// read as above.
+Result<BasisPoints> RateFromField(const QString &text, const QString &what);

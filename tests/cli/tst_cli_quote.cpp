@@ -56,6 +56,8 @@ private slots:
     void initTestCase();
     void quoteReadsTheEstimatesFigures();
     void ratesAndSteelFromOptions();
+    void asTypedReadsLikeTheWindow_data();
+    void asTypedReadsLikeTheWindow();
     void usageFaults_data();
     void usageFaults();
     void importSetsPricesInOneGo_data();
@@ -135,6 +137,32 @@ void CliQuoteTest::ratesAndSteelFromOptions() {
     QVERIFY2(quote.out.contains(QStringLiteral("单元模组,室内全彩P10,100,0,100,块")),
              qPrintable(quote.out));
     QVERIFY(quote.out.contains(QStringLiteral("钢结构,,250,0,250,公斤")));
+}
+
+// --as-typed hands each text to its field unchanged, read as the window reads it, so each pair
+// quotes alike; without it the first of each is refused.
+void CliQuoteTest::asTypedReadsLikeTheWindow_data() {
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("plain");
+    QTest::newRow("two points in a size")
+        << QStringList{"--metres", "5.0.1", "3"} << QStringList{"--metres", "5.0", "3"};
+    QTest::newRow("blank tax") << QStringList{"--metres", "5", "3", "--tax", " "}
+                               << QStringList{"--metres", "5", "3", "--tax", "0"};
+    QTest::newRow("unit after the steel")
+        << QStringList{"--metres", "5", "3", "--steel-kg", "250公斤"}
+        << QStringList{"--metres", "5", "3", "--steel-kg", "250"};
+}
+
+void CliQuoteTest::asTypedReadsLikeTheWindow() {
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, plain);
+    const QStringList quote{"quote", "--module", module, "--number", "Q-1", "--format", "csv"};
+    const CliRunResult replayed = run(quote + QStringList{"--as-typed"} + typed);
+    QVERIFY2(replayed.exitCode == 0, qPrintable(replayed.err));
+    const CliRunResult strict = run(quote + plain);
+    QVERIFY2(strict.exitCode == 0, qPrintable(strict.err));
+    QCOMPARE(replayed.out, strict.out);
+    QCOMPARE(run(quote + typed).exitCode, 2);
 }
 
 void CliQuoteTest::usageFaults_data() {

@@ -1,0 +1,38 @@
+#include "ScreenCommand.h"
+
+#include "ModuleLookup.h"
+#include "ModuleStore.h"
+
+namespace {
+const QString asTypedOption = QStringLiteral("as-typed");
+} // namespace
+
+QList<KnownOption> ScreenCommandOptions(const QList<KnownOption> &own) {
+    QList<KnownOption> list = EstimateOptions();
+    list << KnownOption{QStringLiteral("data"), 1, OptionValues::Text}
+         << KnownOption{asTypedOption, 0, OptionValues::Text};
+    return list + own;
+}
+
+std::optional<int> ReadScreenOptions(const QStringList &args, const QList<KnownOption> &known,
+                                     const QString &command, CliStreams &io, ScreenOptions &read) {
+    read.asTyped = args.contains(QStringLiteral("--") + asTypedOption);
+    if (auto done = ParseCommandOptions(args, read.asTyped ? AsTypedOptions(known) : known, command,
+                                        io, read.options))
+        return done;
+    if (auto fault = RequestFromOptions(read.options, read.request))
+        return ReportUsageError(io, command, *fault);
+    return std::nullopt;
+}
+
+Result<ScreenEstimate> EstimateScreen(const ScreenOptions &read, const CliEnvironment &env) {
+    ModuleStore store(read.options.value(QStringLiteral("data"), env.dataPath));
+    if (const auto opened = store.openStore(); !opened)
+        return NoticeText(QStringLiteral("打不开模组参数表：%1").arg(opened.notice().text));
+    ModuleLookup lookup(store);
+    ScreenEstimate estimate{RunEstimate(read.request, lookup.finder()), std::nullopt};
+    if (!lookup.lastError().isEmpty())
+        return NoticeText(QStringLiteral("读不出模组参数表：%1").arg(lookup.lastError()));
+    estimate.module = lookup.find(read.request.moduleName);
+    return estimate;
+}
