@@ -9,12 +9,14 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTableWidget>
 
 #include <algorithm>
 
@@ -61,6 +63,14 @@ QWidget *createWidget(const ControlDescription &d, QWidget *parent) {
     }
     case ControlKind::ScrollBar:
         return new QScrollBar(Qt::Vertical, parent);
+    case ControlKind::Grid: {
+        const QStringList titles = d.caption.split(u'|');
+        auto *grid = new QTableWidget(0, int(titles.size()), parent);
+        grid->setHorizontalHeaderLabels(titles);
+        grid->verticalHeader()->hide();
+        grid->horizontalHeader()->setStretchLastSection(true);
+        return grid;
+    }
     }
     return nullptr;
 }

@@ -23,6 +23,7 @@ enum class ControlKind {
     Button,    // a command button
     Picture,   // a stretched picture; the caption is its resource
     ScrollBar, // a vertical scroll bar
+    Grid,      // a table of rows; the caption holds its column titles, separated by "|"
 };
 
 // The font a control asks for. Inherited sets nothing, so the control takes its parent's;

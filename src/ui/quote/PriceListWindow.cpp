@@ -5,10 +5,9 @@
 #include "Money.h"
 #include "PriceStore.h"
 #include "Prompts.h"
-#include "QuotePage.h"
+#include "QuoteControls.h"
 #include "Twips.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -25,6 +24,13 @@ QTableWidgetItem *fixedCell(const QString &text) {
     return item;
 }
 
+// Prices and weights line up on their decimal point, as in the quote.
+QTableWidgetItem *numberCell(const QString &text) {
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
 QString yuan(const std::optional<Fen> &fen) {
     return fen ? YuanText(*fen, false) : QString();
 }
@@ -35,29 +41,16 @@ PriceListWindow::PriceListWindow(const UiContext &context, QWidget *parent)
     : QDialog(parent), context_(context) {
     setWindowTitle(QStringLiteral("单价表"));
     setModal(true);
-    resize(twipsSize(9000, 8400));
-    Grid1 = new QTableWidget(this);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setGeometry(twipsRect(120, 120, 8760, 7500));
-    Grid1->setFont(QuoteFont(10.5));
-    Grid1->setColumnCount(4);
-    Grid1->setHorizontalHeaderLabels({QStringLiteral("类别"), QStringLiteral("名称"),
-                                      QStringLiteral("单价(元)/费率(%)"),
-                                      QStringLiteral("重量(kg/块)")});
-    Grid1->verticalHeader()->hide();
-    Grid1->setColumnWidth(0, 60);
-    Grid1->setColumnWidth(1, 250);
-    Grid1->setColumnWidth(2, 130);
-    Grid1->horizontalHeader()->setStretchLastSection(true);
-
-    auto *save = new QPushButton(QStringLiteral("保存"), this);
-    save->setObjectName(QStringLiteral("Command1"));
-    save->setGeometry(twipsRect(6480, 7800, 1140, 375));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("Command2"));
-    cancel->setGeometry(twipsRect(7740, 7800, 1140, 375));
-    connect(save, &QPushButton::clicked, this, &PriceListWindow::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(ClientSizeForOuter(priceListWindowOuter, PriceListWindowTable().borderTwips));
+    controls_ = CreateControls(this, PriceListWindowTable().controls);
+    Grid1 = controls_.get<QTableWidget>(QStringLiteral("Grid1"));
+    const int widths[] = {900, 3750, 1950};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        Grid1->setColumnWidth(c, twips(widths[c]));
+    connect(controls_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
+            &PriceListWindow::save);
+    connect(controls_.get<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
+            &QDialog::reject);
 
     QStringList moduleNames;
     QStringList supplyTypes;
@@ -116,10 +109,9 @@ void PriceListWindow::fill(const PriceList &prices, const QStringList &moduleNam
     for (int r = 0; r < rows.size(); ++r) {
         Grid1->setItem(r, 0, fixedCell(rows[r][0]));
         Grid1->setItem(r, 1, fixedCell(rows[r][1]));
-        Grid1->setItem(r, 2, new QTableWidgetItem(rows[r][2]));
-        auto *weight =
-            rows[r][0] == moduleKind ? new QTableWidgetItem(rows[r][3]) : fixedCell(QString());
-        Grid1->setItem(r, 3, weight);
+        Grid1->setItem(r, 2, numberCell(rows[r][2]));
+        Grid1->setItem(r, 3,
+                       rows[r][0] == moduleKind ? numberCell(rows[r][3]) : fixedCell(QString()));
     }
 }
 

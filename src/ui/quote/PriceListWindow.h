@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlTable.h"
 #include "PriceList.h"
 #include "Result.h"
 #include "UiContext.h"
@@ -27,5 +28,6 @@ private:
               const QStringList &supplyTypes);
 
     UiContext context_;
+    WindowControls controls_;
     QTableWidget *Grid1 = nullptr;
 };

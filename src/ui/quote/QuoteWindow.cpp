@@ -6,6 +6,7 @@
 #include "ParseNumber.h"
 #include "PriceStore.h"
 #include "Prompts.h"
+#include "QuoteControls.h"
 #include "QuoteNumber.h"
 #include "QuotePage.h"
 #include "QuotePdf.h"
@@ -33,84 +34,6 @@
 
 namespace {
 
-constexpr int clientWidth = 11040;
-constexpr int clientHeight = 10470;
-const QRect gridRect(120, 4410, 10800, 3720);
-
-ControlDescription control(ControlKind kind, const char *name, const char *parent,
-                           const char *caption, QRect rect, ControlTraits traits = NoTrait) {
-    ControlDescription d{kind, QString::fromUtf8(name), QString::fromUtf8(parent),
-                         QString::fromUtf8(caption), rect};
-    d.font = kind == ControlKind::Frame    ? Song(10.5, true)
-             : kind == ControlKind::Button ? windowDefaultFont
-                                           : Song(10.5);
-    d.traits = traits;
-    return d;
-}
-
-QList<ControlDescription> buildControls() {
-    using K = ControlKind;
-    QList<ControlDescription> c;
-    c << control(K::Frame, "Frame1", "", "报价信息", QRect(120, 120, 10800, 1110));
-    c << control(K::Label, "", "Frame1", "客户：", QRect(120, 330, 900, 345));
-    c << control(K::Field, "Text1(0)", "Frame1", "", QRect(1020, 330, 4200, 345));
-    c << control(K::Label, "", "Frame1", "报价编号：", QRect(5520, 330, 1200, 345));
-    c << control(K::Field, "Text1(2)", "Frame1", "", QRect(6720, 330, 2400, 345), Disabled);
-    c << control(K::Label, "", "Frame1", "项目：", QRect(120, 720, 900, 345));
-    c << control(K::Field, "Text1(1)", "Frame1", "", QRect(1020, 720, 4200, 345));
-    c << control(K::Label, "", "Frame1", "日期：", QRect(5520, 720, 1200, 345));
-    c << control(K::Field, "Text1(3)", "Frame1", "", QRect(6720, 720, 2400, 345), Disabled);
-
-    c << control(K::Frame, "Frame2", "", "费率与钢结构", QRect(120, 1320, 10800, 1110));
-    const struct {
-        const char *label;
-        const char *field;
-        int left;
-        int width;
-        const char *unit;
-    } rates[] = {{"备件率", "Text2(0)", 120, 720, "%"},
-                 {"利润率", "Text2(1)", 2160, 720, "%"},
-                 {"税率", "Text2(2)", 4200, 720, "%"},
-                 {"钢结构", "Text2(3)", 6480, 1200, "公斤"}};
-    for (const auto &rate : rates) {
-        c << control(K::Label, "", "Frame2", rate.label, QRect(rate.left, 330, 900, 345));
-        c << control(K::Field, rate.field, "Frame2", "",
-                     QRect(rate.left + 900, 330, rate.width, 345));
-        c << control(K::Label, "", "Frame2", rate.unit,
-                     QRect(rate.left + 930 + rate.width, 330, 600, 345));
-    }
-    // The steel helper: the auxiliary window's profile weights, times a length.
-    c << control(K::Label, "", "Frame2", "型材", QRect(120, 720, 900, 345));
-    c << control(K::Picker, "Combo1", "Frame2", "", QRect(1020, 720, 1200, 345));
-    c << control(K::Label, "Label4", "Frame2", "直径 壁厚(mm)", QRect(2280, 720, 1500, 345));
-    c << control(K::Field, "Text2(4)", "Frame2", "", QRect(3780, 720, 660, 345));
-    c << control(K::Field, "Text2(5)", "Frame2", "", QRect(4500, 720, 660, 345));
-    c << control(K::Field, "Text2(6)", "Frame2", "", QRect(5220, 720, 660, 345), Hidden);
-    c << control(K::Label, "", "Frame2", "长度(米)", QRect(6000, 720, 900, 345));
-    c << control(K::Field, "Text2(7)", "Frame2", "", QRect(6900, 720, 780, 345));
-    c << control(K::Button, "Command8", "Frame2", "计算钢重", QRect(7800, 690, 1200, 375));
-
-    c << control(K::Frame, "Frame3", "", "屏体参数", QRect(120, 2520, 10800, 1800));
-    c << control(K::Label, "Label1", "Frame3", "", QRect(120, 270, 10560, 1470), WordWrap);
-
-    c << control(K::Label, "Label3", "", "", QRect(120, 8220, 5700, 1680), WordWrap);
-    c << control(K::Label, "Label2", "", "", QRect(6000, 8220, 4920, 1680));
-
-    const struct {
-        const char *name;
-        const char *caption;
-    } buttons[] = {{"Command1", "打印预览"},  {"Command2", "打印"},    {"Command3", "保存PDF"},
-                   {"Command4", "保存Excel"}, {"Command5", "保存CSV"}, {"Command6", "复制"},
-                   {"Command7", "单价表"}};
-    int left = 120;
-    for (const auto &button : buttons) {
-        c << control(K::Button, button.name, "", button.caption, QRect(left, 9960, 1230, 375));
-        left += 1290;
-    }
-    c << control(K::Button, "Command9", "", "关闭", QRect(9690, 9960, 1230, 375));
-    return c;
-}
-
 // The texts of the three size fields, by profile.
 struct Profile {
     QString name;
@@ -126,18 +49,14 @@ const QList<Profile> &profiles() {
 }
 
 QString yuanCell(const QString &label, const QString &amount, bool bold) {
-    const QString row = QStringLiteral("<tr><td align=right>%1</td><td width=16></td>"
-                                       "<td align=right>%2</td></tr>")
-                            .arg(label.toHtmlEscaped(), amount.toHtmlEscaped());
-    return bold ? QStringLiteral("<b>%1</b>").arg(row) : row;
+    const QString cell = bold ? QStringLiteral("<td align=right><b>%1</b></td>")
+                              : QStringLiteral("<td align=right>%1</td>");
+    return QStringLiteral("<tr>") + cell.arg(label.toHtmlEscaped()) +
+           QStringLiteral("<td width=16></td>") + cell.arg(amount.toHtmlEscaped()) +
+           QStringLiteral("</tr>");
 }
 
 } // namespace
-
-const WindowTable &QuoteWindowTable() {
-    static const WindowTable table{QSize(0, 0), buildControls()};
-    return table;
-}
 
 QuoteWindow::QuoteWindow(const UiContext &context, const QHash<QString, QString> &estimateTexts,
                          QWidget *parent)
@@ -145,7 +64,7 @@ QuoteWindow::QuoteWindow(const UiContext &context, const QHash<QString, QString>
     setWindowTitle(QStringLiteral("报价单"));
     setModal(true);
     createControls();
-    resize(twipsSize(clientWidth, clientHeight));
+    resize(ClientSizeForOuter(quoteWindowOuter, QuoteWindowTable().borderTwips));
 
     ModuleStore modules(context_.moduleTablePath);
     // Without the module's row the quote still opens: its lines only lack the module's figures.
@@ -175,21 +94,12 @@ QuoteWindow::QuoteWindow(const UiContext &context, const QHash<QString, QString>
 
 void QuoteWindow::createControls() {
     controls_ = CreateControls(this, QuoteWindowTable().controls);
-    Grid1 = new QTableWidget(this);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setGeometry(
-        twipsRect(gridRect.left(), gridRect.top(), gridRect.width(), gridRect.height()));
-    Grid1->setFont(QuoteFont(10.5));
+    Grid1 = controls_.get<QTableWidget>(QStringLiteral("Grid1"));
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->verticalHeader()->hide();
     // Eight line items and the titles fit without scrolling.
     Grid1->verticalHeader()->setDefaultSectionSize(24);
-    Grid1->setColumnCount(int(QuoteColumnTitles().size()));
-    Grid1->setHorizontalHeaderLabels(QuoteColumnTitles());
-    const int widths[] = {80, 170, 78, 52, 78, 44, 90, 110};
-    for (int c = 0; c < Grid1->columnCount(); ++c)
-        Grid1->setColumnWidth(c, widths[c]);
-    Grid1->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c < int(std::size(quoteGridColumns)); ++c)
+        Grid1->setColumnWidth(c, twips(quoteGridColumns[c]));
 
     auto *profile = controls_.get<QComboBox>(QStringLiteral("Combo1"));
     profile->setEditable(false);
@@ -251,10 +161,7 @@ Result<Quote> QuoteWindow::currentQuote() const {
                  {"Text2(1)", "利润率", &QuoteRates::markupRate},
                  {"Text2(2)", "税率", &QuoteRates::taxRate}};
     for (const auto &rate : rates) {
-        const QString typed = text(rate.field);
-        const auto read = typed.trimmed().isEmpty()
-                              ? Result<BasisPoints>(BasisPoints(0))
-                              : RateFromPercentText(typed, QString::fromUtf8(rate.label));
+        const auto read = RateFromField(text(rate.field), QString::fromUtf8(rate.label));
         if (!read)
             return read.notice();
         request.rates.*rate.rate = *read;
@@ -275,14 +182,21 @@ void QuoteWindow::refresh() {
         totals->clear();
         return;
     }
+    // Three columns of equal width; the last entry (the cable, or its warning) may run long, so
+    // it takes the rest of its row.
+    constexpr qsizetype perRow = 3;
     QString summary = QStringLiteral("<table width=100%>");
     for (qsizetype i = 0; i < quote->summary.size(); ++i) {
-        if (i % 3 == 0)
+        if (i % perRow == 0)
             summary += QStringLiteral("<tr>");
         const SummaryEntry &entry = quote->summary[i];
-        summary += QStringLiteral("<td>%1：%2</td>")
+        const bool last = i + 1 == quote->summary.size();
+        const qsizetype span = last ? perRow - i % perRow : 1;
+        summary += QStringLiteral("<td width=%1% colspan=%2>%3：%4</td>")
+                       .arg(100 * span / perRow)
+                       .arg(span)
                        .arg(entry.label.toHtmlEscaped(), entry.text.toHtmlEscaped());
-        if (i % 3 == 2)
+        if (i % perRow + span == perRow)
             summary += QStringLiteral("</tr>");
     }
     controls_.get<QLabel>(QStringLiteral("Label1"))->setText(summary + QStringLiteral("</table>"));

@@ -55,6 +55,3 @@ private:
     WindowControls controls_;
     QTableWidget *Grid1 = nullptr;
 };
-
-// The window's controls as a table.
-const WindowTable &QuoteWindowTable();
