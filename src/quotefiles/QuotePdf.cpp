@@ -1,5 +1,6 @@
 #include "QuotePdf.h"
 
+#include "PdfTextLayer.h"
 #include "QuotePage.h"
 #include "SaveFile.h"
 
@@ -8,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 
 namespace {
 constexpr int dotsPerInch = 300;
@@ -30,6 +32,7 @@ QByteArray QuotePdfBytes(const Quote &quote) {
         const QRectF page = writer.pageLayout().paintRectPixels(dotsPerInch);
         PaintQuotePage(painter, QRectF(QPointF(0, 0), page.size()), dotsPerInch / 25.4, quote);
     }
+    PlainCharactersInTextLayer(bytes, QRawFont::fromFont(QuoteFont(10)));
     return bytes;
 }
 

@@ -34,7 +34,7 @@ Quote sampleQuote() {
     request.prices.fixed = {15000, 90000, 100, 850, 2000, 50000};
     request.rates = QuoteRates{300, 1000, 1300};
     request.steelKilograms = QStringLiteral("120.5");
-    request.header = {QStringLiteral("深圳某某公司"), QStringLiteral("大堂屏"),
+    request.header = {QStringLiteral("深圳某某公司"), QStringLiteral("贝尔长风门大堂屏"),
                       QStringLiteral("2026-12-13"), QStringLiteral("20261213-0007"),
                       QStringLiteral("某某光电")};
     auto quote = BuildQuote(request);
@@ -100,11 +100,13 @@ void QuoteFilesTest::pdfHoldsEveryLineAndTheTotal() {
 
     const Run text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
     QCOMPARE(text.exitCode, 0);
+    // The text layer holds the characters shown, never the radicals the face draws alike (⼩
+    // for 小, ⻉ for 贝), so a search or a copy of the PDF finds what the customer reads.
+    const QString &shownText = text.out;
+    for (const QChar c : shownText)
+        QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF,
+                 qPrintable(QStringLiteral("U+%1 in\n").arg(c.unicode(), 4, 16) + shownText));
     // Each line item on one text line with its amount, so the figures sit on their rows.
-    // Qt maps glyphs that CJK fonts share with the Kangxi radicals (小, 目, 金, ...) to the
-    // radicals in the PDF's text layer; compatibility normalisation reads them back as the
-    // ideographs shown.
-    const QString shownText = text.out.normalized(QString::NormalizationForm_KC);
     const QStringList lines = shownText.split(u'\n');
     for (const QuoteLine &line : quote_.lines) {
         const QString amount = YuanText(*line.amount, true);
@@ -113,11 +115,12 @@ void QuoteFilesTest::pdfHoldsEveryLineAndTheTotal() {
         });
         QVERIFY2(found, qPrintable(line.name + u' ' + amount + u'\n' + shownText));
     }
-    for (const QString &shown : {QStringLiteral("小计"), QStringLiteral("合计（元）"),
-                                 YuanText(quote_.total, true), QStringLiteral("总重量（公斤）"),
-                                 QStringLiteral("深圳某某公司"), QStringLiteral("20261213-0007")})
-        QVERIFY2(shownText.contains(shown.normalized(QString::NormalizationForm_KC)),
-                 qPrintable(shown));
+    for (const QString &shown :
+         {QStringLiteral("小计"), QStringLiteral("合计（元）"), YuanText(quote_.total, true),
+          QStringLiteral("总重量（公斤）"), QStringLiteral("客户：深圳某某公司"),
+          QStringLiteral("项目：贝尔长风门大堂屏"), QStringLiteral("日期：2026-12-13"),
+          QStringLiteral("显示面积"), QStringLiteral("20261213-0007")})
+        QVERIFY2(shownText.contains(shown), qPrintable(shown + u'\n' + shownText));
 
     // The Song face (or its Noto substitute) embedded, as a subset.
     const Run fonts = run(QStringLiteral("pdffonts"), {path});
