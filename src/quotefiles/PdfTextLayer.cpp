@@ -1,6 +1,6 @@
 #include "PdfTextLayer.h"
 
-#include <QList>
+#include <QHash>
 #include <QRawFont>
 
 #include <optional>
@@ -14,43 +14,34 @@ bool isRadical(uint codePoint) {
     return codePoint >= firstRadical && codePoint <= lastRadical;
 }
 
-// For each radical the face draws with another character's glyph: that character.
+// For each radical that the face draws with the glyph of a character drawn: that character.
 class PlainCharacters {
 public:
-    explicit PlainCharacters(const QRawFont &face) : face_(face) {}
+    PlainCharacters(const QRawFont &face, const QString &drawn) : face_(face) {
+        for (const QChar c : drawn)
+            if (!isRadical(c.unicode()) && !c.isSurrogate())
+                if (const quint32 glyph = glyphOf(c); glyph != 0)
+                    byGlyph_.insert(glyph, c.unicode());
+    }
 
-    std::optional<char16_t> forRadical(char16_t radical) {
-        if (!face_.isValid())
+    std::optional<char16_t> forRadical(char16_t radical) const {
+        const auto found = byGlyph_.constFind(glyphOf(QChar(radical)));
+        if (found == byGlyph_.cend() || found.key() == 0)
             return std::nullopt;
-        if (later_.isEmpty())
-            readLaterGlyphs();
-        quint32 glyph = 0;
-        int count = 1;
-        const QChar character(radical);
-        if (!face_.glyphIndexesForChars(&character, 1, &glyph, &count) || glyph == 0)
-            return std::nullopt;
-        const qsizetype at = later_.indexOf(glyph);
-        if (at < 0)
-            return std::nullopt;
-        return laterCharacters_[at].unicode();
+        return *found;
     }
 
 private:
-    // The glyphs of every character past the radicals, in code point order, read at once.
-    void readLaterGlyphs() {
-        for (uint c = lastRadical + 1; c <= 0xFFFF; ++c)
-            if (!QChar::isSurrogate(c))
-                laterCharacters_.append(QChar(char16_t(c)));
-        later_.resize(laterCharacters_.size());
-        int count = int(later_.size());
-        if (!face_.glyphIndexesForChars(laterCharacters_.constData(), int(laterCharacters_.size()),
-                                        later_.data(), &count))
-            later_.fill(0);
+    quint32 glyphOf(QChar c) const {
+        quint32 glyph = 0;
+        int count = 1;
+        if (!face_.isValid() || !face_.glyphIndexesForChars(&c, 1, &glyph, &count))
+            return 0;
+        return glyph;
     }
 
     const QRawFont &face_;
-    QList<QChar> laterCharacters_;
-    QList<quint32> later_;
+    QHash<quint32, char16_t> byGlyph_;
 };
 
 int hexValue(char c) {
@@ -88,7 +79,7 @@ void writeFourDigits(QByteArray &pdf, qsizetype at, char16_t codePoint) {
 // first) stands for consecutive code points and cannot change in place; the writer makes one only
 // for ten glyphs or more whose characters follow each other, which radicals in running text
 // never do.
-void plainLine(QByteArray &pdf, qsizetype begin, qsizetype end, PlainCharacters &plain) {
+void plainLine(QByteArray &pdf, qsizetype begin, qsizetype end, const PlainCharacters &plain) {
     const int first = fourDigitCode(pdf, begin);
     const int last = fourDigitCode(pdf, begin + 7);
     if (first < 0 || last < 0)
@@ -110,10 +101,10 @@ void plainLine(QByteArray &pdf, qsizetype begin, qsizetype end, PlainCharacters 
 
 } // namespace
 
-void PlainCharactersInTextLayer(QByteArray &pdf, const QRawFont &face) {
+void PlainCharactersInTextLayer(QByteArray &pdf, const QRawFont &face, const QString &drawn) {
     static const QByteArray begin = QByteArrayLiteral("beginbfrange\n");
     static const QByteArray end = QByteArrayLiteral("endbfrange");
-    PlainCharacters plain(face);
+    const PlainCharacters plain(face, drawn);
     for (qsizetype from = pdf.indexOf(begin); from >= 0; from = pdf.indexOf(begin, from)) {
         const qsizetype sectionEnd = pdf.indexOf(end, from);
         if (sectionEnd < 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 class QRawFont;
 
@@ -10,7 +11,7 @@ class QRawFont;
 // come first in Unicode: 小 came out as ⼩ (U+2F29), 贝 as ⻉ (U+2EC9), 户 as ⼾ (U+2F3E).
 //
 // Rewrites, in the PDF's ToUnicode maps, every radical (U+2E80 to U+2FDF) that `face` draws with
-// the glyph of another character as that character: the lowest code point past the radicals with
-// the same glyph. The maps are plain text in the writer's output and each code point keeps its
-// four hexadecimal digits, so the file keeps its length and every offset in it stays right.
-void PlainCharactersInTextLayer(QByteArray &pdf, const QRawFont &face);
+// the glyph of a character in `drawn` (the texts put on the page) as that character. The maps are
+// plain text in the writer's output and each code point keeps its four hexadecimal digits, so the
+// file keeps its length and every offset in it stays right.
+void PlainCharactersInTextLayer(QByteArray &pdf, const QRawFont &face, const QString &drawn);

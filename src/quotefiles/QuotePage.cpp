@@ -16,6 +16,7 @@ public:
 
     double mm(double millimetres) const { return millimetres * dots_; }
     double width() const { return page_.width() / dots_; }
+    const QString &drawn() const { return drawn_; }
 
     // A text in a box given in millimetres from the page's top left.
     void text(double x, double y, double w, double h, const QString &text, const QFont &font,
@@ -26,6 +27,7 @@ public:
         const QString elided =
             QFontMetricsF(font, painter_.device()).elidedText(text, Qt::ElideRight, inner.width());
         painter_.drawText(inner, int(align | Qt::AlignVCenter), elided);
+        drawn_ += elided;
     }
 
     void box(double x, double y, double w, double h) {
@@ -41,6 +43,7 @@ private:
     QPainter &painter_;
     QRectF page_;
     double dots_;
+    QString drawn_;
 };
 
 } // namespace
@@ -59,8 +62,8 @@ QFont QuoteFont(double pointSize, bool bold) {
     return font;
 }
 
-void PaintQuotePage(QPainter &painter, const QRectF &page, double dotsPerMillimetre,
-                    const Quote &quote) {
+QString PaintQuotePage(QPainter &painter, const QRectF &page, double dotsPerMillimetre,
+                       const Quote &quote) {
     PageLayout layout(painter, page, dotsPerMillimetre);
     painter.save();
     QPen pen(Qt::black);
@@ -154,4 +157,5 @@ void PaintQuotePage(QPainter &painter, const QRectF &page, double dotsPerMillime
         layout.text(half, y, half, 6, QStringLiteral("报价单位：") + quote.header.signature, normal,
                     Qt::AlignRight);
     painter.restore();
+    return layout.drawn();
 }

@@ -15,5 +15,6 @@ QFont QuoteFont(double pointSize, bool bold = false);
 
 // Draws the quote in `page` (device units; `dotsPerMillimetre` converts the layout's
 // millimetres). Cells too narrow for their text are elided with "…" rather than overflowing.
-void PaintQuotePage(QPainter &painter, const QRectF &page, double dotsPerMillimetre,
-                    const Quote &quote);
+// Returns every text drawn, as drawn.
+QString PaintQuotePage(QPainter &painter, const QRectF &page, double dotsPerMillimetre,
+                       const Quote &quote);

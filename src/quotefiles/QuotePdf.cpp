@@ -18,6 +18,7 @@ constexpr double marginMm = 15;
 
 QByteArray QuotePdfBytes(const Quote &quote) {
     QByteArray bytes;
+    QString drawn;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
@@ -30,9 +31,10 @@ QByteArray QuotePdfBytes(const Quote &quote) {
         writer.setCreator(QStringLiteral("ledestimate"));
         QPainter painter(&writer);
         const QRectF page = writer.pageLayout().paintRectPixels(dotsPerInch);
-        PaintQuotePage(painter, QRectF(QPointF(0, 0), page.size()), dotsPerInch / 25.4, quote);
+        drawn =
+            PaintQuotePage(painter, QRectF(QPointF(0, 0), page.size()), dotsPerInch / 25.4, quote);
     }
-    PlainCharactersInTextLayer(bytes, QRawFont::fromFont(QuoteFont(10)));
+    PlainCharactersInTextLayer(bytes, QRawFont::fromFont(QuoteFont(10)), drawn);
     return bytes;
 }
 
