@@ -16,6 +16,9 @@ ledestimate_install_check_packages=(
     desktop-file-utils dpkg-dev file qt6-translations-l10n
 )
 
+# The format check (scripts/check-format.sh): Debian's clang-format, version 14.
+ledestimate_format_packages=(clang-format)
+
 # The fuzz targets (fuzz/run.sh) are built with clang and its libFuzzer runtime.
 ledestimate_fuzz_packages=(clang libclang-rt-14-dev)
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTableWidget>
 
 #include <sqlite3.h>
 
@@ -79,6 +80,12 @@ QWidget *plainControl(const ControlDescription &d, QWidget *parent, const QStrin
     }
     case ControlKind::ScrollBar:
         return new QScrollBar(Qt::Vertical, parent);
+    case ControlKind::Grid: {
+        const QStringList titles = d.caption.split(QLatin1Char('|'));
+        auto *grid = new QTableWidget(0, int(titles.size()), parent);
+        grid->setHorizontalHeaderLabels(titles);
+        return grid;
+    }
     }
     return nullptr;
 }

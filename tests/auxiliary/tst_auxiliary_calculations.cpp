@@ -1,5 +1,5 @@
-#include "ScreenRatio.h"
 #include "PowerToCable.h"
+#include "ScreenRatio.h"
 #include "SteelWeights.h"
 
 #include <QTest>
