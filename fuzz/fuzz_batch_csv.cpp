@@ -43,9 +43,9 @@ void checkWrittenCellsReadBack(FuzzedDataProvider &input) {
         text += CsvRow(cells);
         rows << cells;
     }
-    QString error;
-    const auto parsed = ParseCsv(text, &error);
-    FuzzRequire(parsed.has_value(), "a written CSV text parses", error);
+    const auto parsed = ParseCsv(text);
+    FuzzRequire(parsed.ok(), "a written CSV text parses",
+                parsed ? QString() : parsed.notice().text);
     // A row of one empty cell is an empty line, which a reader may take for no row at all; a
     // byte-order mark at the very start is taken for the encoding's, not the cell's.
     if (width > 1 && !rows.first().first().startsWith(QChar(0xFEFF)))
@@ -82,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FuzzRequire(exitCode == 0 || exitCode == 1, "batch ends with 0 or 1", err);
     }
     if (!out.isEmpty()) {
-        QString error;
-        const auto rows = ParseCsv(out, &error);
-        FuzzRequire(rows.has_value(), "batch output parses as CSV", error + u'\n' + out);
+        const auto rows = ParseCsv(out);
+        FuzzRequire(rows.ok(), "batch output parses as CSV",
+                    (rows ? QString() : rows.notice().text) + u'\n' + out);
         const QStringList &header = rows->first();
         for (const QStringList &row : *rows) {
             FuzzRequire(row.size() == header.size(), "every row as wide as the header", out);

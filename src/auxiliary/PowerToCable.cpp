@@ -4,18 +4,21 @@
 #include "FormatNumber.h"
 #include "ParseNumber.h"
 
-AuxiliaryOutcome<PowerToCableTexts> CableForPower(const QString &totalPowerKw,
-                                                  SupplySystem supply) {
+Result<PowerToCableTexts> CableForPower(const QString &totalPowerKw, SupplySystem supply) {
     const double current = FeedCurrent(ParseNumber(totalPowerKw), supply);
     if (!AllFinite(current))
-        return AuxiliaryOutcome<PowerToCableTexts>::refused(ResultOutOfRangeNotice());
+        return ResultOutOfRangeNotice();
     PowerToCableTexts texts;
     texts.current = FormatNumber(current);
     // The rule sees the current as shown, so 5.0000x shown as 5 still takes the 1 mm² row.
     texts.crossSection = CableSection(ParseNumber(texts.current));
     if (!texts.crossSection)
         texts.notice = CableOverLimitNotice();
-    return AuxiliaryOutcome<PowerToCableTexts>::written(texts);
+    return texts;
+}
+
+QStringList CableReferenceLines() {
+    return CableReferenceText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString CableCaption(const QString &makerSignature) {

@@ -22,25 +22,22 @@ Notice NegativeAreaNotice() {
     return {QStringLiteral("提示"), QStringLiteral("面积不能为负数，无法求长高。"), false};
 }
 
-AuxiliaryOutcome<ScreenSidesTexts> SidesFromArea(const QString &areaSquareMetres,
-                                                 AspectRatio ratio) {
+Result<ScreenSidesTexts> SidesFromArea(const QString &areaSquareMetres, AspectRatio ratio) {
     const double area = ParseNumber(areaSquareMetres);
     if (area < 0)
-        return AuxiliaryOutcome<ScreenSidesTexts>::refused(NegativeAreaNotice());
+        return NegativeAreaNotice();
     const RatioSides sides = sidesOf(ratio);
     // A screen of unit k at length:height has the area length*k x height*k.
     const double unit = std::sqrt(area / (sides.length * sides.height));
     const double length = unit * sides.length;
     const double height = unit * sides.height;
     if (!AllFinite(length, height))
-        return AuxiliaryOutcome<ScreenSidesTexts>::refused(ResultOutOfRangeNotice());
-    return AuxiliaryOutcome<ScreenSidesTexts>::written(
-        {FormatNumber(length), FormatNumber(height)});
+        return ResultOutOfRangeNotice();
+    return ScreenSidesTexts{FormatNumber(length), FormatNumber(height)};
 }
 
-AuxiliaryOutcome<SidesAndAreaTexts> AreaFromSide(const QString &lengthMetres,
-                                                 const QString &heightMetres, KnownSide known,
-                                                 AspectRatio ratio) {
+Result<SidesAndAreaTexts> AreaFromSide(const QString &lengthMetres, const QString &heightMetres,
+                                       KnownSide known, AspectRatio ratio) {
     const RatioSides sides = sidesOf(ratio);
     SidesAndAreaTexts texts{lengthMetres, heightMetres, {}};
     // The factor is the quotient of the two small whole numbers, formed before it meets the
@@ -49,19 +46,19 @@ AuxiliaryOutcome<SidesAndAreaTexts> AreaFromSide(const QString &lengthMetres,
         const double factor = static_cast<double>(sides.height) / sides.length;
         const double height = ParseNumber(lengthMetres) * factor;
         if (!AllFinite(height))
-            return AuxiliaryOutcome<SidesAndAreaTexts>::refused(ResultOutOfRangeNotice());
+            return ResultOutOfRangeNotice();
         texts.height = FormatNumber(height);
     } else {
         const double factor = static_cast<double>(sides.length) / sides.height;
         const double length = ParseNumber(heightMetres) * factor;
         if (!AllFinite(length))
-            return AuxiliaryOutcome<SidesAndAreaTexts>::refused(ResultOutOfRangeNotice());
+            return ResultOutOfRangeNotice();
         texts.length = FormatNumber(length);
     }
     // The area comes from the two sides as their fields read, the one just written included.
     const double area = ParseNumber(texts.length) * ParseNumber(texts.height);
     if (!AllFinite(area))
-        return AuxiliaryOutcome<SidesAndAreaTexts>::refused(ResultOutOfRangeNotice());
+        return ResultOutOfRangeNotice();
     texts.area = FormatNumber(area);
-    return AuxiliaryOutcome<SidesAndAreaTexts>::written(texts);
+    return texts;
 }

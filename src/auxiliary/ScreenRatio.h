@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AuxiliaryOutcome.h"
+#include "OutOfRange.h"
 
 #include <QString>
 
@@ -12,8 +12,7 @@ struct ScreenSidesTexts {
     QString length;
     QString height;
 };
-AuxiliaryOutcome<ScreenSidesTexts> SidesFromArea(const QString &areaSquareMetres,
-                                                 AspectRatio ratio);
+Result<ScreenSidesTexts> SidesFromArea(const QString &areaSquareMetres, AspectRatio ratio);
 
 // The message for a negative area, which has no real side lengths.
 Notice NegativeAreaNotice();
@@ -27,6 +26,5 @@ struct SidesAndAreaTexts {
     QString height; // unchanged when the height is known
     QString area;
 };
-AuxiliaryOutcome<SidesAndAreaTexts> AreaFromSide(const QString &lengthMetres,
-                                                 const QString &heightMetres, KnownSide known,
-                                                 AspectRatio ratio);
+Result<SidesAndAreaTexts> AreaFromSide(const QString &lengthMetres, const QString &heightMetres,
+                                       KnownSide known, AspectRatio ratio);

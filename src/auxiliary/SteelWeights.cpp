@@ -10,20 +10,20 @@ constexpr double roundPipeFactor = 0.02466;
 // Kilograms per square metre per millimetre of thickness.
 constexpr double steelDensity = 7.85;
 
-AuxiliaryOutcome<QString> weightText(double weight) {
+Result<QString> weightText(double weight) {
     if (!AllFinite(weight))
-        return AuxiliaryOutcome<QString>::refused(ResultOutOfRangeNotice());
-    return AuxiliaryOutcome<QString>::written(FormatNumber(weight));
+        return ResultOutOfRangeNotice();
+    return FormatNumber(weight);
 }
 
 } // namespace
 
-AuxiliaryOutcome<QString> PipeWeightPerMetre(const QString &diameterMm, const QString &wallMm) {
+Result<QString> PipeWeightPerMetre(const QString &diameterMm, const QString &wallMm) {
     const double wall = ParseNumber(wallMm);
     const double difference = ParseNumber(diameterMm) - ParseNumber(wallMm);
     // An overflowing difference would come back from its text as 0; refuse it before that.
     if (!AllFinite(difference))
-        return AuxiliaryOutcome<QString>::refused(ResultOutOfRangeNotice());
+        return ResultOutOfRangeNotice();
     const double innerTerm = ThroughField(difference);
     return weightText(wall * roundPipeFactor * innerTerm);
 }
@@ -32,33 +32,32 @@ QString PipeWeightPerMetreUnit() {
     return QStringLiteral("公斤/米");
 }
 
-AuxiliaryOutcome<PipeTotalTexts> PipeTotalWeight(const QString &weightPerMetre,
-                                                 const QString &lengthMetres) {
+Result<PipeTotalTexts> PipeTotalWeight(const QString &weightPerMetre, const QString &lengthMetres) {
     const QString length = lengthMetres.isEmpty() ? QStringLiteral("1") : lengthMetres;
     const double total = ParseNumber(weightPerMetre) * ParseNumber(length);
     if (!AllFinite(total))
-        return AuxiliaryOutcome<PipeTotalTexts>::refused(ResultOutOfRangeNotice());
-    return AuxiliaryOutcome<PipeTotalTexts>::written(
-        {length, FormatNumber(total), QStringLiteral("总公斤") + length + QStringLiteral("米")});
+        return ResultOutOfRangeNotice();
+    return PipeTotalTexts{length, FormatNumber(total),
+                          QStringLiteral("总公斤") + length + QStringLiteral("米")};
 }
 
-AuxiliaryOutcome<QString> SquareTubeWeight(const QString &sideMm, const QString &wallMm) {
+Result<QString> SquareTubeWeight(const QString &sideMm, const QString &wallMm) {
     const double wall = ParseNumber(wallMm);
     const double difference = ParseNumber(sideMm) - wall;
     if (!AllFinite(difference))
-        return AuxiliaryOutcome<QString>::refused(ResultOutOfRangeNotice());
+        return ResultOutOfRangeNotice();
     const double innerTerm = ThroughField(difference);
     return weightText(wall * 4 * innerTerm * steelDensity / 1000);
 }
 
-AuxiliaryOutcome<QString> PlateWeight(const QString &lengthM, const QString &widthM,
-                                      const QString &thicknessMm) {
+Result<QString> PlateWeight(const QString &lengthM, const QString &widthM,
+                            const QString &thicknessMm) {
     return weightText(ParseNumber(lengthM) * ParseNumber(widthM) * ParseNumber(thicknessMm) *
                       steelDensity);
 }
 
-AuxiliaryOutcome<QString> RectangularTubeWeight(const QString &sideAMm, const QString &sideBMm,
-                                                const QString &wallMm) {
+Result<QString> RectangularTubeWeight(const QString &sideAMm, const QString &sideBMm,
+                                      const QString &wallMm) {
     const double sideA = ParseNumber(sideAMm);
     const double sideB = ParseNumber(sideBMm);
     const double wall = ParseNumber(wallMm);

@@ -19,27 +19,28 @@ const QString command = QStringLiteral("batch");
 const QString outputGone = QStringLiteral("输出写不进去了（管道已关闭？），已停止");
 
 // The columns of the input: each one an option of `estimate`, named without its dashes.
-std::optional<QString> readHeader(const QStringList &cells, QList<const KnownOption *> &columns) {
+Result<QList<const KnownOption *>> readHeader(const QStringList &cells) {
     const QList<KnownOption> &known = EstimateOptions();
+    QList<const KnownOption *> columns;
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const QString name = cells[i].trimmed();
         if (name.isEmpty())
-            return QStringLiteral("表头第 %1 列没有名字").arg(i + 1);
+            return NoticeText(QStringLiteral("表头第 %1 列没有名字").arg(i + 1));
         const KnownOption *found = nullptr;
         for (const auto &option : known)
             if (option.name == name)
                 found = &option;
         if (!found)
-            return QStringLiteral("表头里的“%1”不是 estimate 的选项").arg(name);
+            return NoticeText(QStringLiteral("表头里的“%1”不是 estimate 的选项").arg(name));
         for (const KnownOption *column : columns)
             if (column == found)
-                return QStringLiteral("表头里“%1”出现了两次").arg(name);
+                return NoticeText(QStringLiteral("表头里“%1”出现了两次").arg(name));
         columns << found;
     }
     for (const KnownOption *column : columns)
         if (column->name == QLatin1String("module"))
-            return std::nullopt;
-    return QStringLiteral("表头里没有 module 列");
+            return columns;
+    return NoticeText(QStringLiteral("表头里没有 module 列"));
 }
 
 std::optional<bool> switchCell(const QString &cell) {
@@ -69,12 +70,12 @@ QStringList splitAtBlanks(const QString &cell) {
 
 // One row's cells as the options they stand for. An empty cell leaves its option out; a cell of
 // an option with several values holds them separated by blanks, as on the command line.
-std::optional<QString> optionsFromCells(const QList<const KnownOption *> &columns,
-                                        const QStringList &cells, ParsedOptions &options) {
+Result<ParsedOptions> optionsFromCells(const QList<const KnownOption *> &columns,
+                                       const QStringList &cells) {
+    ParsedOptions options;
     if (cells.size() > columns.size())
-        return QStringLiteral("这一行有 %1 格，表头只有 %2 列")
-            .arg(cells.size())
-            .arg(columns.size());
+        return NoticeText(
+            QStringLiteral("这一行有 %1 格，表头只有 %2 列").arg(cells.size()).arg(columns.size()));
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const KnownOption &option = *columns[i];
         const QString cell = cells[i].trimmed();
@@ -83,25 +84,26 @@ std::optional<QString> optionsFromCells(const QList<const KnownOption *> &column
         if (option.valueCount == 0) {
             const auto on = switchCell(cell);
             if (!on)
-                return QStringLiteral("%1 列只接受 1 或 0（是或否），不接受“%2”")
-                    .arg(option.name, cell);
+                return NoticeText(QStringLiteral("%1 列只接受 1 或 0（是或否），不接受“%2”")
+                                      .arg(option.name, cell));
             if (*on)
                 options.values.insert(option.name, {});
             continue;
         }
         const QStringList values = option.valueCount == 1 ? QStringList{cell} : splitAtBlanks(cell);
         if (values.size() != option.valueCount)
-            return QStringLiteral("%1 列要 %2 个用空格分开的数，“%3”不是")
-                .arg(option.name)
-                .arg(option.valueCount)
-                .arg(cell);
+            return NoticeText(QStringLiteral("%1 列要 %2 个用空格分开的数，“%3”不是")
+                                  .arg(option.name)
+                                  .arg(option.valueCount)
+                                  .arg(cell));
         if (option.kind == OptionValues::Number)
             for (const auto &value : values)
                 if (!IsPlainNumber(value))
-                    return QStringLiteral("%1 列需要数字，“%2”不是数字").arg(option.name, value);
+                    return NoticeText(
+                        QStringLiteral("%1 列需要数字，“%2”不是数字").arg(option.name, value));
         options.values.insert(option.name, values);
     }
-    return std::nullopt;
+    return options;
 }
 
 bool allBlank(const QStringList &cells) {
@@ -171,29 +173,32 @@ private:
             const QString name = row.cells.value(moduleColumn_).trimmed();
             if (name.isEmpty() || picks_.contains(name))
                 continue;
-            PickedWindow picked = PickModuleFromList(name, lookup_.finder());
+            Result<FieldTexts> picked = PickModuleFromList(name, lookup_.finder());
             if (!lookup_.lastError().isEmpty())
-                picked.failure = QStringLiteral("读不出模组参数表：%1").arg(lookup_.lastError());
+                picked =
+                    NoticeText(QStringLiteral("读不出模组参数表：%1").arg(lookup_.lastError()));
             picks_.insert(name, std::move(picked));
         }
     }
 
     // The estimate of one row, or why it has none.
-    std::optional<QString> estimateRow(const PendingRow &row, const ModuleFinder &finder,
-                                       EstimateResult &result) const {
-        ParsedOptions options;
-        EstimateRequest request;
-        if (auto fault = optionsFromCells(columns_, row.cells, options))
-            return fault;
-        if (auto fault = RequestFromOptions(options, request))
-            return fault;
-        const auto picked = picks_.constFind(request.moduleName);
+    Result<void> estimateRow(const PendingRow &row, const ModuleFinder &finder,
+                             EstimateResult &result) const {
+        const Result<ParsedOptions> options = optionsFromCells(columns_, row.cells);
+        if (!options)
+            return options.notice();
+        const Result<EstimateRequest> request = RequestFromOptions(*options);
+        if (!request)
+            return request.notice();
+        const auto picked = picks_.constFind(request->moduleName);
         if (picked == picks_.constEnd()) // every named module was picked above
-            return QStringLiteral("没有名为“%1”的模组").arg(request.moduleName);
-        if (picked->failure)
-            return picked->failure;
-        result = RunEstimateOn(picked->texts, request, finder);
-        return result.failure;
+            return NoticeText(QStringLiteral("没有名为“%1”的模组").arg(request->moduleName));
+        if (!picked->ok())
+            return picked->notice();
+        result = RunEstimateOn(picked->value(), *request, finder);
+        if (result.failure)
+            return NoticeText(*result.failure);
+        return {};
     }
 
     void estimateRange(const QList<PendingRow> &rows, qsizetype first, qsizetype end,
@@ -209,8 +214,8 @@ private:
         int failed = 0;
         for (qsizetype i = first; i < end; ++i) {
             EstimateResult result;
-            const std::optional<QString> fault = estimateRow(rows[i], finder, result);
-            failed += fault.has_value() ? 1 : 0;
+            const Result<void> estimated = estimateRow(rows[i], finder, result);
+            failed += estimated ? 0 : 1;
             line += QString::number(rows[i].number);
             // A refused press keeps what its finished steps wrote; a row that never reached a
             // press has no texts.
@@ -225,7 +230,7 @@ private:
             line += QLatin1Char(',');
             AppendCsvCell(line, MessagesCell(result.notices));
             line += QLatin1Char(',');
-            AppendCsvCell(line, fault.value_or(QString()));
+            AppendCsvCell(line, estimated ? QString() : estimated.notice().text);
             line += QLatin1Char('\n');
         }
         failures_[share] = failed;
@@ -235,7 +240,7 @@ private:
     ModuleLookup &lookup_;
     const int threadCount_;
     qsizetype moduleColumn_ = 0;
-    QHash<QString, PickedWindow> picks_;
+    QHash<QString, Result<FieldTexts>> picks_;
     std::vector<QString> outputs_;
     std::vector<int> failures_;
     int shares_ = 0;
@@ -290,15 +295,15 @@ int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
         return ReportFailure(io, command, header.notice().text);
     if (!*header)
         return ReportFailure(io, command, QStringLiteral("输入是空的，连表头也没有"));
-    QList<const KnownOption *> columns;
-    if (auto fault = readHeader(**header, columns))
-        return ReportFailure(io, command, *fault);
+    const Result<QList<const KnownOption *>> columns = readHeader(**header);
+    if (!columns)
+        return ReportFailure(io, command, columns.notice().text);
 
     ModuleStore store(options.value(QStringLiteral("data"), env.dataPath));
     if (!OpenModuleTable(store, io, command))
         return ExitCode::Failure;
     ModuleLookup lookup(store);
-    BatchRun run(columns, lookup,
+    BatchRun run(*columns, lookup,
                  env.batchThreads > 0 ? env.batchThreads : QThread::idealThreadCount());
     BatchOutput output(io.out);
     QList<PendingRow> chunk;

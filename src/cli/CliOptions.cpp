@@ -83,14 +83,14 @@ bool isHelp(const QString &arg) {
 
 } // namespace
 
-std::optional<QString> ParseOptions(const QStringList &args, const QList<KnownOption> &known,
-                                    ParsedOptions &parsed) {
+Result<ParsedOptions> ParseOptions(const QStringList &args, const QList<KnownOption> &known) {
+    ParsedOptions parsed;
     // Help wins over every fault, so "--help" always answers even after a slip.
     for (const auto &arg : args)
         if (isHelp(arg))
             parsed.helpAsked = true;
     if (parsed.helpAsked)
-        return std::nullopt;
+        return parsed;
 
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
@@ -107,28 +107,29 @@ std::optional<QString> ParseOptions(const QStringList &args, const QList<KnownOp
         }
         const KnownOption *option = findKnown(known, name);
         if (!option)
-            return QStringLiteral("没有选项 --%1").arg(name);
+            return NoticeText(QStringLiteral("没有选项 --%1").arg(name));
         if (parsed.values.contains(name))
-            return QStringLiteral("选项 --%1 只能给一次").arg(name);
+            return NoticeText(QStringLiteral("选项 --%1 只能给一次").arg(name));
         if (equals >= 0 && option->valueCount != 1)
-            return QStringLiteral("选项 --%1 不能用“=”给值").arg(name);
+            return NoticeText(QStringLiteral("选项 --%1 不能用“=”给值").arg(name));
         while (values.size() < option->valueCount) {
             // An option name where a value should stand means the value was forgotten.
             if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--")))
-                return QStringLiteral("选项 --%1 需要%2")
-                    .arg(name, valueCountText(option->valueCount));
+                return NoticeText(QStringLiteral("选项 --%1 需要%2")
+                                      .arg(name, valueCountText(option->valueCount)));
             values << args[++i];
         }
         if (option->kind == OptionValues::Number) {
             for (auto &value : values) {
                 if (!IsPlainNumber(value))
-                    return QStringLiteral("选项 --%1 需要数字，“%2”不是数字").arg(name, value);
+                    return NoticeText(
+                        QStringLiteral("选项 --%1 需要数字，“%2”不是数字").arg(name, value));
                 value = value.trimmed();
             }
         }
         parsed.values.insert(name, values);
     }
-    return std::nullopt;
+    return parsed;
 }
 
 QList<KnownOption> AsTypedOptions(const QList<KnownOption> &known) {

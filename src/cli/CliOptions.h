@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -26,10 +28,9 @@ struct ParsedOptions {
 };
 
 // Reads `--name value...` options by the table; "-h" and "--help" set helpAsked wherever they
-// stand. Returns the one-line reason on the first fault: an unknown option, a missing value, a
-// repeated option or a value that is no number where one is needed.
-std::optional<QString> ParseOptions(const QStringList &args, const QList<KnownOption> &known,
-                                    ParsedOptions &parsed);
+// stand. A notice with the one-line reason on the first fault: an unknown option, a missing value,
+// a repeated option or a value that is no number where one is needed.
+Result<ParsedOptions> ParseOptions(const QStringList &args, const QList<KnownOption> &known);
 
 // A whole decimal number as a person types it: optional sign, digits with at most one ".",
 // optional exponent, blanks around it allowed; finite. "5", "-2.5", ".5", "1e3" pass, and so

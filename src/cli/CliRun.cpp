@@ -10,8 +10,10 @@ std::optional<int> ParseCommandOptions(const QStringList &args, const QList<Know
                                        const QString &command, CliStreams &io,
                                        ParsedOptions &options, qsizetype positionalCount,
                                        const QString &positionalsWanted) {
-    if (auto fault = ParseOptions(args, known, options))
-        return ReportUsageError(io, command, *fault);
+    Result<ParsedOptions> parsed = ParseOptions(args, known);
+    if (!parsed)
+        return ReportUsageError(io, command, parsed.notice().text);
+    options = std::move(*parsed);
     if (options.helpAsked) {
         io.out << CommandHelp(command);
         return ExitCode::Success;
@@ -91,8 +93,7 @@ int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env) {
             io.err.flush();
             return ExitCode::Usage;
         }
-        io.out << "ledestimate-cli " << AppVersion::major << '.' << AppVersion::minor << '.'
-               << AppVersion::revision << '\n';
+        io.out << "ledestimate-cli " << AppVersion::text << '\n';
         return ExitCode::Success;
     }
     if (first == QLatin1String("help")) {

@@ -40,9 +40,8 @@ Result<std::optional<QStringList>> CsvRecordReader::next() {
             QStringLiteral("“%1”不是 UTF-8 文本；请在表格软件里另存为“CSV UTF-8”").arg(shownName_));
     if (record.isEmpty())
         return std::optional<QStringList>(QStringList{QString()});
-    QString error;
-    auto rows = ParseCsv(record, &error);
+    const auto rows = ParseCsv(record);
     if (!rows)
-        return NoticeText(error);
+        return rows.notice();
     return std::optional<QStringList>(rows->value(0));
 }

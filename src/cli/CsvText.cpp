@@ -1,6 +1,6 @@
 #include "CsvText.h"
 
-std::optional<QList<QStringList>> ParseCsv(const QString &text, QString *error) {
+Result<QList<QStringList>> ParseCsv(const QString &text) {
     QList<QStringList> rows;
     QStringList row;
     QString cell;
@@ -53,11 +53,8 @@ std::optional<QList<QStringList>> ParseCsv(const QString &text, QString *error) 
             rowHasContent = true;
         }
     }
-    if (quoted) {
-        if (error)
-            *error = QStringLiteral("第 %1 行的引号没有结束").arg(quoteStartLine);
-        return std::nullopt;
-    }
+    if (quoted)
+        return NoticeText(QStringLiteral("第 %1 行的引号没有结束").arg(quoteStartLine));
     if (rowHasContent || !cell.isEmpty())
         endRow();
     return rows;

@@ -37,9 +37,10 @@ void putIfGiven(FieldTexts &texts, const QString &control, const std::optional<Q
 
 } // namespace
 
-std::optional<QString> RequestFromOptions(const ParsedOptions &options, EstimateRequest &request) {
+Result<EstimateRequest> RequestFromOptions(const ParsedOptions &options) {
+    EstimateRequest request;
     if (!options.has(QStringLiteral("module")) || options.value(QStringLiteral("module")).isEmpty())
-        return QStringLiteral("缺少 --module（模组名称）");
+        return NoticeText(QStringLiteral("缺少 --module（模组名称）"));
     request.moduleName = options.value(QStringLiteral("module"));
 
     struct SizeOption {
@@ -59,9 +60,9 @@ std::optional<QString> RequestFromOptions(const ParsedOptions &options, Estimate
         request.down = options.values[option.name].value(1);
     }
     if (sizesGiven == 0)
-        return QStringLiteral("缺少屏幕尺寸：给 --metres、--pixels 或 --modules 之一");
+        return NoticeText(QStringLiteral("缺少屏幕尺寸：给 --metres、--pixels 或 --modules 之一"));
     if (sizesGiven > 1)
-        return QStringLiteral("--metres、--pixels 和 --modules 只能给一个");
+        return NoticeText(QStringLiteral("--metres、--pixels 和 --modules 只能给一个"));
 
     request.edgingSide = optionalValue(options, QStringLiteral("edging"), 0);
     request.edgingTopBottom = optionalValue(options, QStringLiteral("edging"), 1);
@@ -75,7 +76,7 @@ std::optional<QString> RequestFromOptions(const ParsedOptions &options, Estimate
     request.cabinetWidth = optionalValue(options, QStringLiteral("cabinet"), 0);
     request.cabinetHeight = optionalValue(options, QStringLiteral("cabinet"), 1);
     request.totalPower = optionalValue(options, QStringLiteral("total-power"));
-    return std::nullopt;
+    return request;
 }
 
 void PutRequestIntoForm(const EstimateRequest &request, EstimateForm &form) {

@@ -30,9 +30,9 @@ struct EstimateRequest {
 // The options that describe a screen, shared by `estimate` and the columns of `batch`.
 const QList<KnownOption> &EstimateOptions();
 
-// Builds the request from parsed options; the one-line usage fault otherwise (no module, no size
-// or more than one way of giving it).
-std::optional<QString> RequestFromOptions(const ParsedOptions &options, EstimateRequest &request);
+// Builds the request from parsed options; a notice with the one-line usage fault otherwise (no
+// module, no size or more than one way of giving it).
+Result<EstimateRequest> RequestFromOptions(const ParsedOptions &options);
 
 // The window's texts for the request, before "确定": what it holds when it opens, the module
 // pick's writes, then the typed inputs in their controls.

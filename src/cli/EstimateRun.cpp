@@ -36,33 +36,27 @@ bool applyPress(const PressOutcome &outcome, EstimateForm &form, EstimateResult 
 
 } // namespace
 
-PickedWindow PickModuleFromList(const QString &moduleName, const ModuleFinder &findModule) {
-    PickedWindow picked;
-    if (!findModule(moduleName)) {
-        picked.failure = QStringLiteral("没有名为“%1”的模组").arg(moduleName);
-        return picked;
-    }
+Result<FieldTexts> PickModuleFromList(const QString &moduleName, const ModuleFinder &findModule) {
+    if (!findModule(moduleName))
+        return NoticeText(QStringLiteral("没有名为“%1”的模组").arg(moduleName));
     EstimateForm form;
     form.texts = OpeningTexts();
     form.texts.insert(QStringLiteral("Combo1"), moduleName);
     const PressOutcome pick = PickModule(form, findModule);
-    if (pick.refused()) {
-        picked.failure = pick.refusal->text;
-        return picked;
-    }
+    if (pick.refused())
+        return NoticeText(pick.refusal->text);
     pick.applyTo(form.texts);
-    picked.texts = std::move(form.texts);
-    return picked;
+    return std::move(form.texts);
 }
 
 EstimateResult RunEstimate(const EstimateRequest &request, const ModuleFinder &findModule) {
-    PickedWindow picked = PickModuleFromList(request.moduleName, findModule);
-    if (picked.failure) {
+    Result<FieldTexts> picked = PickModuleFromList(request.moduleName, findModule);
+    if (!picked) {
         EstimateResult result;
-        result.failure = picked.failure;
+        result.failure = picked.notice().text;
         return result;
     }
-    return RunEstimateOn(std::move(picked.texts), request, findModule);
+    return RunEstimateOn(std::move(*picked), request, findModule);
 }
 
 EstimateResult RunEstimateOn(FieldTexts picked, const EstimateRequest &request,

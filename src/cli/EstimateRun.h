@@ -26,11 +26,7 @@ FieldTexts OpeningTexts();
 // The window's texts right after the module is picked from the list: its opening texts with
 // the pick's writes. A name no module has is a failure (the window would silently keep its old
 // texts; here the caller asked about that module and no earlier press left texts to fall back on).
-struct PickedWindow {
-    FieldTexts texts;
-    std::optional<QString> failure;
-};
-PickedWindow PickModuleFromList(const QString &moduleName, const ModuleFinder &findModule);
+Result<FieldTexts> PickModuleFromList(const QString &moduleName, const ModuleFinder &findModule);
 
 // Replays on the window's texts what a user does for the request: pick the module, type the
 // inputs, press "确定", and for a typed total power type it and press "功率计算".

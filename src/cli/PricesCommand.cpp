@@ -89,10 +89,9 @@ int listPrices(const PriceList &prices, OutputFormat format, CliStreams &io) {
 // of the table; a fault anywhere refuses the whole file, naming its line.
 Result<QList<std::pair<QString, ModulePrice>>> readImport(const QString &text,
                                                           ModuleLookup &lookup) {
-    QString error;
-    const auto rows = ParseCsv(text, &error);
+    const auto rows = ParseCsv(text);
     if (!rows)
-        return NoticeText(QStringLiteral("CSV 读不通：%1").arg(error));
+        return NoticeText(QStringLiteral("CSV 读不通：%1").arg(rows.notice().text));
     QList<std::pair<QString, ModulePrice>> prices;
     for (qsizetype r = 0; r < rows->size(); ++r) {
         const QStringList &row = rows->at(r);

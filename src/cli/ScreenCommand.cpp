@@ -20,8 +20,10 @@ std::optional<int> ReadScreenOptions(const QStringList &args, const QList<KnownO
     if (auto done = ParseCommandOptions(args, read.asTyped ? AsTypedOptions(known) : known, command,
                                         io, read.options))
         return done;
-    if (auto fault = RequestFromOptions(read.options, read.request))
-        return ReportUsageError(io, command, *fault);
+    Result<EstimateRequest> request = RequestFromOptions(read.options);
+    if (!request)
+        return ReportUsageError(io, command, request.notice().text);
+    read.request = std::move(*request);
     return std::nullopt;
 }
 

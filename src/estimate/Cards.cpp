@@ -3,6 +3,7 @@
 #include "FormatNumber.h"
 #include "ParseNumber.h"
 #include "Rounding.h"
+#include "Units.h"
 
 #include <cmath>
 
@@ -90,7 +91,7 @@ void modulePath(const CardInputs &in, const CardModel &model, CardEstimate &out)
 }
 
 void cabinetPath(const CardInputs &in, CardEstimate &out) {
-    const double displayLengthMm = ParseNumber(in.displayLength) * 1000;
+    const double displayLengthMm = ParseNumber(in.displayLength) * millimetresPerMetre;
     const double cabinetWidth = ParseNumber(in.cabinetWidth);
     const double cabinetsPerCard = ParseNumber(in.cabinetsPerCard);
     const QString acrossLabel = QStringLiteral("接收卡宽度");
@@ -106,9 +107,9 @@ void cabinetPath(const CardInputs &in, CardEstimate &out) {
         out.receivingCardsAcross = ShowNumber(IntegerPart(cardsAcross) + 1, acrossLabel);
 
     // One card per cabinet down; the height is not shared.
-    const CabinetRun down =
-        cabinetsAlong(ParseNumber(in.displayHeight) * 1000, QStringLiteral("显示高度"),
-                      ParseNumber(in.cabinetHeight), QStringLiteral("箱体高度"));
+    const CabinetRun down = cabinetsAlong(ParseNumber(in.displayHeight) * millimetresPerMetre,
+                                          QStringLiteral("显示高度"), ParseNumber(in.cabinetHeight),
+                                          QStringLiteral("箱体高度"));
     out.receivingCardsDown = ShowNumber(down.count, QStringLiteral("接收卡高度"));
     out.cabinetKinds = QString::number(across.kinds * down.kinds);
 }
@@ -179,8 +180,8 @@ CardInputs CardInputsFrom(const FieldTexts &texts) {
                       text(u"Combo6(4)"), text(u"Text6(4)"),  text(u"Text6(5)")};
 }
 
-Checked<CardEstimate> ControlCardEstimate(const CardInputs &inputs) {
-    return RunChecked([&] { return controlCardEstimate(inputs); });
+Result<CardEstimate> ControlCardEstimate(const CardInputs &inputs) {
+    return RunRefusable([&] { return controlCardEstimate(inputs); });
 }
 
 QString CardModelHintText() {

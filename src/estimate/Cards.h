@@ -71,7 +71,7 @@ struct CardEstimate {
 // An unknown card model is no refusal: it asks for a model. Negative sizes and counts (only a
 // negative wanted size or a typed value gives them) follow the same rule and may give 0 or
 // negative counts, which show the estimator what was typed rather than hiding it.
-Checked<CardEstimate> ControlCardEstimate(const CardInputs &inputs);
+Result<CardEstimate> ControlCardEstimate(const CardInputs &inputs);
 
 // The text shown in place of a sending-card count when the model is unknown.
 QString CardModelHintText();

@@ -3,8 +3,8 @@
 #include "Cable.h"
 #include "ParseNumber.h"
 
-Checked<CurrentEstimate> EstimateCurrent(const QString &totalPower, SupplySystem supply) {
-    return RunChecked([&] {
+Result<CurrentEstimate> EstimateCurrent(const QString &totalPower, SupplySystem supply) {
+    return RunRefusable([&] {
         CurrentEstimate result;
         result.totalCurrent =
             ShowNumber(FeedCurrent(ParseNumber(totalPower), supply), QStringLiteral("总电流"));

@@ -17,4 +17,4 @@ struct CurrentEstimate {
 // From the text of "总功率" (empty or no number reads 0). The cable rule reads the current back
 // from its shown text, so 5.0000000000000009 A counts as the 5 A the field shows. Refuses a
 // total power so large that the current is not a finite number.
-Checked<CurrentEstimate> EstimateCurrent(const QString &totalPower, SupplySystem supply);
+Result<CurrentEstimate> EstimateCurrent(const QString &totalPower, SupplySystem supply);

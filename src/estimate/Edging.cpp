@@ -1,6 +1,7 @@
 #include "Edging.h"
 
 #include "ParseNumber.h"
+#include "Units.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ QString edgingArea(const EdgingParameters &edging, const QString &overallLength,
     const double length = ParseNumber(overallLength);
     const double height = ParseNumber(overallHeight);
     const double sideStrip = PassThroughField(edging.sideWidth + edging.frameThickness, label);
-    double area = (length + length) * topBottomStrip / 1000 + height * 2 * sideStrip / 1000;
+    double area = (length + length) * topBottomStrip / millimetresPerMetre +
+                  height * 2 * sideStrip / millimetresPerMetre;
     if (edging.backCover == BackCover::With)
         area = area + ParseNumber(overallArea);
     return ShowNumber(area, label);
@@ -33,8 +35,8 @@ EdgingParameters EdgingParametersFrom(const FieldTexts &texts, BackCover backCov
     return edging;
 }
 
-Checked<QString> EdgingArea(const EdgingParameters &edging, const QString &overallLength,
-                            const QString &overallHeight, const QString &overallArea) {
-    return RunChecked(
+Result<QString> EdgingArea(const EdgingParameters &edging, const QString &overallLength,
+                           const QString &overallHeight, const QString &overallArea) {
+    return RunRefusable(
         [&] { return edgingArea(edging, overallLength, overallHeight, overallArea); });
 }

@@ -22,5 +22,5 @@ EdgingParameters EdgingParametersFrom(const FieldTexts &texts, BackCover backCov
 // "包边面积" in m²: top and bottom strips along the overall length, side strips along the overall
 // height (corners counted both ways), plus the whole overall area with a back cover. Reads the
 // overall size from the texts the layout has just shown. Refuses an area that is not finite.
-Checked<QString> EdgingArea(const EdgingParameters &edging, const QString &overallLength,
-                            const QString &overallHeight, const QString &overallArea);
+Result<QString> EdgingArea(const EdgingParameters &edging, const QString &overallLength,
+                           const QString &overallHeight, const QString &overallArea);

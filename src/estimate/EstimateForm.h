@@ -2,6 +2,7 @@
 
 #include "ModuleRecord.h"
 #include "Result.h"
+#include "SupplySystem.h"
 
 #include <QHash>
 #include <QList>
@@ -12,9 +13,6 @@
 
 // How the wanted size is given (the options of "预算数值").
 enum class SizeMode { ByMetres, ByPixels, ByModules };
-
-// Three-phase (380 V) or two-phase (220 V) supply.
-enum class SupplySystem { ThreePhase, TwoPhase };
 
 // "无后盖" / "有后盖" of the edging panel.
 enum class BackCover { Without, With };

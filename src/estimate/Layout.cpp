@@ -4,12 +4,11 @@
 #include "ParseNumber.h"
 #include "Power.h"
 #include "Rounding.h"
+#include "Units.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double millimetresPerMetre = 1000.0;
 
 const QString &across(SizeMode mode) {
     static const QString fields[] = {QStringLiteral("Text1(1)"), QStringLiteral("Text1(3)"),
@@ -139,7 +138,7 @@ SizeRequest SizeRequestFrom(const FieldTexts &texts, SizeMode mode) {
                        ParseNumber(texts.value(down(mode)))};
 }
 
-Checked<ScreenEstimate> EstimateLayout(const ModuleRecord &module, const QString &moduleName,
-                                       const SizeRequest &size, const LayoutOptions &options) {
-    return RunChecked([&] { return estimateLayout(module, moduleName, size, options); });
+Result<ScreenEstimate> EstimateLayout(const ModuleRecord &module, const QString &moduleName,
+                                      const SizeRequest &size, const LayoutOptions &options) {
+    return RunRefusable([&] { return estimateLayout(module, moduleName, size, options); });
 }

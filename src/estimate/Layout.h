@@ -57,5 +57,5 @@ struct ScreenEstimate {
 // The layout estimate for one module and one wanted size, with the edging area and the power
 // step at the points where they read earlier results. Refuses a module value that is missing
 // or 0 where it divides, a grid beyond 16 bits and any result that is not a finite number.
-Checked<ScreenEstimate> EstimateLayout(const ModuleRecord &module, const QString &moduleName,
-                                       const SizeRequest &size, const LayoutOptions &options);
+Result<ScreenEstimate> EstimateLayout(const ModuleRecord &module, const QString &moduleName,
+                                      const SizeRequest &size, const LayoutOptions &options);

@@ -4,12 +4,11 @@
 #include "ParseNumber.h"
 #include "Refusal.h"
 #include "Rounding.h"
+#include "Units.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double wattsPerKilowatt = 1000.0;
 
 // The supply type is read by position, not by its letters: the voltage is the first character,
 // the current the three characters from the third on ("5V40A" -> 5 and "40A").
@@ -52,6 +51,6 @@ double TotalPowerFromArea(double displayArea, double maxPowerPerSquareMetre) {
     return maxPowerPerSquareMetre * displayArea / wattsPerKilowatt;
 }
 
-Checked<SupplyPower> PowerFromSupplies(const QString &supplyType, const QString &supplyCount) {
-    return RunChecked([&] { return powerFromSupplies(supplyType, supplyCount); });
+Result<SupplyPower> PowerFromSupplies(const QString &supplyType, const QString &supplyCount) {
+    return RunRefusable([&] { return powerFromSupplies(supplyType, supplyCount); });
 }

@@ -31,4 +31,4 @@ struct SupplyPower {
 };
 
 // From the module's 电源类型 and the supply count just shown; refuses a wattage beyond 16 bits.
-Checked<SupplyPower> PowerFromSupplies(const QString &supplyType, const QString &supplyCount);
+Result<SupplyPower> PowerFromSupplies(const QString &supplyType, const QString &supplyCount);

@@ -60,42 +60,42 @@ std::optional<ModuleRecord> lookUp(const ModuleFinder &findModule, const QString
 
 // "确定" of either window, up to and including the power step; nothing when no module has the
 // picker's name.
-std::optional<Notice> layoutStep(FieldSheet &sheet, const ModuleFinder &findModule,
-                                 const SizeRequest &size, const LayoutOptions &options,
-                                 std::span<const FieldBinding<ScreenEstimate>> binding,
-                                 std::span<const FieldBinding<ScreenEstimate>> copies) {
+Result<void> layoutStep(FieldSheet &sheet, const ModuleFinder &findModule, const SizeRequest &size,
+                        const LayoutOptions &options,
+                        std::span<const FieldBinding<ScreenEstimate>> binding,
+                        std::span<const FieldBinding<ScreenEstimate>> copies) {
     const QString name = sheet.text(u"Combo1");
     const std::optional<ModuleRecord> module = lookUp(findModule, name);
     if (!module)
-        return std::nullopt;
-    const Checked<ScreenEstimate> layout = EstimateLayout(*module, name, size, options);
-    if (layout.refused())
-        return layout.refusal();
+        return {};
+    const Result<ScreenEstimate> layout = EstimateLayout(*module, name, size, options);
+    if (!layout.ok())
+        return layout.notice();
     sheet.write(binding, *layout);
     sheet.write(copies, *layout);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Notice> currentStep(FieldSheet &sheet, SupplySystem supply) {
-    const Checked<CurrentEstimate> current = EstimateCurrent(sheet.text(u"Text2(14)"), supply);
-    if (current.refused())
-        return current.refusal();
+Result<void> currentStep(FieldSheet &sheet, SupplySystem supply) {
+    const Result<CurrentEstimate> current = EstimateCurrent(sheet.text(u"Text2(14)"), supply);
+    if (!current.ok())
+        return current.notice();
     sheet.write(CurrentWrites(*current));
     sheet.setCableOverLimit(current->overLimit.has_value());
     if (current->overLimit)
         sheet.show(*current->overLimit);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Notice> cardStep(FieldSheet &sheet) {
-    const Checked<CardEstimate> cards = ControlCardEstimate(CardInputsFrom(sheet.texts()));
-    if (cards.refused())
-        return cards.refusal();
+Result<void> cardStep(FieldSheet &sheet) {
+    const Result<CardEstimate> cards = ControlCardEstimate(CardInputsFrom(sheet.texts()));
+    if (!cards.ok())
+        return cards.notice();
     sheet.write(CardWrites(*cards));
     if (cards->overLimit)
         sheet.show(*cards->overLimit);
     sheet.mark(CardFontMarks(*cards));
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -104,29 +104,30 @@ PressOutcome PressConfirm(const EstimateForm &form, const ModuleFinder &findModu
     FieldSheet sheet(form.texts);
     const LayoutOptions options{EdgingParametersFrom(form.texts, form.backCover),
                                 PowerRule::FromSupplies};
-    if (auto refusal =
+    if (const Result<void> layout =
             layoutStep(sheet, findModule, SizeRequestFrom(form.texts, form.sizeMode), options,
-                       EstimateWindowLayoutBinding(), OtherModeCopies(form.sizeMode)))
-        return sheet.refuse(PressStep::Layout, *refusal);
+                       EstimateWindowLayoutBinding(), OtherModeCopies(form.sizeMode));
+        !layout.ok())
+        return sheet.refuse(PressStep::Layout, layout.notice());
     // Both follow also when no module was found; they then work on the texts already shown.
-    if (auto refusal = currentStep(sheet, form.supply))
-        return sheet.refuse(PressStep::Current, *refusal);
-    if (auto refusal = cardStep(sheet))
-        return sheet.refuse(PressStep::Cards, *refusal);
+    if (const Result<void> current = currentStep(sheet, form.supply); !current.ok())
+        return sheet.refuse(PressStep::Current, current.notice());
+    if (const Result<void> cards = cardStep(sheet); !cards.ok())
+        return sheet.refuse(PressStep::Cards, cards.notice());
     return sheet.outcome();
 }
 
 PressOutcome PressPowerCalc(const EstimateForm &form) {
     FieldSheet sheet(form.texts);
-    if (auto refusal = currentStep(sheet, form.supply))
-        return sheet.refuse(PressStep::Current, *refusal);
+    if (const Result<void> current = currentStep(sheet, form.supply); !current.ok())
+        return sheet.refuse(PressStep::Current, current.notice());
     return sheet.outcome();
 }
 
 PressOutcome PressCardCalc(const EstimateForm &form) {
     FieldSheet sheet(form.texts);
-    if (auto refusal = cardStep(sheet))
-        return sheet.refuse(PressStep::Cards, *refusal);
+    if (const Result<void> cards = cardStep(sheet); !cards.ok())
+        return sheet.refuse(PressStep::Cards, cards.notice());
     return sheet.outcome();
 }
 
@@ -141,9 +142,10 @@ PressOutcome PressEditorConfirm(const EstimateForm &form, const ModuleFinder &fi
     // The editor knows only metres, has no edging panel and no current step after the layout.
     FieldSheet sheet(form.texts);
     const LayoutOptions options{std::nullopt, PowerRule::FromDisplayArea};
-    if (auto refusal =
+    if (const Result<void> layout =
             layoutStep(sheet, findModule, SizeRequestFrom(form.texts, SizeMode::ByMetres), options,
-                       EditorWindowLayoutBinding(), {}))
-        return sheet.refuse(PressStep::Layout, *refusal);
+                       EditorWindowLayoutBinding(), {});
+        !layout.ok())
+        return sheet.refuse(PressStep::Layout, layout.notice());
     return sheet.outcome();
 }

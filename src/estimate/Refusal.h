@@ -5,8 +5,6 @@
 #include <QString>
 #include <QtGlobal>
 #include <optional>
-#include <utility>
-#include <variant>
 
 // How the calculations refuse input beyond their limits.
 //
@@ -18,23 +16,7 @@
 // limits: they pass through the formulas like any other number, as the estimator typed them.
 //
 // Inside this library a step refuses by throwing EstimateRefused; every public calculation
-// catches it with RunChecked and returns a Checked result, so nothing ever throws past it.
-
-// A calculation's results, or the one notice that refuses them. A step that gets a refusal
-// writes nothing, so no field ever shows half a step's results.
-template <typename Results> class Checked {
-public:
-    Checked(Results results) : value_(std::move(results)) {}
-    Checked(Notice refusal) : value_(std::move(refusal)) {}
-
-    bool refused() const { return std::holds_alternative<Notice>(value_); }
-    const Notice &refusal() const { return std::get<Notice>(value_); }
-    const Results &operator*() const { return std::get<Results>(value_); }
-    const Results *operator->() const { return &std::get<Results>(value_); }
-
-private:
-    std::variant<Results, Notice> value_;
-};
+// catches it with RunRefusable and returns a Checked result, so nothing ever throws past it.
 
 // Thrown inside the calculations when an input breaks one of their limits, and turned into a
 // Checked refusal at the edge of every public calculation; it never leaves this library.
@@ -71,18 +53,18 @@ qint32 RemainderOperand(double value, const QString &label);
 qint32 RemainderDivisor(double value, const QString &label);
 
 // The results of a step called from inside another calculation, passing a refusal on.
-template <typename Results> const Results &Unwrap(const Checked<Results> &checked) {
-    if (checked.refused())
-        throw EstimateRefused{checked.refusal()};
-    return *checked;
+template <typename Results> const Results &Unwrap(const Result<Results> &result) {
+    if (!result.ok())
+        throw EstimateRefused{result.notice()};
+    return *result;
 }
 
 // Runs a calculation, turning a refusal thrown by any of its steps into its result.
-template <typename Calculation> auto RunChecked(Calculation &&calculation) {
+template <typename Calculation> auto RunRefusable(Calculation &&calculation) {
     using Results = decltype(calculation());
     try {
-        return Checked<Results>(calculation());
+        return Result<Results>(calculation());
     } catch (const EstimateRefused &refused) {
-        return Checked<Results>(refused.notice);
+        return Result<Results>(refused.notice);
     }
 }

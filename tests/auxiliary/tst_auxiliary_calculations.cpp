@@ -3,6 +3,18 @@
 #include "SteelWeights.h"
 
 #include <QTest>
+#include <optional>
+
+namespace {
+
+// The notice of a refused calculation; nothing when it gave its texts.
+template <typename Texts> std::optional<Notice> refusalOf(const Result<Texts> &result) {
+    if (result.ok())
+        return std::nullopt;
+    return result.notice();
+}
+
+} // namespace
 
 // The auxiliary panels' arithmetic on texts, as a user types them and as the fields show the
 // results.
@@ -64,8 +76,8 @@ void AuxiliaryCalculationsTest::pipePerMetre() {
     QFETCH(QString, wall);
     QFETCH(QString, weight);
     const auto outcome = PipeWeightPerMetre(diameter, wall);
-    QVERIFY(!outcome.isRefused());
-    QCOMPARE(*outcome.texts, weight);
+    QVERIFY(outcome.ok());
+    QCOMPARE(*outcome, weight);
 }
 
 void AuxiliaryCalculationsTest::pipeTotal_data() {
@@ -99,10 +111,10 @@ void AuxiliaryCalculationsTest::pipeTotal() {
     QFETCH(QString, total);
     QFETCH(QString, unitLabel);
     const auto outcome = PipeTotalWeight(perMetre, length);
-    QVERIFY(!outcome.isRefused());
-    QCOMPARE(outcome.texts->length, writtenLength);
-    QCOMPARE(outcome.texts->total, total);
-    QCOMPARE(outcome.texts->unitLabel, unitLabel);
+    QVERIFY(outcome.ok());
+    QCOMPARE(outcome->length, writtenLength);
+    QCOMPARE(outcome->total, total);
+    QCOMPARE(outcome->unitLabel, unitLabel);
 }
 
 void AuxiliaryCalculationsTest::squareTube_data() {
@@ -124,7 +136,7 @@ void AuxiliaryCalculationsTest::squareTube() {
     QFETCH(QString, side);
     QFETCH(QString, wall);
     QFETCH(QString, weight);
-    QCOMPARE(*SquareTubeWeight(side, wall).texts, weight);
+    QCOMPARE(*SquareTubeWeight(side, wall), weight);
 }
 
 void AuxiliaryCalculationsTest::plate_data() {
@@ -152,7 +164,7 @@ void AuxiliaryCalculationsTest::plate() {
     QFETCH(QString, width);
     QFETCH(QString, thickness);
     QFETCH(QString, weight);
-    QCOMPARE(*PlateWeight(length, width, thickness).texts, weight);
+    QCOMPARE(*PlateWeight(length, width, thickness), weight);
 }
 
 void AuxiliaryCalculationsTest::rectangularTube_data() {
@@ -175,7 +187,7 @@ void AuxiliaryCalculationsTest::rectangularTube() {
     QFETCH(QString, sideB);
     QFETCH(QString, wall);
     QFETCH(QString, weight);
-    QCOMPARE(*RectangularTubeWeight(sideA, sideB, wall).texts, weight);
+    QCOMPARE(*RectangularTubeWeight(sideA, sideB, wall), weight);
 }
 
 void AuxiliaryCalculationsTest::hugeInputsAreRefusedNotShownAsInf_data() {
@@ -197,28 +209,28 @@ void AuxiliaryCalculationsTest::hugeInputsAreRefusedNotShownAsInf() {
     std::optional<Notice> refusal;
     switch (panel) {
     case 0:
-        refusal = PipeWeightPerMetre(huge, hugeNegative).refusal;
+        refusal = refusalOf(PipeWeightPerMetre(huge, hugeNegative));
         break;
     case 1:
-        refusal = PipeTotalWeight(huge, QStringLiteral("10")).refusal;
+        refusal = refusalOf(PipeTotalWeight(huge, QStringLiteral("10")));
         break;
     case 2:
-        refusal = SquareTubeWeight(huge, QStringLiteral("-1E+300")).refusal;
+        refusal = refusalOf(SquareTubeWeight(huge, QStringLiteral("-1E+300")));
         break;
     case 3:
-        refusal = PlateWeight(huge, huge, QStringLiteral("1")).refusal;
+        refusal = refusalOf(PlateWeight(huge, huge, QStringLiteral("1")));
         break;
     case 4:
-        refusal = RectangularTubeWeight(huge, huge, QStringLiteral("1")).refusal;
+        refusal = refusalOf(RectangularTubeWeight(huge, huge, QStringLiteral("1")));
         break;
     case 5:
-        refusal = SidesFromArea(QStringLiteral("1E+309"), AspectRatio::FourByThree).refusal;
+        refusal = refusalOf(SidesFromArea(QStringLiteral("1E+309"), AspectRatio::FourByThree));
         break;
     case 6:
-        refusal = AreaFromSide(huge, {}, KnownSide::Length, AspectRatio::FourByThree).refusal;
+        refusal = refusalOf(AreaFromSide(huge, {}, KnownSide::Length, AspectRatio::FourByThree));
         break;
     case 7:
-        refusal = CableForPower(huge, SupplySystem::TwoPhase).refusal;
+        refusal = refusalOf(CableForPower(huge, SupplySystem::TwoPhase));
         break;
     }
     if (panel == 5) {
@@ -254,16 +266,16 @@ void AuxiliaryCalculationsTest::sidesFromArea() {
     QFETCH(QString, length);
     QFETCH(QString, height);
     const auto outcome = SidesFromArea(area, ratio);
-    QVERIFY(!outcome.isRefused());
-    QCOMPARE(outcome.texts->length, length);
-    QCOMPARE(outcome.texts->height, height);
+    QVERIFY(outcome.ok());
+    QCOMPARE(outcome->length, length);
+    QCOMPARE(outcome->height, height);
 }
 
 void AuxiliaryCalculationsTest::negativeAreaIsRefused() {
     for (const AspectRatio ratio : {AspectRatio::FourByThree, AspectRatio::SixteenByNine}) {
         const auto outcome = SidesFromArea(QStringLiteral("-12"), ratio);
-        QVERIFY(!outcome.texts);
-        QCOMPARE(outcome.refusal, NegativeAreaNotice());
+        QVERIFY(!outcome.ok());
+        QCOMPARE(outcome.notice(), NegativeAreaNotice());
     }
 }
 
@@ -317,10 +329,10 @@ void AuxiliaryCalculationsTest::areaFromSide() {
     QFETCH(QString, newHeight);
     QFETCH(QString, area);
     const auto outcome = AreaFromSide(length, height, known, ratio);
-    QVERIFY(!outcome.isRefused());
-    QCOMPARE(outcome.texts->length, newLength);
-    QCOMPARE(outcome.texts->height, newHeight);
-    QCOMPARE(outcome.texts->area, area);
+    QVERIFY(outcome.ok());
+    QCOMPARE(outcome->length, newLength);
+    QCOMPARE(outcome->height, newHeight);
+    QCOMPARE(outcome->area, area);
 }
 
 void AuxiliaryCalculationsTest::cableForPower_data() {
@@ -347,17 +359,17 @@ void AuxiliaryCalculationsTest::cableForPower() {
     QFETCH(QString, current);
     QFETCH(QString, crossSection);
     const auto outcome = CableForPower(power, supply);
-    QVERIFY(!outcome.isRefused());
-    QCOMPARE(outcome.texts->current, current);
+    QVERIFY(outcome.ok());
+    QCOMPARE(outcome->current, current);
     if (crossSection.isEmpty()) {
-        QVERIFY(!outcome.texts->crossSection);
-        QVERIFY(outcome.texts->notice);
-        QCOMPARE(outcome.texts->notice->title, QStringLiteral("提示"));
-        QCOMPARE(outcome.texts->notice->text,
+        QVERIFY(!outcome->crossSection);
+        QVERIFY(outcome->notice);
+        QCOMPARE(outcome->notice->title, QStringLiteral("提示"));
+        QCOMPARE(outcome->notice->text,
                  QStringLiteral("电流大于600安；电缆的直径大于300平方了，请酌情选择吧"));
     } else {
-        QCOMPARE(outcome.texts->crossSection.value_or(QString()), crossSection);
-        QVERIFY(!outcome.texts->notice);
+        QCOMPARE(outcome->crossSection.value_or(QString()), crossSection);
+        QVERIFY(!outcome->notice);
     }
 }
 

@@ -78,7 +78,7 @@ Texts textsFromJson(const QString &json, QList<QJsonObject> *messages = nullptr,
 
 // A CSV result as one map per data row, by column name.
 QList<QHash<QString, QString>> rowsFromCsv(const QString &csv) {
-    const auto rows = ParseCsv(csv, nullptr);
+    const auto rows = ParseCsv(csv);
     QList<QHash<QString, QString>> records;
     if (!rows || rows->isEmpty())
         return records;
@@ -336,7 +336,7 @@ void CliCommandsTest::typedTotalPowerAndCableLimit() {
     const CliRunResult csv = run(
         QStringList{"estimate", "--module", workedModule, "--metres", "5", "3", "--format", "csv"} +
         args);
-    const QStringList header = ParseCsv(csv.out, nullptr)->first();
+    const QStringList header = ParseCsv(csv.out)->first();
     QCOMPARE(header.indexOf("cableOverLimit"), header.indexOf("cableSection") + 1);
     QCOMPARE(rowsFromCsv(csv.out).value(0).value("cableOverLimit"), expectedFlag);
     if (overLimit) {
@@ -772,7 +772,7 @@ void CliCommandsTest::batchKeepsFinishedStepsAndFlagsStaleCable() {
                                                     "室内全彩P10,5 3,0,\n"
                                                     "室内全彩P5,5 3,,\n");
     QCOMPARE(result.exitCode, 1);
-    const QStringList header = ParseCsv(result.out, nullptr)->first();
+    const QStringList header = ParseCsv(result.out)->first();
     QCOMPARE(header.indexOf("cableOverLimit"), header.indexOf("cableSection") + 1);
     const auto rows = rowsFromCsv(result.out);
     QCOMPARE(rows.size(), 4);

@@ -56,7 +56,7 @@ QList<ModuleRecord> readTable(const QString &path) {
 
 // The one data row of a CSV result, by column name.
 QHash<QString, QString> onlyResultRow(const QString &csv) {
-    const auto rows = ParseCsv(csv, nullptr);
+    const auto rows = ParseCsv(csv);
     QHash<QString, QString> result;
     if (!rows || rows->size() != 2)
         return result;
@@ -67,7 +67,7 @@ QHash<QString, QString> onlyResultRow(const QString &csv) {
 
 } // namespace
 
-class tst_odd_names : public QObject {
+class OddNamesTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -80,7 +80,7 @@ private slots:
     void oddName();
 };
 
-void tst_odd_names::init() {
+void OddNamesTest::init() {
     QVERIFY(dir.isValid());
     if (!tablePath.isEmpty())
         QFile::remove(tablePath);
@@ -94,7 +94,7 @@ void tst_odd_names::init() {
     QCOMPARE(tableBefore.size(), 6);
 }
 
-void tst_odd_names::oddName_data() {
+void OddNamesTest::oddName_data() {
     QTest::addColumn<QByteArray>("designation"); // as bytes, so it can be invalid UTF-8
     QTest::addColumn<bool>("stored");            // whether the table has a row of that name
 
@@ -114,7 +114,7 @@ void tst_odd_names::oddName_data() {
     QTest::newRow("right-to-left mark, stored") << QByteArray("P4\u200F") << true;
 }
 
-void tst_odd_names::oddName() {
+void OddNamesTest::oddName() {
     QFETCH(QByteArray, designation);
     QFETCH(bool, stored);
     const QString odd = QString::fromUtf8(designation);
@@ -203,5 +203,5 @@ void tst_odd_names::oddName() {
     QCOMPARE(QueryOnFile(tablePath, "pragma integrity_check"), QStringList{"ok"});
 }
 
-QTEST_MAIN(tst_odd_names)
+QTEST_MAIN(OddNamesTest)
 #include "tst_odd_names.moc"

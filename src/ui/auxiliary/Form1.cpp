@@ -1,9 +1,9 @@
 #include "Form1.h"
 
 #include "AppSettings.h"
-#include "Cable.h"
 #include "Fonts.h"
 #include "Form1Controls.h"
+#include "PowerToCable.h"
 #include "SteelWeights.h"
 #include "Twips.h"
 #include "WindowOpener.h"
@@ -109,7 +109,7 @@ void Form1::load() {
     }
 
     // Replaced first, then appended line by line, so building it again never repeats a line.
-    const QStringList lines = CableReferenceText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = CableReferenceLines();
     Label4->setText(lines.value(0) + QLatin1Char('\n'));
     for (qsizetype line = 1; line < lines.size(); ++line)
         Label4->setText(Label4->text() + lines[line] + QLatin1Char('\n'));

@@ -46,11 +46,11 @@ void Form1::showNotice(const Notice &notice) {
 void Form1::pipeClicked() {
     if (Command1->text() == calculateCaption) {
         const auto outcome = PipeWeightPerMetre(Text1[0]->text(), Text1[1]->text());
-        if (outcome.isRefused()) {
-            showNotice(*outcome.refusal);
+        if (!outcome.ok()) {
+            showNotice(outcome.notice());
             return;
         }
-        write(Text1[2], *outcome.texts);
+        write(Text1[2], *outcome);
         Command1->setText(totalCaption);
         Label2->show();
         Text1[3]->show();
@@ -60,13 +60,13 @@ void Form1::pipeClicked() {
     }
 
     const auto outcome = PipeTotalWeight(Text1[2]->text(), Text1[3]->text());
-    if (outcome.isRefused()) {
+    if (!outcome.ok()) {
         // The weight per metre stays as it is, but the button still returns to "计算".
-        showNotice(*outcome.refusal);
+        showNotice(outcome.notice());
     } else {
-        write(Text1[3], outcome.texts->length);
-        write(Text1[2], outcome.texts->total);
-        Label1_5->setText(outcome.texts->unitLabel);
+        write(Text1[3], outcome->length);
+        write(Text1[2], outcome->total);
+        Label1_5->setText(outcome->unitLabel);
     }
     Command1->setText(calculateCaption);
     // The length keeps its text for the next total.
@@ -77,52 +77,52 @@ void Form1::pipeClicked() {
 
 void Form1::squareTubeClicked() {
     const auto outcome = SquareTubeWeight(Text2[0]->text(), Text2[1]->text());
-    if (outcome.isRefused())
-        showNotice(*outcome.refusal);
+    if (!outcome.ok())
+        showNotice(outcome.notice());
     else
-        write(Text2[2], *outcome.texts);
+        write(Text2[2], *outcome);
 }
 
 void Form1::plateClicked() {
     const auto outcome = PlateWeight(Text3[0]->text(), Text3[1]->text(), Text3[2]->text());
-    if (outcome.isRefused())
-        showNotice(*outcome.refusal);
+    if (!outcome.ok())
+        showNotice(outcome.notice());
     else
-        write(Text3[3], *outcome.texts);
+        write(Text3[3], *outcome);
 }
 
 void Form1::rectangularTubeClicked() {
     const auto outcome =
         RectangularTubeWeight(Text4[0]->text(), Text4[1]->text(), Text4[2]->text());
-    if (outcome.isRefused())
-        showNotice(*outcome.refusal);
+    if (!outcome.ok())
+        showNotice(outcome.notice());
     else
-        write(Text4[3], *outcome.texts);
+        write(Text4[3], *outcome);
 }
 
 void Form1::areaToSidesClicked() {
     const auto outcome = SidesFromArea(Text5[2]->text(), ratioOf(Option1));
-    if (outcome.isRefused()) {
-        showNotice(*outcome.refusal);
+    if (!outcome.ok()) {
+        showNotice(outcome.notice());
         return;
     }
-    write(Text5[0], outcome.texts->length);
-    write(Text5[1], outcome.texts->height);
+    write(Text5[0], outcome->length);
+    write(Text5[1], outcome->height);
 }
 
 void Form1::sidesToAreaClicked() {
     const KnownSide known = Option3->isChecked() ? KnownSide::Length : KnownSide::Height;
     const auto outcome = AreaFromSide(Text6[0]->text(), Text6[1]->text(), known, ratioOf(Check1));
-    if (outcome.isRefused()) {
-        showNotice(*outcome.refusal);
+    if (!outcome.ok()) {
+        showNotice(outcome.notice());
         return;
     }
     // The known side stays as typed; only the side found and the area are written.
     if (known == KnownSide::Length)
-        write(Text6[1], outcome.texts->height);
+        write(Text6[1], outcome->height);
     else
-        write(Text6[0], outcome.texts->length);
-    write(Text6[2], outcome.texts->area);
+        write(Text6[0], outcome->length);
+    write(Text6[2], outcome->area);
 }
 
 void Form1::knownSideChanged() {
@@ -137,15 +137,15 @@ void Form1::cableClicked() {
     const SupplySystem supply =
         Option5->isChecked() ? SupplySystem::ThreePhase : SupplySystem::TwoPhase;
     const auto outcome = CableForPower(Text7[0]->text(), supply);
-    if (outcome.isRefused()) {
-        showNotice(*outcome.refusal);
+    if (!outcome.ok()) {
+        showNotice(outcome.notice());
         return;
     }
-    write(Text7[1], outcome.texts->current);
-    if (outcome.texts->crossSection)
-        write(Text7[2], *outcome.texts->crossSection);
-    if (outcome.texts->notice)
-        showNotice(*outcome.texts->notice);
+    write(Text7[1], outcome->current);
+    if (outcome->crossSection)
+        write(Text7[2], *outcome->crossSection);
+    if (outcome->notice)
+        showNotice(*outcome->notice);
 }
 
 void Form1::advanceBanner() {

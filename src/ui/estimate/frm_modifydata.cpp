@@ -179,10 +179,7 @@ bool frm_modifydata::load() {
     Frame5->hide();
     setWindowTitle(QStringLiteral("--显示屏参数表-") + context_.settings.makerSignature() +
                    QStringLiteral("--") + QStringLiteral("版本：") +
-                   QStringLiteral("%1.%2.%3")
-                       .arg(AppVersion::major)
-                       .arg(AppVersion::minor)
-                       .arg(AppVersion::revision));
+                   QLatin1String(AppVersion::text));
     return true;
 }
 

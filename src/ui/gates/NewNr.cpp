@@ -35,8 +35,8 @@ void paintRed(QLabel *label) {
 QRect notesRect(const QFontMetrics &metrics) {
     const QRect given = twipsRect(120, 120, 5415, 3255);
     const int signatureTop = twips(3600);
-    const QString lines = VersionLine(AppVersion::major, AppVersion::minor, AppVersion::revision) +
-                          UpdateNotes().join(QLatin1Char('\n'));
+    const QString lines =
+        VersionLine(QLatin1String(AppVersion::text)) + UpdateNotes().join(QLatin1Char('\n'));
     const int needed = metrics
                            .boundingRect(QRect(QPoint(0, 0), QSize(given.width(), signatureTop)),
                                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lines)
@@ -104,7 +104,7 @@ bool NewNr::event(QEvent *event) {
 // window is activated it shows the same eleven lines.
 void NewNr::activate() {
     FadeWindow(this, notesTransparencyPercent);
-    Label1->setText(VersionLine(AppVersion::major, AppVersion::minor, AppVersion::revision));
+    Label1->setText(VersionLine(QLatin1String(AppVersion::text)));
     paintRed(Label1);
     for (const QString &note : UpdateNotes())
         Label1->setText(Label1->text() + note + QLatin1Char('\n'));

@@ -1,9 +1,7 @@
 #include "UpdateNotes.h"
 
-QString VersionLine(int major, int minor, int revision) {
-    return QStringLiteral("版本：") + QString::number(major) + QLatin1Char('.') +
-           QString::number(minor) + QLatin1Char('.') + QString::number(revision) +
-           QLatin1Char('\n');
+QString VersionLine(const QString &version) {
+    return QStringLiteral("版本：") + version + QLatin1Char('\n');
 }
 
 QStringList UpdateNotes() {

@@ -230,16 +230,16 @@ void QuoteWindow::computeSteel() {
         return controls_.get<QLineEdit>(QString::fromUtf8(name))->text();
     };
     const int profile = controls_.get<QComboBox>(QStringLiteral("Combo1"))->currentIndex();
-    const AuxiliaryOutcome<QString> perMetre =
+    const Result<QString> perMetre =
         profile == 0 ? PipeWeightPerMetre(text("Text2(4)"), text("Text2(5)"))
         : profile == 1
             ? SquareTubeWeight(text("Text2(4)"), text("Text2(5)"))
             : RectangularTubeWeight(text("Text2(4)"), text("Text2(5)"), text("Text2(6)"));
-    if (perMetre.isRefused()) {
-        showNotice(*perMetre.refusal);
+    if (!perMetre.ok()) {
+        showNotice(perMetre.notice());
         return;
     }
-    const double total = ParseNumber(*perMetre.texts) * ParseNumber(text("Text2(7)"));
+    const double total = ParseNumber(*perMetre) * ParseNumber(text("Text2(7)"));
     if (!std::isfinite(total) || total < 0) {
         showNotice(ResultOutOfRangeNotice());
         return;

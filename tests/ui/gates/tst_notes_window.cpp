@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 class NotesWindowTest : public QObject {
@@ -26,21 +27,25 @@ void NotesWindowTest::initTestCase() {
 }
 
 void NotesWindowTest::versionLine_data() {
-    QTest::addColumn<int>("major");
-    QTest::addColumn<int>("minor");
-    QTest::addColumn<int>("revision");
+    QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("line");
-    QTest::newRow("this release") << 6 << 6 << 24 << "版本：6.6.24\n";
-    QTest::newRow("revision 0 still written") << 6 << 6 << 0 << "版本：6.6.0\n";
-    QTest::newRow("no leading zeros or grouping") << 10 << 0 << 1024 << "版本：10.0.1024\n";
+    QTest::newRow("this release") << "6.6.24"
+                                  << "版本：6.6.24\n";
+    QTest::newRow("revision 0 still written") << "6.6.0"
+                                              << "版本：6.6.0\n";
+    QTest::newRow("no leading zeros or grouping") << "10.0.1024"
+                                                  << "版本：10.0.1024\n";
 }
 
 void NotesWindowTest::versionLine() {
-    QFETCH(int, major);
-    QFETCH(int, minor);
-    QFETCH(int, revision);
+    QFETCH(QString, version);
     QFETCH(QString, line);
-    QCOMPARE(VersionLine(major, minor, revision), line);
+    QCOMPARE(VersionLine(version), line);
+    // The generated version is three whole numbers, as the windows and the command line show it.
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]+\\.[0-9]+$"))
+                 .match(QLatin1String(AppVersion::text))
+                 .hasMatch(),
+             AppVersion::text);
 }
 
 void NotesWindowTest::showsElevenLinesOnEveryActivation() {
@@ -51,10 +56,7 @@ void NotesWindowTest::showsElevenLinesOnEveryActivation() {
     QVERIFY(QTest::qWaitForWindowActive(&notes));
 
     const QStringList expectedLines = {
-        QStringLiteral("版本：%1.%2.%3")
-            .arg(AppVersion::major)
-            .arg(AppVersion::minor)
-            .arg(AppVersion::revision),
+        QStringLiteral("版本：") + QLatin1String(AppVersion::text),
         QStringLiteral("1、包边计算方法；"),
         QStringLiteral("2、更改功率计算方式；"),
         QStringLiteral("3、修改Bug；"),

@@ -189,9 +189,8 @@ void QuoteWindowTest::windowAndCommandLineAgree() {
          window.findChild<QLineEdit *>(QStringLiteral("Text1(2)"))->text(), "--format", "csv"},
         environment);
     QVERIFY2(cli.exitCode == 0, qPrintable(cli.err));
-    QString error;
-    const auto rows = ParseCsv(cli.out, &error);
-    QVERIFY(rows.has_value());
+    const auto rows = ParseCsv(cli.out);
+    QVERIFY(rows.ok());
 
     // Every line item, cell by cell; the window shows thousands separators, the CSV none.
     auto *grid = window.findChild<QTableWidget *>(QStringLiteral("Grid1"));

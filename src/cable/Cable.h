@@ -1,6 +1,7 @@
 #pragma once
 
-#include "EstimateForm.h"
+#include "Result.h"
+#include "SupplySystem.h"
 
 #include <QString>
 #include <array>

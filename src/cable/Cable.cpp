@@ -1,5 +1,7 @@
 #include "Cable.h"
 
+#include "Units.h"
+
 #include <array>
 
 namespace {
@@ -8,7 +10,6 @@ namespace {
 // order so the divisor is the same double every estimate of this kind has always used.
 constexpr double threePhaseDivisor = 380.0 * 1.732 * 0.9;
 constexpr double twoPhaseDivisor = 220.0;
-constexpr double wattsPerKilowatt = 1000.0;
 
 } // namespace
 

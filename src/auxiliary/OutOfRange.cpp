@@ -1,4 +1,4 @@
-#include "AuxiliaryOutcome.h"
+#include "OutOfRange.h"
 
 Notice ResultOutOfRangeNotice() {
     return {QStringLiteral("提示"),
