@@ -48,8 +48,8 @@ QString insertSql() {
     QStringList marks;
     for (qsizetype i = 0; i < ModuleColumnNames().size(); ++i)
         marks << QStringLiteral("?");
-    return QStringLiteral("insert into 单元模组参数表 (%1) values (%2)")
-        .arg(columnList(), marks.join(u','));
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(ModuleTableName, columnList(), marks.join(u','));
 }
 
 // One row's 17 values as the other side should store them.
@@ -77,9 +77,9 @@ Result<QList<RowValues>> readFileRows(QSqlDatabase &file) {
     QSqlQuery query(file);
     query.setForwardOnly(true);
     if (!query.exec(
-            QStringLiteral("select %1 from 单元模组参数表 order by rowid").arg(columnList())))
-        return NoticeText(
-            QStringLiteral("读取数据表「单元模组参数表」失败：%1").arg(query.lastError().text()));
+            QStringLiteral("select %2 from %1 order by rowid").arg(ModuleTableName, columnList())))
+        return NoticeText(QStringLiteral("读取数据表「%1」失败：%2")
+                              .arg(ModuleTableName, query.lastError().text()));
     QList<RowValues> rows;
     const QStringList &columns = ModuleColumnNames();
     while (query.next()) {
@@ -100,8 +100,8 @@ Result<QList<RowValues>> readFileRows(QSqlDatabase &file) {
         rows << values;
     }
     if (query.lastError().isValid())
-        return NoticeText(
-            QStringLiteral("读取数据表「单元模组参数表」失败：%1").arg(query.lastError().text()));
+        return NoticeText(QStringLiteral("读取数据表「%1」失败：%2")
+                              .arg(ModuleTableName, query.lastError().text()));
     return rows;
 }
 
@@ -109,7 +109,7 @@ Result<QList<RowValues>> readServerRows(QSqlDatabase &server) {
     QSqlQuery query(server);
     query.setForwardOnly(true);
     if (!query.exec(
-            QStringLiteral("select %1 from 单元模组参数表 order by row_id").arg(columnList())))
+            QStringLiteral("select %2 from %1 order by row_id").arg(ModuleTableName, columnList())))
         return NoticeText(
             QStringLiteral("读取模组参数库失败：%1").arg(ServerErrorText(query.lastError())));
     QList<RowValues> rows;
@@ -163,9 +163,10 @@ Result<CopiedRows> writeServerRows(QSqlDatabase &server, const QList<RowValues> 
     QSqlQuery query(server);
     // Holds off other writers between the count and the copy, so no desk's row is lost in
     // between; readers go on.
-    if (!query.exec(QStringLiteral("lock table 单元模组参数表 in exclusive mode")))
+    if (!query.exec(QStringLiteral("lock table %1 in exclusive mode").arg(ModuleTableName)))
         return rolledBack(server, failure, query.lastError()).notice();
-    if (!query.exec(QStringLiteral("select count(*) from 单元模组参数表")) || !query.next())
+    if (!query.exec(QStringLiteral("select count(*) from %1").arg(ModuleTableName)) ||
+        !query.next())
         return rolledBack(server, failure, query.lastError()).notice();
     const qlonglong present = query.value(0).toLongLong();
     if (present > 0 && !replace) {
@@ -174,7 +175,7 @@ Result<CopiedRows> writeServerRows(QSqlDatabase &server, const QList<RowValues> 
                                          "--replace）。")
                               .arg(present));
     }
-    if (present > 0 && !query.exec(QStringLiteral("delete from 单元模组参数表")))
+    if (present > 0 && !query.exec(QStringLiteral("delete from %1").arg(ModuleTableName)))
         return rolledBack(server, failure, query.lastError()).notice();
     if (!query.prepare(insertSql()))
         return rolledBack(server, failure, query.lastError()).notice();

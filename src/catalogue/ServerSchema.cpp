@@ -19,28 +19,33 @@ QString columnDefinitions() {
 
 QStringList schemaStatements() {
     return {
-        QStringLiteral("create table 单元模组参数表 (\n"
+        QStringLiteral("create table %1 (\n"
                        "    row_id bigint generated always as identity primary key,\n"
-                       "    row_version bigint not null default 1,\n    %1\n)")
-            .arg(columnDefinitions()),
+                       "    row_version bigint not null default 1,\n    %2\n)")
+            .arg(ModuleTableName, columnDefinitions()),
         // Raised by the server itself, so a change made with any tool counts as a change.
-        QStringLiteral("create function 单元模组参数表_next_version() returns trigger "
+        QStringLiteral("create function %1_next_version() returns trigger "
                        "language plpgsql as $$ begin new.row_version := old.row_version + 1; "
-                       "return new; end $$"),
-        QStringLiteral("create trigger 单元模组参数表_row_version before update on 单元模组参数表 "
-                       "for each row execute function 单元模组参数表_next_version()"),
+                       "return new; end $$")
+            .arg(ModuleTableName),
+        QStringLiteral("create trigger %1_row_version before update on %1 "
+                       "for each row execute function %1_next_version()")
+            .arg(ModuleTableName),
         // The two list orders and the lookup by name, each with the same expression the
         // queries use, so the server reads in index order instead of sorting. SQLite puts
         // missing values first; so do these.
-        QStringLiteral("create index 单元模组参数表_预算顺序 on 单元模组参数表 "
+        QStringLiteral("create index %1_预算顺序 on %1 "
                        "(显示类型 nulls first, 显示颜色 nulls first, 点间距 nulls first, "
-                       "lower(显示屏名称) collate \"C\" nulls first, row_id)"),
+                       "lower(显示屏名称) collate \"C\" nulls first, row_id)")
+            .arg(ModuleTableName),
         QStringLiteral(
-            "create index 单元模组参数表_编辑顺序 on 单元模组参数表 "
+            "create index %1_编辑顺序 on %1 "
             "(显示类型 nulls first, 显示颜色 nulls first, 点间距 nulls first, 规格 nulls first, "
-            "lower(显示屏名称) collate \"C\" nulls first, row_id)"),
-        QStringLiteral("create index 单元模组参数表_显示屏名称 on 单元模组参数表 "
-                       "(lower(显示屏名称) collate \"C\")"),
+            "lower(显示屏名称) collate \"C\" nulls first, row_id)")
+            .arg(ModuleTableName),
+        QStringLiteral("create index %1_显示屏名称 on %1 "
+                       "(lower(显示屏名称) collate \"C\")")
+            .arg(ModuleTableName),
         QStringLiteral("create table catalogue_schema (version integer not null)"),
         QStringLiteral("insert into catalogue_schema (version) values (%1)")
             .arg(ServerSchemaVersion),

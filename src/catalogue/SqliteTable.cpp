@@ -14,12 +14,15 @@ QStringList makeStatements() {
                                                         : QStringLiteral(" TEXT"));
     }
     return {
-        QStringLiteral("CREATE TABLE 单元模组参数表 (%1)").arg(columns.join(QStringLiteral(", "))),
-        QStringLiteral("CREATE INDEX 单元模组参数表_显示屏名称 ON 单元模组参数表 (显示屏名称)"),
-        QStringLiteral("CREATE INDEX 单元模组参数表_预算顺序 ON 单元模组参数表 "
-                       "(显示类型, 显示颜色, 点间距, 显示屏名称)"),
-        QStringLiteral("CREATE INDEX 单元模组参数表_编辑顺序 ON 单元模组参数表 "
-                       "(显示类型, 显示颜色, 点间距, 规格, 显示屏名称)"),
+        QStringLiteral("CREATE TABLE %1 (%2)")
+            .arg(ModuleTableName, columns.join(QStringLiteral(", "))),
+        QStringLiteral("CREATE INDEX %1_显示屏名称 ON %1 (显示屏名称)").arg(ModuleTableName),
+        QStringLiteral("CREATE INDEX %1_预算顺序 ON %1 "
+                       "(显示类型, 显示颜色, 点间距, 显示屏名称)")
+            .arg(ModuleTableName),
+        QStringLiteral("CREATE INDEX %1_编辑顺序 ON %1 "
+                       "(显示类型, 显示颜色, 点间距, 规格, 显示屏名称)")
+            .arg(ModuleTableName),
     };
 }
 

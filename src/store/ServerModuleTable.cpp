@@ -17,16 +17,17 @@ namespace {
 // last so rows equal on every key keep the order they were added in.
 const QString nameKey = QStringLiteral("lower(显示屏名称) collate \"C\" nulls first");
 const QString estimateOrderSql =
-    QStringLiteral("select row_id, 显示屏名称 from 单元模组参数表 order by 显示类型 nulls first, "
-                   "显示颜色 nulls first, 点间距 nulls first, %1, row_id")
-        .arg(nameKey);
+    QStringLiteral("select row_id, 显示屏名称 from %1 order by 显示类型 nulls first, "
+                   "显示颜色 nulls first, 点间距 nulls first, %2, row_id")
+        .arg(ModuleTableName, nameKey);
 const QString editorOrderSql =
-    QStringLiteral("select row_id, 显示屏名称 from 单元模组参数表 order by 显示类型 nulls first, "
-                   "显示颜色 nulls first, 点间距 nulls first, 规格 nulls first, %1, row_id")
-        .arg(nameKey);
-const QString findByNameSql = QStringLiteral(
-    "select row_id, 显示屏名称 from 单元模组参数表 where lower(显示屏名称) collate \"C\" = "
-    "lower(?::text collate \"C\") order by row_id");
+    QStringLiteral("select row_id, 显示屏名称 from %1 order by 显示类型 nulls first, "
+                   "显示颜色 nulls first, 点间距 nulls first, 规格 nulls first, %2, row_id")
+        .arg(ModuleTableName, nameKey);
+const QString findByNameSql =
+    QStringLiteral("select row_id, 显示屏名称 from %1 where lower(显示屏名称) collate \"C\" = "
+                   "lower(?::text collate \"C\") order by row_id")
+        .arg(ModuleTableName);
 
 QString columnList() {
     return ModuleColumnNames().join(u',');
@@ -149,8 +150,8 @@ Result<ServerModuleTable::Row> ServerModuleTable::readRow(qint64 key) const {
         return NoticeText(notOpen);
     QSqlQuery query(database_);
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("select row_version, %1 from 单元模组参数表 where row_id = ?")
-                           .arg(columnList())))
+    if (!query.prepare(QStringLiteral("select row_version, %2 from %1 where row_id = ?")
+                           .arg(ModuleTableName, columnList())))
         return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
     query.addBindValue(key);
     if (!query.exec())
@@ -176,8 +177,8 @@ Result<void> ServerModuleTable::insertRow(const ModuleRecord &record) {
     QStringList marks;
     for (qsizetype i = 0; i < ModuleColumnNames().size(); ++i)
         marks << QStringLiteral("?");
-    return change(QStringLiteral("insert into 单元模组参数表 (%1) values (%2)")
-                      .arg(columnList(), marks.join(u',')),
+    return change(QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(ModuleTableName, columnList(), marks.join(u',')),
                   recordValues(record), QStringLiteral("添加记录失败"), -1, std::nullopt);
 }
 
@@ -190,14 +191,13 @@ Result<void> ServerModuleTable::updateRow(qint64 key, qint64 readVersion,
         assignments << column + QStringLiteral(" = ?");
     QVariantList values = recordValues(record);
     values << key << readVersion;
-    return change(
-        QStringLiteral("update 单元模组参数表 set %1 where row_id = ? and row_version = ?")
-            .arg(assignments.join(u',')),
-        values, QStringLiteral("修改记录失败"), key, readVersion);
+    return change(QStringLiteral("update %1 set %2 where row_id = ? and row_version = ?")
+                      .arg(ModuleTableName, assignments.join(u',')),
+                  values, QStringLiteral("修改记录失败"), key, readVersion);
 }
 
 Result<void> ServerModuleTable::deleteRow(qint64 key) {
-    return change(QStringLiteral("delete from 单元模组参数表 where row_id = ?"), {key},
+    return change(QStringLiteral("delete from %1 where row_id = ?").arg(ModuleTableName), {key},
                   QStringLiteral("删除记录失败"), key, std::nullopt);
 }
 

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-class TestEstimateCable : public QObject {
+class EstimateCableTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -18,7 +18,7 @@ private slots:
     void powerCalcPress();
 };
 
-void TestEstimateCable::sectionAtRowBoundaries_data() {
+void EstimateCableTest::sectionAtRowBoundaries_data() {
     QTest::addColumn<double>("current");
     QTest::addColumn<QString>("section");
 
@@ -42,13 +42,13 @@ void TestEstimateCable::sectionAtRowBoundaries_data() {
     QTest::newRow("negative") << -3.0 << QStringLiteral("1");
 }
 
-void TestEstimateCable::sectionAtRowBoundaries() {
+void EstimateCableTest::sectionAtRowBoundaries() {
     QFETCH(double, current);
     QFETCH(QString, section);
     QCOMPARE(CableSection(current), std::optional<QString>(section));
 }
 
-void TestEstimateCable::aboveSixHundredAmperesHasNoSection() {
+void EstimateCableTest::aboveSixHundredAmperesHasNoSection() {
     QCOMPARE(CableSection(600.01), std::nullopt);
     QCOMPARE(CableSection(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
     const Notice notice = CableOverLimitNotice();
@@ -57,7 +57,7 @@ void TestEstimateCable::aboveSixHundredAmperesHasNoSection() {
     QVERIFY(!notice.informationIcon);
 }
 
-void TestEstimateCable::feedCurrentShownDigits_data() {
+void EstimateCableTest::feedCurrentShownDigits_data() {
     QTest::addColumn<double>("totalPower");
     QTest::addColumn<SupplySystem>("supply");
     QTest::addColumn<QString>("shown");
@@ -77,14 +77,14 @@ void TestEstimateCable::feedCurrentShownDigits_data() {
     QTest::newRow("no power") << 0.0 << SupplySystem::TwoPhase << QStringLiteral("0");
 }
 
-void TestEstimateCable::feedCurrentShownDigits() {
+void EstimateCableTest::feedCurrentShownDigits() {
     QFETCH(double, totalPower);
     QFETCH(SupplySystem, supply);
     QFETCH(QString, shown);
     QCOMPARE(FormatNumber(FeedCurrent(totalPower, supply)), shown);
 }
 
-void TestEstimateCable::referenceTexts() {
+void EstimateCableTest::referenceTexts() {
     // The unrounded three-phase current of 2.96172 kW lies above 5 A; only the shown digits
     // bring it back into the first row.
     QVERIFY(FeedCurrent(2.96172, SupplySystem::ThreePhase) > 5.0);
@@ -101,7 +101,7 @@ void TestEstimateCable::referenceTexts() {
     QVERIFY(CableMnemonic().startsWith(QStringLiteral("电缆口诀：10下五")));
 }
 
-void TestEstimateCable::powerCalcPress_data() {
+void EstimateCableTest::powerCalcPress_data() {
     QTest::addColumn<QString>("totalPower");
     QTest::addColumn<SupplySystem>("supply");
     QTest::addColumn<QString>("current");
@@ -121,7 +121,7 @@ void TestEstimateCable::powerCalcPress_data() {
                                             << "1";
 }
 
-void TestEstimateCable::powerCalcPress() {
+void EstimateCableTest::powerCalcPress() {
     QFETCH(QString, totalPower);
     QFETCH(SupplySystem, supply);
     QFETCH(QString, current);
@@ -142,5 +142,5 @@ void TestEstimateCable::powerCalcPress() {
              section.isEmpty() ? QList<Notice>{CableOverLimitNotice()} : QList<Notice>{});
 }
 
-QTEST_APPLESS_MAIN(TestEstimateCable)
+QTEST_APPLESS_MAIN(EstimateCableTest)
 #include "tst_estimate_cable.moc"

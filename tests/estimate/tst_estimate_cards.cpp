@@ -8,7 +8,7 @@
 
 // "计算" of the control-card panel: the module path per card model with its over-limit
 // messages, the cabinet path, the unknown model, and the rounding rule behind every count.
-class TestEstimateCards : public QObject {
+class EstimateCardsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -36,7 +36,7 @@ EstimateForm cardForm(const TextMap &texts) {
 
 } // namespace
 
-void TestEstimateCards::roundUpQuotient_data() {
+void EstimateCardsTest::roundUpQuotient_data() {
     QTest::addColumn<double>("dividend");
     QTest::addColumn<double>("divisor");
     QTest::addColumn<int>("extra");
@@ -57,7 +57,7 @@ void TestEstimateCards::roundUpQuotient_data() {
     QTest::newRow("divisor rounding to 0") << 100.0 << 0.4 << 1 << std::optional<double>();
 }
 
-void TestEstimateCards::roundUpQuotient() {
+void EstimateCardsTest::roundUpQuotient() {
     QFETCH(double, dividend);
     QFETCH(double, divisor);
     QFETCH(int, extra);
@@ -65,7 +65,7 @@ void TestEstimateCards::roundUpQuotient() {
     QCOMPARE(RoundUpQuotient(dividend, divisor, extra), count);
 }
 
-void TestEstimateCards::modulePath_data() {
+void EstimateCardsTest::modulePath_data() {
     QTest::addColumn<QString>("model");
     QTest::addColumn<int>("pixelsAcross");
     QTest::addColumn<int>("pixelsDown");
@@ -105,7 +105,7 @@ void TestEstimateCards::modulePath_data() {
         << "KLT" << 1920 << 1080 << "16" << QStringList{"2", "15", "5", "75"} << QList<Notice>{};
 }
 
-void TestEstimateCards::modulePath() {
+void EstimateCardsTest::modulePath() {
     QFETCH(QString, model);
     QFETCH(int, pixelsAcross);
     QFETCH(int, pixelsDown);
@@ -133,7 +133,7 @@ void TestEstimateCards::modulePath() {
     QVERIFY(outcome.fontMarks.isEmpty());
 }
 
-void TestEstimateCards::emptyPixelFieldsAreZeroedFirst() {
+void EstimateCardsTest::emptyPixelFieldsAreZeroedFirst() {
     // One empty pixel field resets all three, even those that held a count.
     const PressOutcome outcome =
         PressCardCalc(cardForm({{"Combo6(0)", "KLT"}, {"Text2(6)", "1920"}, {"Text2(7)", "1080"}}));
@@ -144,7 +144,7 @@ void TestEstimateCards::emptyPixelFieldsAreZeroedFirst() {
     QVERIFY(outcome.notices.isEmpty());
 }
 
-void TestEstimateCards::unknownModelAsksForOne() {
+void EstimateCardsTest::unknownModelAsksForOne() {
     // Case counts; the other outputs keep their texts, and a card width of 0 does not matter
     // because nothing is counted.
     const PressOutcome outcome = PressCardCalc(cardForm({{"Combo6(0)", "nova"},
@@ -160,7 +160,7 @@ void TestEstimateCards::unknownModelAsksForOne() {
     QVERIFY(outcome.notices.isEmpty());
 }
 
-void TestEstimateCards::cabinetPath_data() {
+void EstimateCardsTest::cabinetPath_data() {
     QTest::addColumn<QString>("displayLength");
     QTest::addColumn<QString>("displayHeight");
     QTest::addColumn<QString>("cabinetsPerCard");
@@ -180,7 +180,7 @@ void TestEstimateCards::cabinetPath_data() {
                                                         << "1" << QStringList{"9", "6", "54", "2"};
 }
 
-void TestEstimateCards::cabinetPath() {
+void EstimateCardsTest::cabinetPath() {
     QFETCH(QString, displayLength);
     QFETCH(QString, displayHeight);
     QFETCH(QString, cabinetsPerCard);
@@ -207,7 +207,7 @@ void TestEstimateCards::cabinetPath() {
     QCOMPARE(outcome.fontMarks, bold);
 }
 
-void TestEstimateCards::chainShowsCableMessageBeforeCardMessage() {
+void EstimateCardsTest::chainShowsCableMessageBeforeCardMessage() {
     // 2000 modules, one 300 W supply each: 600 kW is over 600 A, and 3200 pixels across are
     // over the LXY width.
     ModuleRecord module = ExampleModule();
@@ -231,5 +231,5 @@ void TestEstimateCards::chainShowsCableMessageBeforeCardMessage() {
     QCOMPARE(outcome.notices.at(1).title, QStringLiteral("提示001"));
 }
 
-QTEST_APPLESS_MAIN(TestEstimateCards)
+QTEST_APPLESS_MAIN(EstimateCardsTest)
 #include "tst_estimate_cards.moc"

@@ -8,7 +8,7 @@
 // "确定" from the texts of the window to the texts it shows: the layout with its edging and
 // power steps, the copies into the other modes' fields, the module pick and the editor's
 // older copy of the layout.
-class TestEstimateLayout : public QObject {
+class EstimateLayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -31,7 +31,7 @@ using Writes = QList<std::pair<QString, QString>>;
 
 } // namespace
 
-void TestEstimateLayout::workedExampleWritesEveryFieldInOrder() {
+void EstimateLayoutTest::workedExampleWritesEveryFieldInOrder() {
     EstimateForm form = FormFor(ExampleModule());
     form.texts.insert(QStringLiteral("Text1(1)"), QStringLiteral("5"));
     form.texts.insert(QStringLiteral("Text1(2)"), QStringLiteral("3"));
@@ -77,7 +77,7 @@ void TestEstimateLayout::workedExampleWritesEveryFieldInOrder() {
     QVERIFY(outcome.fontMarks.isEmpty());
 }
 
-void TestEstimateLayout::layoutEdgeCases_data() {
+void EstimateLayoutTest::layoutEdgeCases_data() {
     QTest::addColumn<ModuleRecord>("module");
     QTest::addColumn<SizeMode>("mode");
     QTest::addColumn<BackCover>("backCover");
@@ -182,7 +182,7 @@ void TestEstimateLayout::layoutEdgeCases_data() {
                    {"Text1(4)", "304"},  {"Text1(5)", unwritten}, {"Text1(6)", unwritten}};
 }
 
-void TestEstimateLayout::layoutEdgeCases() {
+void EstimateLayoutTest::layoutEdgeCases() {
     QFETCH(ModuleRecord, module);
     QFETCH(SizeMode, mode);
     QFETCH(BackCover, backCover);
@@ -202,7 +202,7 @@ void TestEstimateLayout::layoutEdgeCases() {
         QCOMPARE(outcome.written(it.key()).value_or(unwritten), it.value());
 }
 
-void TestEstimateLayout::supplyWattageAndTotalPower_data() {
+void EstimateLayoutTest::supplyWattageAndTotalPower_data() {
     QTest::addColumn<QString>("supplyType");
     QTest::addColumn<QString>("wattage");
     QTest::addColumn<QString>("totalPowerOfTenSupplies");
@@ -236,7 +236,7 @@ void TestEstimateLayout::supplyWattageAndTotalPower_data() {
                                        << "0";
 }
 
-void TestEstimateLayout::supplyWattageAndTotalPower() {
+void EstimateLayoutTest::supplyWattageAndTotalPower() {
     QFETCH(QString, supplyType);
     QFETCH(QString, wattage);
     QFETCH(QString, totalPowerOfTenSupplies);
@@ -255,7 +255,7 @@ void TestEstimateLayout::supplyWattageAndTotalPower() {
     QCOMPARE(outcome.written(QStringLiteral("Text2(14)")), totalPowerOfTenSupplies);
 }
 
-void TestEstimateLayout::unknownModuleKeepsLayoutButRunsCurrentAndCards() {
+void EstimateLayoutTest::unknownModuleKeepsLayoutButRunsCurrentAndCards() {
     EstimateForm form = FormFor(ExampleModule());
     form.texts.insert(QStringLiteral("Combo1"), QStringLiteral("no such module"));
     form.texts.insert(QStringLiteral("Text1(1)"), QStringLiteral("5"));
@@ -281,7 +281,7 @@ void TestEstimateLayout::unknownModuleKeepsLayoutButRunsCurrentAndCards() {
     QCOMPARE(outcome.writes, expected);
 }
 
-void TestEstimateLayout::modulePickShowsModuleData() {
+void EstimateLayoutTest::modulePickShowsModuleData() {
     ModuleRecord module = ExampleModule();
     module.电源类型 = QStringLiteral("5V4.5A");
     module.扫描方式.reset();
@@ -298,7 +298,7 @@ void TestEstimateLayout::modulePickShowsModuleData() {
     QVERIFY(PickModule(form, FinderFor(module)).writes.isEmpty());
 }
 
-void TestEstimateLayout::editorConfirmIsMetresBorderAndAreaPower() {
+void EstimateLayoutTest::editorConfirmIsMetresBorderAndAreaPower() {
     ModuleRecord module = ExampleModule();
     module.宽度 = 500;
     module.高度 = 500;
@@ -324,7 +324,7 @@ void TestEstimateLayout::editorConfirmIsMetresBorderAndAreaPower() {
     QVERIFY(outcome.notices.isEmpty());
 }
 
-void TestEstimateLayout::everyWrittenFieldIsDescribedOnce() {
+void EstimateLayoutTest::everyWrittenFieldIsDescribedOnce() {
     // The field list is what a front end prints; a result it lacks would silently vanish.
     QSet<QString> described;
     for (const FieldInfo &field : EstimateWindowFields()) {
@@ -346,5 +346,5 @@ void TestEstimateLayout::everyWrittenFieldIsDescribedOnce() {
         QVERIFY2(described.contains(write.first), qPrintable(write.first));
 }
 
-QTEST_APPLESS_MAIN(TestEstimateLayout)
+QTEST_APPLESS_MAIN(EstimateLayoutTest)
 #include "tst_estimate_layout.moc"

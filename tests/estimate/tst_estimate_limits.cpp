@@ -8,7 +8,7 @@
 // Input beyond the limits of the calculations: the step at fault is refused with one message
 // naming the field or module value, writes nothing of its own and stops the press; the steps
 // before it keep what they wrote.
-class TestEstimateLimits : public QObject {
+class EstimateLimitsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -43,7 +43,7 @@ PressOutcome press(const Scenario &scenario, const EstimateForm &form, const Mod
 
 Q_DECLARE_METATYPE(Scenario)
 
-void TestEstimateLimits::refusedStepWritesNothingOfItsOwn_data() {
+void EstimateLimitsTest::refusedStepWritesNothingOfItsOwn_data() {
     QTest::addColumn<Scenario>("scenario");
     QTest::addColumn<QString>("message");
     QTest::addColumn<PressStep>("step");
@@ -159,7 +159,7 @@ void TestEstimateLimits::refusedStepWritesNothingOfItsOwn_data() {
         << "模组「最大功率」为空或不是数字，无法计算" << PressStep::Layout;
 }
 
-void TestEstimateLimits::refusedStepWritesNothingOfItsOwn() {
+void EstimateLimitsTest::refusedStepWritesNothingOfItsOwn() {
     QFETCH(Scenario, scenario);
     QFETCH(QString, message);
     QFETCH(PressStep, step);
@@ -189,7 +189,7 @@ void TestEstimateLimits::refusedStepWritesNothingOfItsOwn() {
         QVERIFY2(!control.startsWith(QStringLiteral("Text6")), qPrintable(control));
 }
 
-void TestEstimateLimits::borderNotNeededWhenEdgingWidthsGiven() {
+void EstimateLimitsTest::borderNotNeededWhenEdgingWidthsGiven() {
     ModuleRecord module = ExampleModule();
     module.边框宽度.reset();
     EstimateForm form = FormFor(module);
@@ -198,5 +198,5 @@ void TestEstimateLimits::borderNotNeededWhenEdgingWidthsGiven() {
     QVERIFY(!PressConfirm(form, FinderFor(module)).refused());
 }
 
-QTEST_APPLESS_MAIN(TestEstimateLimits)
+QTEST_APPLESS_MAIN(EstimateLimitsTest)
 #include "tst_estimate_limits.moc"

@@ -7,7 +7,7 @@
 
 // Each case lays out a program folder, an installed seed table and a user's data folder in a
 // temporary directory, as a build folder or an installed program would have them.
-class tst_data_places : public QObject {
+class DataPlacesTest : public QObject {
     Q_OBJECT
 
 public:
@@ -42,7 +42,7 @@ QByteArray readFile(const QString &path) {
 
 } // namespace
 
-void tst_data_places::choosesAndCopies_data() {
+void DataPlacesTest::choosesAndCopies_data() {
     QTest::addColumn<bool>("folderWritable");
     QTest::addColumn<Seed>("seed");
     QTest::addColumn<bool>("tableBeside");
@@ -87,7 +87,7 @@ void tst_data_places::choosesAndCopies_data() {
         << false << true;
 }
 
-void tst_data_places::choosesAndCopies() {
+void DataPlacesTest::choosesAndCopies() {
     QFETCH(bool, folderWritable);
     QFETCH(Seed, seed);
     QFETCH(bool, tableBeside);
@@ -155,5 +155,5 @@ void tst_data_places::choosesAndCopies() {
     }
 }
 
-QTEST_GUILESS_MAIN(tst_data_places)
+QTEST_GUILESS_MAIN(DataPlacesTest)
 #include "tst_data_places.moc"

@@ -117,7 +117,7 @@ QProcess *startWriter(QObject *parent, const QString &path, int writer, quint32 
 
 } // namespace
 
-class tst_crash_safety : public QObject {
+class CrashSafetyTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -125,7 +125,7 @@ private slots:
     void twoWritersLoseNothing();
 };
 
-void tst_crash_safety::killedWriterLeavesWholeRows() {
+void CrashSafetyTest::killedWriterLeavesWholeRows() {
     QRandomGenerator random(2026);
     for (int round = 1; round <= 20; ++round) {
         QTemporaryDir dir;
@@ -158,7 +158,7 @@ void tst_crash_safety::killedWriterLeavesWholeRows() {
     }
 }
 
-void tst_crash_safety::twoWritersLoseNothing() {
+void CrashSafetyTest::twoWritersLoseNothing() {
     QTemporaryDir dir;
     const QString path = CreateFixtureTable(dir.path(), fixtureRows());
     QVERIFY(!path.isEmpty());
@@ -180,5 +180,5 @@ void tst_crash_safety::twoWritersLoseNothing() {
     verifyIntegrity(path);
 }
 
-QTEST_MAIN(tst_crash_safety)
+QTEST_MAIN(CrashSafetyTest)
 #include "tst_crash_safety.moc"

@@ -278,7 +278,7 @@ void throughWindowStart(const DamagedTable &table, Outcome expected, const QStri
 
 } // namespace
 
-class tst_damaged_tables : public QObject {
+class DamagedTablesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -286,7 +286,7 @@ private slots:
     void damagedTable();
 };
 
-void tst_damaged_tables::damagedTable_data() {
+void DamagedTablesTest::damagedTable_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<Outcome>("expected");
     QTest::addColumn<QString>("reason"); // what a refusal must say, beside the engine's text
@@ -321,7 +321,7 @@ void tst_damaged_tables::damagedTable_data() {
     refuses("locked by another process", "locked");
 }
 
-void tst_damaged_tables::damagedTable() {
+void DamagedTablesTest::damagedTable() {
     QFETCH(QString, damage);
     QFETCH(Outcome, expected);
     QFETCH(QString, reason);
@@ -346,7 +346,7 @@ void tst_damaged_tables::damagedTable() {
         const QString output = QString::fromUtf8(child.readAll());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
                  qPrintable(output));
-        QVERIFY2(output.contains("PASS   : tst_damaged_tables::damagedTable(" +
+        QVERIFY2(output.contains("PASS   : DamagedTablesTest::damagedTable(" +
                                  QString::fromUtf8(QTest::currentDataTag())),
                  qPrintable(output));
         return;
@@ -389,5 +389,5 @@ void tst_damaged_tables::damagedTable() {
     }
 }
 
-QTEST_MAIN(tst_damaged_tables)
+QTEST_MAIN(DamagedTablesTest)
 #include "tst_damaged_tables.moc"

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 constexpr int leftLabels = 120;
@@ -69,7 +67,8 @@ std::optional<ModuleRecord> RecordFromFieldTexts(const QHash<QString, QString> &
 }
 
 QString NotANumberMessage(const ParameterField &field) {
-    return u"「"_s + FieldDisplayName(field) + u"」的内容不是数字，请改正后再保存。"_s;
+    return QStringLiteral("「") + FieldDisplayName(field) +
+           QStringLiteral("」的内容不是数字，请改正后再保存。");
 }
 
 Result<void> CheckEstimable(const ModuleRecord &record) {

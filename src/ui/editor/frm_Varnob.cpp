@@ -20,17 +20,22 @@
 #include <type_traits>
 #include <utility>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
-const QStringList displayTypes{u"室内"_s, u"室外"_s, u"半室外"_s};
-const QStringList displayColours{u"全彩"_s, u"双基色"_s, u"单色"_s};
-const QStringList supplyTypes{u"5V60A"_s, u"5V40A"_s, u"5V30A"_s, u"5V20A"_s};
+const QStringList displayTypes{QStringLiteral("室内"), QStringLiteral("室外"),
+                               QStringLiteral("半室外")};
+const QStringList displayColours{QStringLiteral("全彩"), QStringLiteral("双基色"),
+                                 QStringLiteral("单色")};
+const QStringList supplyTypes{QStringLiteral("5V60A"), QStringLiteral("5V40A"),
+                              QStringLiteral("5V30A"), QStringLiteral("5V20A")};
 const QStringList designations{
-    u"P1.5"_s, u"P1.8"_s, u"P1.9"_s, u"P2"_s,     u"P2.5"_s,  u"------"_s, u"P3"_s,
-    u"P4"_s,   u"P5"_s,   u"P6"_s,   u"P6.25"_s,  u"P7.62"_s, u"P8"_s,     u"P10"_s,
-    u"P12"_s,  u"P16"_s,  u"P20"_s,  u"------"_s, u"Φ3"_s,    u"Φ3.75"_s,  u"Φ5"_s,
+    QStringLiteral("P1.5"), QStringLiteral("P1.8"),  QStringLiteral("P1.9"),
+    QStringLiteral("P2"),   QStringLiteral("P2.5"),  QStringLiteral("------"),
+    QStringLiteral("P3"),   QStringLiteral("P4"),    QStringLiteral("P5"),
+    QStringLiteral("P6"),   QStringLiteral("P6.25"), QStringLiteral("P7.62"),
+    QStringLiteral("P8"),   QStringLiteral("P10"),   QStringLiteral("P12"),
+    QStringLiteral("P16"),  QStringLiteral("P20"),   QStringLiteral("------"),
+    QStringLiteral("Φ3"),   QStringLiteral("Φ3.75"), QStringLiteral("Φ5"),
 };
 
 // Adding the list items must not change what the box shows: the row shown at load has already
@@ -144,7 +149,7 @@ void frm_Varnob::load() {
         picture->hide();
     }
     Timer1 = new QTimer(this);
-    Timer1->setObjectName(u"Timer1"_s);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &frm_Varnob::nextPicture);
     Timer1->start();

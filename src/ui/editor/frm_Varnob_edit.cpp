@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using namespace Qt::StringLiterals;
-
 void frm_Varnob::addRow() {
     adding_.adding = true;
     SetEditing(true);
@@ -70,7 +68,7 @@ void frm_Varnob::insertFromFields() {
     const ParameterField *unstorable = nullptr;
     const auto record = RecordFromFieldTexts(texts, name, &unstorable);
     if (!record) {
-        message(u"提示"_s, NotANumberMessage(*unstorable));
+        message(QStringLiteral("提示"), NotANumberMessage(*unstorable));
         return;
     }
     if (const Result<void> estimable = CheckEstimable(*record); !estimable) {
@@ -84,7 +82,8 @@ void frm_Varnob::insertFromFields() {
         return;
     }
     if (existing->count() >= 1) {
-        message(u"提示"_s, name + u" 已经存在，请设置《代码》数值进行分类"_s);
+        message(QStringLiteral("提示"),
+                name + QStringLiteral(" 已经存在，请设置《代码》数值进行分类"));
     } else if (const auto inserted = store_->insertRow(*record); !inserted) {
         reportStoreFailure(inserted.notice().text);
         return;
@@ -101,7 +100,7 @@ void frm_Varnob::updateFromFields() {
         return;
     }
     if (found->count() == 0) {
-        message(u"我的软件"_s, u"没有要修改的数据！"_s);
+        message(QStringLiteral("我的软件"), QStringLiteral("没有要修改的数据！"));
         endProcess();
         return;
     }
@@ -111,7 +110,7 @@ void frm_Varnob::updateFromFields() {
     const ParameterField *unstorable = nullptr;
     const auto record = RecordFromFieldTexts(parameterTexts(), name, &unstorable);
     if (!record) {
-        message(u"提示"_s, NotANumberMessage(*unstorable));
+        message(QStringLiteral("提示"), NotANumberMessage(*unstorable));
         return;
     }
     if (const Result<void> estimable = CheckEstimable(*record); !estimable) {
@@ -119,7 +118,7 @@ void frm_Varnob::updateFromFields() {
         return;
     }
 
-    if (confirm(u"我的软件"_s, u"是否修改该数据？"_s)) {
+    if (confirm(QStringLiteral("我的软件"), QStringLiteral("是否修改该数据？"))) {
         if (const auto updated = store_->updateRow(*found, *record); !updated) {
             reportStoreFailure(updated.notice().text);
             return;
@@ -137,10 +136,10 @@ void frm_Varnob::deleteRow() {
         return;
     }
     if (found->count() == 0) {
-        message(u"Led软件"_s, u"没有要删除的数据！"_s);
+        message(QStringLiteral("Led软件"), QStringLiteral("没有要删除的数据！"));
         return;
     }
-    if (!confirm(u"Led软件"_s, u"是否删除该数据？"_s))
+    if (!confirm(QStringLiteral("Led软件"), QStringLiteral("是否删除该数据？")))
         return;
     if (const auto deleted = store_->deleteRow(*found); !deleted) {
         reportStoreFailure(deleted.notice().text);

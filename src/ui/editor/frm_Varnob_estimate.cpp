@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using namespace Qt::StringLiterals;
-
 // Tab stays within the part of the window that can be seen; a click still focuses a field
 // here once "参数编辑" has widened the window.
 void frm_Varnob::keepEstimatePartOutOfTabOrder() {
@@ -26,8 +24,8 @@ void frm_Varnob::keepEstimatePartOutOfTabOrder() {
 
 EstimateForm frm_Varnob::estimateForm() const {
     EstimateForm form;
-    form.texts.insert(u"Combo1"_s, Combo1->currentText());
-    form.texts.insert(u"Combo2"_s, Combo2->currentText());
+    form.texts.insert(QStringLiteral("Combo1"), Combo1->currentText());
+    form.texts.insert(QStringLiteral("Combo2"), Combo2->currentText());
     for (int i = 1; i <= 2; ++i)
         form.texts.insert(Text1[i]->objectName(), Text1[i]->text());
     for (auto *field : Text2)
@@ -77,13 +75,13 @@ void frm_Varnob::toggleParameterEditing() {
     if (Command2->text() == u"参数编辑") {
         setFixedSize(ClientSizeForOuter(QSize(editorWideWidth, editorWindowHeight),
                                         EditorWindowTable().borderTwips));
-        Command2->setText(u"关闭编辑"_s);
+        Command2->setText(QStringLiteral("关闭编辑"));
         Frame1->show();
         Frame2->show();
     } else {
         setFixedSize(ClientSizeForOuter(QSize(editorNarrowWidth, editorWindowHeight),
                                         EditorWindowTable().borderTwips));
-        Command2->setText(u"参数编辑"_s);
+        Command2->setText(QStringLiteral("参数编辑"));
         Frame1->hide();
         Frame2->hide();
     }

@@ -28,24 +28,24 @@
 #include <QTest>
 #include <QTimer>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 // Browse order: pitch decides between rows of one type and colour, numerically (10 after 4).
-const QStringList browseNames{u"室内全彩P2.5"_s, u"室内全彩P4"_s, u"室内全彩P10"_s};
+const QStringList browseNames{QStringLiteral("室内全彩P2.5"), QStringLiteral("室内全彩P4"),
+                              QStringLiteral("室内全彩P10")};
 
 QList<ModuleRecord> threeModules() {
-    return {FixtureModule(u"室内"_s, u"全彩"_s, u"P4"_s, 4),
-            FixtureModule(u"室内"_s, u"全彩"_s, u"P10"_s, 10),
-            FixtureModule(u"室内"_s, u"全彩"_s, u"P2.5"_s, 2.5)};
+    return {
+        FixtureModule(QStringLiteral("室内"), QStringLiteral("全彩"), QStringLiteral("P4"), 4),
+        FixtureModule(QStringLiteral("室内"), QStringLiteral("全彩"), QStringLiteral("P10"), 10),
+        FixtureModule(QStringLiteral("室内"), QStringLiteral("全彩"), QStringLiteral("P2.5"), 2.5)};
 }
 
 QList<ModuleRecord> readTable(const QString &path) {
     ModuleStore store(path);
     QList<ModuleRecord> rows;
     const auto listed = store.openStore() ? store.listRows(RowOrder::EditorOrder)
-                                          : Result<RowCursor>(NoticeText(u"未打开"_s));
+                                          : Result<RowCursor>(NoticeText(QStringLiteral("未打开")));
     if (!listed) {
         qWarning() << listed.notice().text;
         return rows;
@@ -70,7 +70,7 @@ std::optional<ModuleRecord> rowNamed(const QString &path, const QString &name) {
 
 } // namespace
 
-class TestEditorWindow : public QObject, public WindowDriver {
+class EditorWindowTest : public QObject, public WindowDriver {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -109,7 +109,7 @@ private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
         InstallSongSubstitution();
-        settings = std::make_unique<AppSettings>(dir.filePath(u"ledestimate.ini"_s));
+        settings = std::make_unique<AppSettings>(dir.filePath(QStringLiteral("ledestimate.ini")));
     }
     void init() {
         FailOnWindowWarnings();
@@ -122,73 +122,90 @@ private slots:
 
     void loadShowsTheFirstRowForBrowsing() {
         auto window = openOn(threeModules());
-        QCOMPARE(window->windowTitle(), u"显示屏参数表-"_s + settings->makerSignature());
+        QCOMPARE(window->windowTitle(),
+                 QStringLiteral("显示屏参数表-") + settings->makerSignature());
         QCOMPARE(window->size(), QSize(twips(6750), twips(7170)));
 
-        QCOMPARE(text(u"Combo3(5)"_s), u"室内全彩P2.5"_s);
-        QCOMPARE(text(u"Combo1"_s), u"室内全彩P2.5"_s);
-        QCOMPARE(text(u"Combo3(1)"_s), u"P2.5"_s);
-        QCOMPARE(text(u"Combo3(2)"_s), u"室内"_s);
-        QCOMPARE(text(u"Combo3(4)"_s), u"5V40A"_s);
-        QCOMPARE(text(u"Text3(0)"_s), u"2.5"_s);
-        QCOMPARE(text(u"Text3(3)"_s), u"HUB75"_s);
-        QCOMPARE(text(u"Text4(4)"_s), u"30"_s);
-        QCOMPARE(text(u"Text4(5)"_s), u"0"_s);
+        QCOMPARE(text(QStringLiteral("Combo3(5)")), QStringLiteral("室内全彩P2.5"));
+        QCOMPARE(text(QStringLiteral("Combo1")), QStringLiteral("室内全彩P2.5"));
+        QCOMPARE(text(QStringLiteral("Combo3(1)")), QStringLiteral("P2.5"));
+        QCOMPARE(text(QStringLiteral("Combo3(2)")), QStringLiteral("室内"));
+        QCOMPARE(text(QStringLiteral("Combo3(4)")), QStringLiteral("5V40A"));
+        QCOMPARE(text(QStringLiteral("Text3(0)")), QStringLiteral("2.5"));
+        QCOMPARE(text(QStringLiteral("Text3(3)")), QStringLiteral("HUB75"));
+        QCOMPARE(text(QStringLiteral("Text4(4)")), QStringLiteral("30"));
+        QCOMPARE(text(QStringLiteral("Text4(5)")), QStringLiteral("0"));
 
         // Browsing: the parameter fields are read-only until "添加" or "修改".
-        for (const QString &name : {u"Text3(0)"_s, u"Text3(10)"_s, u"Text4(5)"_s, u"Combo3(1)"_s,
-                                    u"Combo3(4)"_s, u"cmdSave"_s, u"Combo2"_s, u"Text2(13)"_s})
+        for (const QString &name :
+             {QStringLiteral("Text3(0)"), QStringLiteral("Text3(10)"), QStringLiteral("Text4(5)"),
+              QStringLiteral("Combo3(1)"), QStringLiteral("Combo3(4)"), QStringLiteral("cmdSave"),
+              QStringLiteral("Combo2"), QStringLiteral("Text2(13)")})
             QVERIFY2(!enabled(name), qPrintable(name));
-        for (const QString &name : {u"Combo3(5)"_s, u"cmdAdd"_s, u"cmdModify"_s, u"cmdDel"_s,
-                                    u"Text2(0)"_s, u"Text2(14)"_s})
+        for (const QString &name :
+             {QStringLiteral("Combo3(5)"), QStringLiteral("cmdAdd"), QStringLiteral("cmdModify"),
+              QStringLiteral("cmdDel"), QStringLiteral("Text2(0)"), QStringLiteral("Text2(14)")})
             QVERIFY2(enabled(name), qPrintable(name));
 
-        QCOMPARE(items(u"Combo3(5)"_s), browseNames);
-        QCOMPARE(items(u"Combo1"_s), browseNames);
-        QCOMPARE(items(u"Combo3(2)"_s), (QStringList{u"室内"_s, u"室外"_s, u"半室外"_s}));
-        QCOMPARE(items(u"Combo3(3)"_s), (QStringList{u"全彩"_s, u"双基色"_s, u"单色"_s}));
-        QCOMPARE(items(u"Combo3(4)"_s),
-                 (QStringList{u"5V60A"_s, u"5V40A"_s, u"5V30A"_s, u"5V20A"_s}));
-        const QStringList designations = items(u"Combo3(1)"_s);
+        QCOMPARE(items(QStringLiteral("Combo3(5)")), browseNames);
+        QCOMPARE(items(QStringLiteral("Combo1")), browseNames);
+        QCOMPARE(items(QStringLiteral("Combo3(2)")),
+                 (QStringList{QStringLiteral("室内"), QStringLiteral("室外"),
+                              QStringLiteral("半室外")}));
+        QCOMPARE(items(QStringLiteral("Combo3(3)")),
+                 (QStringList{QStringLiteral("全彩"), QStringLiteral("双基色"),
+                              QStringLiteral("单色")}));
+        QCOMPARE(items(QStringLiteral("Combo3(4)")),
+                 (QStringList{QStringLiteral("5V60A"), QStringLiteral("5V40A"),
+                              QStringLiteral("5V30A"), QStringLiteral("5V20A")}));
+        const QStringList designations = items(QStringLiteral("Combo3(1)"));
         QCOMPARE(designations.size(), 21);
-        QCOMPARE(designations.at(5), u"------"_s);
-        QCOMPARE(designations.at(17), u"------"_s);
-        QCOMPARE(designations.last(), u"Φ5"_s);
+        QCOMPARE(designations.at(5), QStringLiteral("------"));
+        QCOMPARE(designations.at(17), QStringLiteral("------"));
+        QCOMPARE(designations.last(), QStringLiteral("Φ5"));
 
-        QCOMPARE(find<QGroupBox>(u"Frame2"_s)->geometry(), twipsRect(120, 240, 6495, 5535));
-        QCOMPARE(find<QWidget>(u"Combo3(5)"_s)->geometry(), twipsRect(1320, 4680, 2895, 360));
-        QCOMPARE(find<QWidget>(u"Text4(1)"_s)->geometry(), twipsRect(4680, 360, 735, 360));
-        QCOMPARE(find<QWidget>(u"cmdDel"_s)->geometry(), twipsRect(4005, 6705, 960, 360));
+        QCOMPARE(find<QGroupBox>(QStringLiteral("Frame2"))->geometry(),
+                 twipsRect(120, 240, 6495, 5535));
+        QCOMPARE(find<QWidget>(QStringLiteral("Combo3(5)"))->geometry(),
+                 twipsRect(1320, 4680, 2895, 360));
+        QCOMPARE(find<QWidget>(QStringLiteral("Text4(1)"))->geometry(),
+                 twipsRect(4680, 360, 735, 360));
+        QCOMPARE(find<QWidget>(QStringLiteral("cmdDel"))->geometry(),
+                 twipsRect(4005, 6705, 960, 360));
         int unitLabels = 0;
-        for (const auto *label : find<QGroupBox>(u"Frame2"_s)->findChildren<QLabel *>()) {
-            if (QStringList{u"mm"_s, u"千瓦"_s, u"米"_s, u"分之一"_s}.contains(label->text())) {
+        for (const auto *label :
+             find<QGroupBox>(QStringLiteral("Frame2"))->findChildren<QLabel *>()) {
+            if (QStringList{QStringLiteral("mm"), QStringLiteral("千瓦"), QStringLiteral("米"),
+                            QStringLiteral("分之一")}
+                    .contains(label->text())) {
                 QCOMPARE(label->palette().color(QPalette::WindowText), QColor(128, 64, 64));
                 ++unitLabels;
             }
         }
         QCOMPARE(unitLabels, 9);
         // The older estimate lies beyond the right edge.
-        QVERIFY(find<QGroupBox>(u"Frame4"_s)->x() >= window->width());
-        QVERIFY(find<QPushButton>(u"Command2"_s)->isHidden());
-        QVERIFY(find<QPushButton>(u"Command4"_s)->isHidden());
-        QVERIFY(find<QRadioButton>(u"Option1"_s)->isChecked());
-        SaveShot(window.get(), u"frm_Varnob-browsing"_s);
+        QVERIFY(find<QGroupBox>(QStringLiteral("Frame4"))->x() >= window->width());
+        QVERIFY(find<QPushButton>(QStringLiteral("Command2"))->isHidden());
+        QVERIFY(find<QPushButton>(QStringLiteral("Command4"))->isHidden());
+        QVERIFY(find<QRadioButton>(QStringLiteral("Option1"))->isChecked());
+        SaveShot(window.get(), QStringLiteral("frm_Varnob-browsing"));
 
         // Escape is no way out of the window: it neither unloads it nor ends anything.
-        QTest::keyClick(find<QComboBox>(u"Combo3(5)"_s)->lineEdit(), Qt::Key_Escape);
+        QTest::keyClick(find<QComboBox>(QStringLiteral("Combo3(5)"))->lineEdit(), Qt::Key_Escape);
         QVERIFY(window->isVisible());
         QVERIFY(!processEnd.ended());
     }
 
     void loadFailureEndsTheProcess() {
-        auto window = open(dir.filePath(u"missing/Varno.dat"_s));
+        auto window = open(dir.filePath(QStringLiteral("missing/Varno.dat")));
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown.first().title, settings->messageTitle());
         QVERIFY(!prompts.shown.first().text.isEmpty());
         QCOMPARE(processEnd.exitCodes, QList<int>{1});
         // Should the end not come at once, the window without a table stays harmless.
         for (const QString &button :
-             {u"CmdNext"_s, u"CmdLast"_s, u"cmdDel"_s, u"cmdAdd"_s, u"cmdSave"_s})
+             {QStringLiteral("CmdNext"), QStringLiteral("CmdLast"), QStringLiteral("cmdDel"),
+              QStringLiteral("cmdAdd"), QStringLiteral("cmdSave")})
             click(button);
         QCOMPARE(prompts.shown.size(), 1);
     }
@@ -196,26 +213,31 @@ private slots:
     void navigation_data() {
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("next") << QStringList{u"CmdNext"_s} << browseNames[1];
+        QTest::newRow("next") << QStringList{QStringLiteral("CmdNext")} << browseNames[1];
         QTest::newRow("next up to the end")
-            << QStringList{u"CmdNext"_s, u"CmdNext"_s} << browseNames[2];
+            << QStringList{QStringLiteral("CmdNext"), QStringLiteral("CmdNext")} << browseNames[2];
         QTest::newRow("next past the end keeps the last")
-            << QStringList{u"CmdNext"_s, u"CmdNext"_s, u"CmdNext"_s, u"CmdNext"_s}
+            << QStringList{QStringLiteral("CmdNext"), QStringLiteral("CmdNext"),
+                           QStringLiteral("CmdNext"), QStringLiteral("CmdNext")}
             << browseNames[2];
         QTest::newRow("back from past the end")
-            << QStringList{u"CmdNext"_s, u"CmdNext"_s, u"CmdNext"_s, u"CmdPrevious"_s}
+            << QStringList{QStringLiteral("CmdNext"), QStringLiteral("CmdNext"),
+                           QStringLiteral("CmdNext"), QStringLiteral("CmdPrevious")}
             << browseNames[1];
         QTest::newRow("previous on the first keeps the first")
-            << QStringList{u"CmdPrevious"_s, u"CmdPrevious"_s} << browseNames[0];
+            << QStringList{QStringLiteral("CmdPrevious"), QStringLiteral("CmdPrevious")}
+            << browseNames[0];
         QTest::newRow("forward from before the start")
-            << QStringList{u"CmdPrevious"_s, u"CmdNext"_s} << browseNames[1];
-        QTest::newRow("last") << QStringList{u"CmdLast"_s} << browseNames[2];
+            << QStringList{QStringLiteral("CmdPrevious"), QStringLiteral("CmdNext")}
+            << browseNames[1];
+        QTest::newRow("last") << QStringList{QStringLiteral("CmdLast")} << browseNames[2];
         QTest::newRow("last then next")
-            << QStringList{u"CmdLast"_s, u"CmdNext"_s} << browseNames[2];
+            << QStringList{QStringLiteral("CmdLast"), QStringLiteral("CmdNext")} << browseNames[2];
         QTest::newRow("last then first")
-            << QStringList{u"CmdLast"_s, u"CmdFirst"_s} << browseNames[0];
+            << QStringList{QStringLiteral("CmdLast"), QStringLiteral("CmdFirst")} << browseNames[0];
         QTest::newRow("last then previous")
-            << QStringList{u"CmdLast"_s, u"CmdPrevious"_s} << browseNames[1];
+            << QStringList{QStringLiteral("CmdLast"), QStringLiteral("CmdPrevious")}
+            << browseNames[1];
     }
     void navigation() {
         QFETCH(QStringList, buttons);
@@ -223,119 +245,122 @@ private slots:
         auto window = openOn(threeModules());
         for (const auto &button : buttons)
             click(button);
-        QCOMPARE(text(u"Combo3(5)"_s), shown);
-        QCOMPARE(text(u"Combo1"_s), shown);
-        QCOMPARE(text(u"Combo3(1)"_s), shown.mid(4));
-        QVERIFY(!enabled(u"Text3(0)"_s)); // browsing stays browsing
+        QCOMPARE(text(QStringLiteral("Combo3(5)")), shown);
+        QCOMPARE(text(QStringLiteral("Combo1")), shown);
+        QCOMPARE(text(QStringLiteral("Combo3(1)")), shown.mid(4));
+        QVERIFY(!enabled(QStringLiteral("Text3(0)"))); // browsing stays browsing
         QVERIFY(prompts.shown.isEmpty());
     }
 
     void pickByNameLeavesTheBrowseCursor() {
         auto window = openOn(threeModules());
-        pick(u"Combo3(5)"_s, u"室内全彩P10"_s);
-        QCOMPARE(text(u"Combo3(5)"_s), u"室内全彩P10"_s);
-        QCOMPARE(text(u"Text3(0)"_s), u"10"_s);
-        QCOMPARE(text(u"Combo3(1)"_s), u"P10"_s);
-        QCOMPARE(text(u"Combo1"_s), u"室内全彩P2.5"_s); // not touched
+        pick(QStringLiteral("Combo3(5)"), QStringLiteral("室内全彩P10"));
+        QCOMPARE(text(QStringLiteral("Combo3(5)")), QStringLiteral("室内全彩P10"));
+        QCOMPARE(text(QStringLiteral("Text3(0)")), QStringLiteral("10"));
+        QCOMPARE(text(QStringLiteral("Combo3(1)")), QStringLiteral("P10"));
+        QCOMPARE(text(QStringLiteral("Combo1")), QStringLiteral("室内全彩P2.5")); // not touched
         // The cursor still stands on the first row.
-        click(u"CmdNext"_s);
-        QCOMPARE(text(u"Combo3(5)"_s), browseNames[1]);
+        click(QStringLiteral("CmdNext"));
+        QCOMPARE(text(QStringLiteral("Combo3(5)")), browseNames[1]);
 
         // Typing a name is no pick; the fields keep the shown row.
-        type(u"Combo3(5)"_s, u"室内全彩P2.5"_s);
-        QTest::keyClick(find<QComboBox>(u"Combo3(5)"_s)->lineEdit(), Qt::Key_Return);
-        QCOMPARE(text(u"Combo3(5)"_s), u"室内全彩P2.5"_s);
-        QCOMPARE(text(u"Text3(0)"_s), u"4"_s);
+        type(QStringLiteral("Combo3(5)"), QStringLiteral("室内全彩P2.5"));
+        QTest::keyClick(find<QComboBox>(QStringLiteral("Combo3(5)"))->lineEdit(), Qt::Key_Return);
+        QCOMPARE(text(QStringLiteral("Combo3(5)")), QStringLiteral("室内全彩P2.5"));
+        QCOMPARE(text(QStringLiteral("Text3(0)")), QStringLiteral("4"));
 
         // A pick in the estimate picker shows the module and names it in Combo3(5) too.
-        pick(u"Combo1"_s, u"室内全彩P2.5"_s);
-        QCOMPARE(text(u"Combo3(5)"_s), u"室内全彩P2.5"_s);
-        QCOMPARE(text(u"Text3(0)"_s), u"2.5"_s);
-        click(u"CmdNext"_s);
-        QCOMPARE(text(u"Combo3(5)"_s), browseNames[2]);
+        pick(QStringLiteral("Combo1"), QStringLiteral("室内全彩P2.5"));
+        QCOMPARE(text(QStringLiteral("Combo3(5)")), QStringLiteral("室内全彩P2.5"));
+        QCOMPARE(text(QStringLiteral("Text3(0)")), QStringLiteral("2.5"));
+        click(QStringLiteral("CmdNext"));
+        QCOMPARE(text(QStringLiteral("Combo3(5)")), browseNames[2]);
     }
 
     void emptyTableStart() {
         auto window = openOn({});
-        QVERIFY(text(u"Combo3(5)"_s).isEmpty());
-        QVERIFY(text(u"Combo3(1)"_s).isEmpty()); // pick lists change no text
-        QVERIFY(text(u"Text3(0)"_s).isEmpty());
-        QVERIFY(enabled(u"Text3(0)"_s));
-        QVERIFY(enabled(u"Combo3(1)"_s));
-        QVERIFY(!enabled(u"cmdSave"_s));
-        QVERIFY(items(u"Combo3(5)"_s).isEmpty());
-        for (const QString &button : {u"CmdFirst"_s, u"CmdPrevious"_s, u"CmdNext"_s, u"CmdLast"_s})
+        QVERIFY(text(QStringLiteral("Combo3(5)")).isEmpty());
+        QVERIFY(text(QStringLiteral("Combo3(1)")).isEmpty()); // pick lists change no text
+        QVERIFY(text(QStringLiteral("Text3(0)")).isEmpty());
+        QVERIFY(enabled(QStringLiteral("Text3(0)")));
+        QVERIFY(enabled(QStringLiteral("Combo3(1)")));
+        QVERIFY(!enabled(QStringLiteral("cmdSave")));
+        QVERIFY(items(QStringLiteral("Combo3(5)")).isEmpty());
+        for (const QString &button : {QStringLiteral("CmdFirst"), QStringLiteral("CmdPrevious"),
+                                      QStringLiteral("CmdNext"), QStringLiteral("CmdLast")})
             click(button);
-        QVERIFY(text(u"Text3(0)"_s).isEmpty());
+        QVERIFY(text(QStringLiteral("Text3(0)")).isEmpty());
 
-        click(u"cmdModify"_s);
-        click(u"cmdSave"_s);
+        click(QStringLiteral("cmdModify"));
+        click(QStringLiteral("cmdSave"));
         QCOMPARE(prompts.shown.size(), 1);
-        QCOMPARE(prompts.shown.first().title, u"我的软件"_s);
-        QCOMPARE(prompts.shown.first().text, u"没有要修改的数据！"_s);
+        QCOMPARE(prompts.shown.first().title, QStringLiteral("我的软件"));
+        QCOMPARE(prompts.shown.first().text, QStringLiteral("没有要修改的数据！"));
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QVERIFY(readTable(tablePath).isEmpty());
 
         // The next start: adding stores the first row.
         processEnd.exitCodes.clear();
         window = open(tablePath);
-        click(u"cmdAdd"_s);
-        type(u"Combo3(2)"_s, u"室外"_s);
-        type(u"Combo3(3)"_s, u"单色"_s);
-        type(u"Combo3(1)"_s, u"P16"_s);
-        type(u"Text3(0)"_s, u"16"_s);
-        click(u"cmdSave"_s);
+        click(QStringLiteral("cmdAdd"));
+        type(QStringLiteral("Combo3(2)"), QStringLiteral("室外"));
+        type(QStringLiteral("Combo3(3)"), QStringLiteral("单色"));
+        type(QStringLiteral("Combo3(1)"), QStringLiteral("P16"));
+        type(QStringLiteral("Text3(0)"), QStringLiteral("16"));
+        click(QStringLiteral("cmdSave"));
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         const auto rows = readTable(tablePath);
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first().显示屏名称, u"室外单色P16"_s);
+        QCOMPARE(rows.first().显示屏名称, QStringLiteral("室外单色P16"));
         QCOMPARE(rows.first().点间距, 16.0);
     }
 
     void addWithEveryFieldEmpty() {
         auto window = openOn(threeModules());
-        click(u"cmdAdd"_s);
+        click(QStringLiteral("cmdAdd"));
         // Adding: everything cleared, the name box off, the edit buttons swapped.
-        QVERIFY(text(u"Combo3(5)"_s).isEmpty());
-        QVERIFY(!enabled(u"Combo3(5)"_s));
-        QVERIFY(text(u"Combo3(1)"_s).isEmpty());
-        QVERIFY(text(u"Text4(5)"_s).isEmpty());
-        QVERIFY(text(u"Text3(8)"_s).isEmpty());
-        QVERIFY(enabled(u"Text4(5)"_s));
-        QVERIFY(enabled(u"cmdSave"_s));
-        QVERIFY(!enabled(u"cmdAdd"_s));
-        QVERIFY(!enabled(u"cmdModify"_s));
-        QCOMPARE(window->focusWidget(), find<QComboBox>(u"Combo3(1)"_s));
-        SaveShot(window.get(), u"frm_Varnob-adding"_s);
+        QVERIFY(text(QStringLiteral("Combo3(5)")).isEmpty());
+        QVERIFY(!enabled(QStringLiteral("Combo3(5)")));
+        QVERIFY(text(QStringLiteral("Combo3(1)")).isEmpty());
+        QVERIFY(text(QStringLiteral("Text4(5)")).isEmpty());
+        QVERIFY(text(QStringLiteral("Text3(8)")).isEmpty());
+        QVERIFY(enabled(QStringLiteral("Text4(5)")));
+        QVERIFY(enabled(QStringLiteral("cmdSave")));
+        QVERIFY(!enabled(QStringLiteral("cmdAdd")));
+        QVERIFY(!enabled(QStringLiteral("cmdModify")));
+        QCOMPARE(window->focusWidget(), find<QComboBox>(QStringLiteral("Combo3(1)")));
+        SaveShot(window.get(), QStringLiteral("frm_Varnob-adding"));
         // Enter in a field presses no button of the window.
-        QTest::keyClick(find<QLineEdit>(u"Text3(0)"_s), Qt::Key_Return);
-        QVERIFY(text(u"Combo3(1)"_s).isEmpty());
+        QTest::keyClick(find<QLineEdit>(QStringLiteral("Text3(0)")), Qt::Key_Return);
+        QVERIFY(text(QStringLiteral("Combo3(1)")).isEmpty());
 
-        click(u"cmdSave"_s);
+        click(QStringLiteral("cmdSave"));
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QCOMPARE(readTable(tablePath).size(), 4);
-        const auto added = rowNamed(tablePath, u"111"_s);
+        const auto added = rowNamed(tablePath, QStringLiteral("111"));
         QVERIFY(added);
         for (const QString &column : ModuleColumnNames()) {
             if (column == u"显示屏名称")
                 continue;
-            QCOMPARE(ColumnText(*added, column), column == u"代码" ? u"0"_s : u"1"_s);
+            QCOMPARE(ColumnText(*added, column),
+                     column == u"代码" ? QStringLiteral("0") : QStringLiteral("1"));
         }
     }
 
     void addDuplicateThenWithCode() {
         auto window = openOn(threeModules());
         const auto before = readTable(tablePath);
-        click(u"cmdAdd"_s);
-        type(u"Combo3(1)"_s, u"P4"_s);
-        type(u"Combo3(2)"_s, u"室内"_s);
-        type(u"Combo3(3)"_s, u"全彩"_s);
-        type(u"Text3(0)"_s, u"4"_s);
-        click(u"cmdSave"_s);
+        click(QStringLiteral("cmdAdd"));
+        type(QStringLiteral("Combo3(1)"), QStringLiteral("P4"));
+        type(QStringLiteral("Combo3(2)"), QStringLiteral("室内"));
+        type(QStringLiteral("Combo3(3)"), QStringLiteral("全彩"));
+        type(QStringLiteral("Text3(0)"), QStringLiteral("4"));
+        click(QStringLiteral("cmdSave"));
         QCOMPARE(prompts.shown.size(), 1);
-        QCOMPARE(prompts.shown.first().title, u"提示"_s);
-        QCOMPARE(prompts.shown.first().text, u"室内全彩P4 已经存在，请设置《代码》数值进行分类"_s);
+        QCOMPARE(prompts.shown.first().title, QStringLiteral("提示"));
+        QCOMPARE(prompts.shown.first().text,
+                 QStringLiteral("室内全彩P4 已经存在，请设置《代码》数值进行分类"));
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QCOMPARE(readTable(tablePath), before);
 
@@ -343,16 +368,16 @@ private slots:
         processEnd.exitCodes.clear();
         prompts.shown.clear();
         window = open(tablePath);
-        click(u"cmdAdd"_s);
-        type(u"Combo3(1)"_s, u"P4"_s);
-        type(u"Combo3(2)"_s, u"室内"_s);
-        type(u"Combo3(3)"_s, u"全彩"_s);
-        type(u"Text3(0)"_s, u"4"_s);
-        type(u"Text4(5)"_s, u"2"_s);
-        click(u"cmdSave"_s);
+        click(QStringLiteral("cmdAdd"));
+        type(QStringLiteral("Combo3(1)"), QStringLiteral("P4"));
+        type(QStringLiteral("Combo3(2)"), QStringLiteral("室内"));
+        type(QStringLiteral("Combo3(3)"), QStringLiteral("全彩"));
+        type(QStringLiteral("Text3(0)"), QStringLiteral("4"));
+        type(QStringLiteral("Text4(5)"), QStringLiteral("2"));
+        click(QStringLiteral("cmdSave"));
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
-        const auto added = rowNamed(tablePath, u"室内全彩P4-2"_s);
+        const auto added = rowNamed(tablePath, QStringLiteral("室内全彩P4-2"));
         QVERIFY(added);
         QCOMPARE(added->代码, 2.0);
         QCOMPARE(added->宽度, 1.0);
@@ -369,21 +394,23 @@ private slots:
         QFETCH(PromptAnswer, answer);
         QFETCH(double, storedWidth);
         auto window = openOn(threeModules());
-        click(u"cmdModify"_s);
+        click(QStringLiteral("cmdModify"));
         // Changing: the parts of the name are locked, the name box stays open.
-        for (const QString &name : {u"Text4(5)"_s, u"Combo3(1)"_s, u"Combo3(2)"_s, u"Combo3(3)"_s,
-                                    u"cmdAdd"_s, u"cmdModify"_s})
+        for (const QString &name :
+             {QStringLiteral("Text4(5)"), QStringLiteral("Combo3(1)"), QStringLiteral("Combo3(2)"),
+              QStringLiteral("Combo3(3)"), QStringLiteral("cmdAdd"), QStringLiteral("cmdModify")})
             QVERIFY2(!enabled(name), qPrintable(name));
         for (const QString &name :
-             {u"Combo3(4)"_s, u"Combo3(5)"_s, u"Text3(1)"_s, u"Text4(1)"_s, u"cmdSave"_s})
+             {QStringLiteral("Combo3(4)"), QStringLiteral("Combo3(5)"), QStringLiteral("Text3(1)"),
+              QStringLiteral("Text4(1)"), QStringLiteral("cmdSave")})
             QVERIFY2(enabled(name), qPrintable(name));
 
-        type(u"Text3(1)"_s, u"400"_s);
+        type(QStringLiteral("Text3(1)"), QStringLiteral("400"));
         prompts.answers = {answer};
-        click(u"cmdSave"_s);
+        click(QStringLiteral("cmdSave"));
         QCOMPARE(prompts.shown.size(), 1);
-        QCOMPARE(prompts.shown.first().title, u"我的软件"_s);
-        QCOMPARE(prompts.shown.first().text, u"是否修改该数据？"_s);
+        QCOMPARE(prompts.shown.first().title, QStringLiteral("我的软件"));
+        QCOMPARE(prompts.shown.first().text, QStringLiteral("是否修改该数据？"));
         QCOMPARE(prompts.shown.first().buttons, Prompt::Buttons::YesNo);
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         const auto rows = readTable(tablePath);
@@ -395,14 +422,15 @@ private slots:
 
     void changeAfterPickingAnotherName() {
         auto window = openOn(threeModules());
-        click(u"cmdModify"_s);
-        pick(u"Combo3(5)"_s, u"室内全彩P10"_s);
-        type(u"Text3(2)"_s, u"333"_s);
-        type(u"Text3(3)"_s, u""_s); // empty texts are stored as they stand
+        click(QStringLiteral("cmdModify"));
+        pick(QStringLiteral("Combo3(5)"), QStringLiteral("室内全彩P10"));
+        type(QStringLiteral("Text3(2)"), QStringLiteral("333"));
+        type(QStringLiteral("Text3(3)"),
+             QStringLiteral("")); // empty texts are stored as they stand
         prompts.answers = {PromptAnswer::Yes};
-        click(u"cmdSave"_s);
+        click(QStringLiteral("cmdSave"));
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
-        const auto changed = rowNamed(tablePath, u"室内全彩P10"_s);
+        const auto changed = rowNamed(tablePath, QStringLiteral("室内全彩P10"));
         QVERIFY(changed);
         QCOMPARE(changed->高度, 333.0);
         QCOMPARE(changed->接口类型, QString());
@@ -417,12 +445,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("rowsLeft");
         QTest::addColumn<bool>("ends");
-        QTest::newRow("yes deletes")
-            << false << PromptAnswer::Yes << u"Led软件"_s << u"是否删除该数据？"_s << 2 << true;
-        QTest::newRow("no keeps") << false << PromptAnswer::No << u"Led软件"_s
-                                  << u"是否删除该数据？"_s << 3 << false;
+        QTest::newRow("yes deletes") << false << PromptAnswer::Yes << QStringLiteral("Led软件")
+                                     << QStringLiteral("是否删除该数据？") << 2 << true;
+        QTest::newRow("no keeps") << false << PromptAnswer::No << QStringLiteral("Led软件")
+                                  << QStringLiteral("是否删除该数据？") << 3 << false;
         QTest::newRow("nothing to delete while adding")
-            << true << PromptAnswer::Yes << u"Led软件"_s << u"没有要删除的数据！"_s << 3 << false;
+            << true << PromptAnswer::Yes << QStringLiteral("Led软件")
+            << QStringLiteral("没有要删除的数据！") << 3 << false;
     }
     void remove() {
         QFETCH(bool, adding);
@@ -432,11 +461,11 @@ private slots:
         QFETCH(int, rowsLeft);
         QFETCH(bool, ends);
         auto window = openOn(threeModules());
-        click(u"CmdNext"_s);
+        click(QStringLiteral("CmdNext"));
         if (adding)
-            click(u"cmdAdd"_s);
+            click(QStringLiteral("cmdAdd"));
         prompts.answers = {answer};
-        click(u"cmdDel"_s);
+        click(QStringLiteral("cmdDel"));
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown.first().title, title);
         QCOMPARE(prompts.shown.first().text, message);
@@ -445,13 +474,13 @@ private slots:
         QCOMPARE(rows.size(), rowsLeft);
         QCOMPARE(bool(rowNamed(tablePath, browseNames[1])), rowsLeft == 3);
         if (!ends) // the window stays as it was
-            QCOMPARE(enabled(u"cmdSave"_s), adding);
+            QCOMPARE(enabled(QStringLiteral("cmdSave")), adding);
     }
 
     void cancelEndsAtOnce() {
         auto window = openOn(threeModules());
-        click(u"cmdAdd"_s);
-        click(u"cmdCancel"_s);
+        click(QStringLiteral("cmdAdd"));
+        click(QStringLiteral("cmdCancel"));
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(readTable(tablePath).size(), 3);
@@ -461,20 +490,20 @@ private slots:
         const auto connectionsBefore = QSqlDatabase::connectionNames().size();
         auto window = openOn(threeModules());
         QCOMPARE(QSqlDatabase::connectionNames().size(), connectionsBefore + 1);
-        click(u"cmdAdd"_s);
+        click(QStringLiteral("cmdAdd"));
         window->close(); // the close box: the window unloads with its connection
         QCOMPARE(QSqlDatabase::connectionNames().size(), connectionsBefore);
         QVERIFY(processEnd.exitCodes.isEmpty());
 
         window = open(tablePath);
-        QVERIFY(!enabled(u"Text3(0)"_s)); // a fresh load: browsing
-        click(u"cmdModify"_s);
-        type(u"Text3(1)"_s, u"999"_s);
-        click(u"cmdSave"_s);
+        QVERIFY(!enabled(QStringLiteral("Text3(0)"))); // a fresh load: browsing
+        click(QStringLiteral("cmdModify"));
+        type(QStringLiteral("Text3(1)"), QStringLiteral("999"));
+        click(QStringLiteral("cmdSave"));
         // The insert path: the shown row's name exists, so no question and no change.
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown.first().text,
-                 browseNames[0] + u" 已经存在，请设置《代码》数值进行分类"_s);
+                 browseNames[0] + QStringLiteral(" 已经存在，请设置《代码》数值进行分类"));
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QCOMPARE(readTable(tablePath).size(), 3);
         QCOMPARE(rowNamed(tablePath, browseNames[0])->宽度, 320.0);
@@ -486,13 +515,17 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::newRow("insert, trailing letters")
-            << true << u"Text3(1)"_s << u"12abc"_s << u"「宽度」的内容不是数字，请改正后再保存。"_s;
+            << true << QStringLiteral("Text3(1)") << QStringLiteral("12abc")
+            << QStringLiteral("「宽度」的内容不是数字，请改正后再保存。");
         QTest::newRow("insert, 代码 text")
-            << true << u"Text4(5)"_s << u"abc"_s << u"「代码」的内容不是数字，请改正后再保存。"_s;
-        QTest::newRow("update, letters") << false << u"Text4(2)"_s << u"八百"_s
-                                         << u"「最大功率」的内容不是数字，请改正后再保存。"_s;
+            << true << QStringLiteral("Text4(5)") << QStringLiteral("abc")
+            << QStringLiteral("「代码」的内容不是数字，请改正后再保存。");
+        QTest::newRow("update, letters")
+            << false << QStringLiteral("Text4(2)") << QStringLiteral("八百")
+            << QStringLiteral("「最大功率」的内容不是数字，请改正后再保存。");
         QTest::newRow("update, emptied")
-            << false << u"Text3(0)"_s << u""_s << u"「点间距」的内容不是数字，请改正后再保存。"_s;
+            << false << QStringLiteral("Text3(0)") << QStringLiteral("")
+            << QStringLiteral("「点间距」的内容不是数字，请改正后再保存。");
         // A row no estimate can use: its sizes, pitch and supply load divide every estimate.
         QTest::newRow("insert, width 0")
             << true << QStringLiteral("Text3(1)") << QStringLiteral("0")
@@ -514,86 +547,88 @@ private slots:
         QFETCH(QString, message);
         auto window = openOn(threeModules());
         const auto before = readTable(tablePath);
-        click(adding ? u"cmdAdd"_s : u"cmdModify"_s);
+        click(adding ? QStringLiteral("cmdAdd") : QStringLiteral("cmdModify"));
         if (adding)
-            type(u"Combo3(1)"_s, u"P7"_s);
+            type(QStringLiteral("Combo3(1)"), QStringLiteral("P7"));
         type(field, typed);
         prompts.answers = {PromptAnswer::Yes};
-        click(u"cmdSave"_s);
+        click(QStringLiteral("cmdSave"));
 
         QCOMPARE(prompts.shown.size(), 1); // no question asked before the refusal
-        QCOMPARE(prompts.shown.first().title, u"提示"_s);
+        QCOMPARE(prompts.shown.first().title, QStringLiteral("提示"));
         QCOMPARE(prompts.shown.first().text, message);
         QVERIFY(!processEnd.ended());
         QCOMPARE(readTable(tablePath), before);
         // Nothing typed is lost and the state holds, so the text can be corrected.
         QCOMPARE(text(field), typed);
-        QVERIFY(enabled(u"cmdSave"_s));
+        QVERIFY(enabled(QStringLiteral("cmdSave")));
         if (adding) {
-            QCOMPARE(text(u"Combo3(1)"_s), u"P7"_s);
+            QCOMPARE(text(QStringLiteral("Combo3(1)")), QStringLiteral("P7"));
             // Blanks stay blank: their defaults belong to a stored row, never to the fields.
             for (const QString &blank : {QStringLiteral("Text3(5)"), QStringLiteral("Combo3(2)"),
                                          QStringLiteral("Text4(1)")})
                 QVERIFY2(text(blank).isEmpty(), qPrintable(blank));
         }
 
-        type(field, u"5"_s);
-        click(u"cmdSave"_s);
+        type(field, QStringLiteral("5"));
+        click(QStringLiteral("cmdSave"));
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         QCOMPARE(readTable(tablePath).size(), adding ? 4 : 3);
         QVERIFY(readTable(tablePath) != before);
     }
 
     void hiddenEstimate() {
-        ModuleRecord module = FixtureModule(u"室外"_s, u"全彩"_s, u"P10"_s, 10);
+        ModuleRecord module = FixtureModule(QStringLiteral("室外"), QStringLiteral("全彩"),
+                                            QStringLiteral("P10"), 10);
         module.宽度 = 500;
         module.高度 = 500;
         module.最大功率 = 800;
         auto window = openOn({module});
-        find<QComboBox>(u"Combo1"_s)->setEditText(module.显示屏名称);
-        find<QLineEdit>(u"Text1(1)"_s)->setText(u"5"_s);
-        find<QLineEdit>(u"Text1(2)"_s)->setText(u"2.5"_s);
-        find<QLineEdit>(u"Text2(15)"_s)->setText(u"old"_s);
-        find<QPushButton>(u"Command1"_s)->click();
-        QCOMPARE(text(u"Text2(2)"_s), u"12.5"_s);
-        QCOMPARE(text(u"Text2(14)"_s), u"10"_s);
-        QCOMPARE(text(u"Combo2"_s), module.显示屏名称);
-        QCOMPARE(text(u"Text2(15)"_s), u"old"_s); // until "功率计算"
+        find<QComboBox>(QStringLiteral("Combo1"))->setEditText(module.显示屏名称);
+        find<QLineEdit>(QStringLiteral("Text1(1)"))->setText(QStringLiteral("5"));
+        find<QLineEdit>(QStringLiteral("Text1(2)"))->setText(QStringLiteral("2.5"));
+        find<QLineEdit>(QStringLiteral("Text2(15)"))->setText(QStringLiteral("old"));
+        find<QPushButton>(QStringLiteral("Command1"))->click();
+        QCOMPARE(text(QStringLiteral("Text2(2)")), QStringLiteral("12.5"));
+        QCOMPARE(text(QStringLiteral("Text2(14)")), QStringLiteral("10"));
+        QCOMPARE(text(QStringLiteral("Combo2")), module.显示屏名称);
+        QCOMPARE(text(QStringLiteral("Text2(15)")), QStringLiteral("old")); // until "功率计算"
 
-        find<QPushButton>(u"Command3"_s)->click();
-        QCOMPARE(text(u"Text2(15)"_s), u"16.882082033413"_s);
-        QCOMPARE(text(u"Text2(16)"_s), u"4"_s);
-        find<QRadioButton>(u"Option2"_s)->click();
-        find<QPushButton>(u"Command3"_s)->click();
-        QCOMPARE(text(u"Text2(15)"_s), u"45.4545454545455"_s);
+        find<QPushButton>(QStringLiteral("Command3"))->click();
+        QCOMPARE(text(QStringLiteral("Text2(15)")), QStringLiteral("16.882082033413"));
+        QCOMPARE(text(QStringLiteral("Text2(16)")), QStringLiteral("4"));
+        find<QRadioButton>(QStringLiteral("Option2"))->click();
+        find<QPushButton>(QStringLiteral("Command3"))->click();
+        QCOMPARE(text(QStringLiteral("Text2(15)")), QStringLiteral("45.4545454545455"));
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(readTable(tablePath), QList<ModuleRecord>{module}); // the table is not touched
 
         // The hidden "参数编辑" widens the window onto this part, and narrows it again without
         // the parameter frames.
-        auto *widen = find<QPushButton>(u"Command2"_s);
+        auto *widen = find<QPushButton>(QStringLiteral("Command2"));
         widen->click();
-        QCOMPARE(widen->text(), u"关闭编辑"_s);
+        QCOMPARE(widen->text(), QStringLiteral("关闭编辑"));
         QCOMPARE(window->width(), twips(13470 - 120));
-        SaveShot(window.get(), u"frm_Varnob-estimate-part"_s);
+        SaveShot(window.get(), QStringLiteral("frm_Varnob-estimate-part"));
         widen->click();
-        QCOMPARE(widen->text(), u"参数编辑"_s);
+        QCOMPARE(widen->text(), QStringLiteral("参数编辑"));
         QCOMPARE(window->width(), twips(6825 - 120));
-        QVERIFY(find<QGroupBox>(u"Frame2"_s)->isHidden());
+        QVERIFY(find<QGroupBox>(QStringLiteral("Frame2"))->isHidden());
     }
 
     void hiddenEstimateRefusedWritesNothing() {
-        ModuleRecord module = FixtureModule(u"室外"_s, u"全彩"_s, u"P10"_s, 10);
+        ModuleRecord module = FixtureModule(QStringLiteral("室外"), QStringLiteral("全彩"),
+                                            QStringLiteral("P10"), 10);
         module.宽度 = 0; // a divisor of the grid
         auto window = openOn({module});
-        find<QComboBox>(u"Combo1"_s)->setEditText(module.显示屏名称);
-        find<QLineEdit>(u"Text1(1)"_s)->setText(u"5"_s);
-        find<QLineEdit>(u"Text1(2)"_s)->setText(u"3"_s);
-        find<QLineEdit>(u"Text2(0)"_s)->setText(u"old"_s);
-        find<QPushButton>(u"Command1"_s)->click();
+        find<QComboBox>(QStringLiteral("Combo1"))->setEditText(module.显示屏名称);
+        find<QLineEdit>(QStringLiteral("Text1(1)"))->setText(QStringLiteral("5"));
+        find<QLineEdit>(QStringLiteral("Text1(2)"))->setText(QStringLiteral("3"));
+        find<QLineEdit>(QStringLiteral("Text2(0)"))->setText(QStringLiteral("old"));
+        find<QPushButton>(QStringLiteral("Command1"))->click();
         QCOMPARE(prompts.shown.size(), 1);
         QVERIFY(!prompts.shown.first().text.isEmpty());
-        QCOMPARE(text(u"Text2(0)"_s), u"old"_s);
+        QCOMPARE(text(QStringLiteral("Text2(0)")), QStringLiteral("old"));
         for (const int result : {1, 2, 9, 13, 14})
             QVERIFY(text(QStringLiteral("Text2(%1)").arg(result)).isEmpty());
     }
@@ -607,7 +642,7 @@ private slots:
         opener.onOpen = [&](WindowId, QWidget *) { hiddenWhileGateOpen = window->isHidden(); };
         bool visibleAfterGate = false;
         QTimer::singleShot(0, window.get(), [&] {
-            find<QPushButton>(u"Command4"_s)->click();
+            find<QPushButton>(QStringLiteral("Command4"))->click();
             QTimer::singleShot(0, window.get(), [&] {
                 visibleAfterGate = window->isVisible();
                 window->accept();
@@ -621,7 +656,7 @@ private slots:
 
     void animationOrder() {
         auto window = openOn(threeModules());
-        QTimer *timer = find<QTimer>(u"Timer1"_s);
+        QTimer *timer = find<QTimer>(QStringLiteral("Timer1"));
         QCOMPARE(timer->interval(), 500);
         QVERIFY(timer->isActive());
         timer->stop(); // ticks are driven by hand below
@@ -637,9 +672,9 @@ private slots:
             for (int i = 0; i < 6; ++i)
                 QCOMPARE(pictures[i]->isVisible(), i == expected);
         }
-        SaveShot(window.get(), u"frm_Varnob-animation"_s);
+        SaveShot(window.get(), QStringLiteral("frm_Varnob-animation"));
     }
 };
 
-QTEST_MAIN(TestEditorWindow)
+QTEST_MAIN(EditorWindowTest)
 #include "tst_frm_Varnob.moc"

@@ -83,7 +83,7 @@ void saveShot(QWidget *window) {
 
 } // namespace
 
-class tst_frm_modifydata : public QObject {
+class EstimateWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -113,7 +113,7 @@ private slots:
     void failedOpenEndsTheProcess();
 };
 
-void tst_frm_modifydata::startShowsFirstModuleOfShippedTable() {
+void EstimateWindowTest::startShowsFirstModuleOfShippedTable() {
     Session s;
     s.startWithSeedTable();
     QVERIFY(s.loaded);
@@ -185,7 +185,7 @@ void tst_frm_modifydata::startShowsFirstModuleOfShippedTable() {
     saveShot(s.window.get());
 }
 
-void tst_frm_modifydata::workedExampleInMetres() {
+void EstimateWindowTest::workedExampleInMetres() {
     Session s;
     s.startWithSeedTable();
     s.type("Text1(1)", "5");
@@ -233,7 +233,7 @@ void tst_frm_modifydata::workedExampleInMetres() {
     saveShot(s.window.get());
 }
 
-void tst_frm_modifydata::eachModeCopiesIntoTheOtherModes_data() {
+void EstimateWindowTest::eachModeCopiesIntoTheOtherModes_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<int>("firstInput");
     QTest::addColumn<QString>("across");
@@ -249,7 +249,7 @@ void tst_frm_modifydata::eachModeCopiesIntoTheOtherModes_data() {
                              << "19" << QStringList{"5.12", "3.04", "512", "304", "15.6", "19"};
 }
 
-void tst_frm_modifydata::eachModeCopiesIntoTheOtherModes() {
+void EstimateWindowTest::eachModeCopiesIntoTheOtherModes() {
     QFETCH(QString, option);
     QFETCH(int, firstInput);
     QFETCH(QString, across);
@@ -283,7 +283,7 @@ void tst_frm_modifydata::eachModeCopiesIntoTheOtherModes() {
     QCOMPARE(s.text("Text1(6)"), afterPress[5]);
 }
 
-void tst_frm_modifydata::powerCalcOnTypedPower_data() {
+void EstimateWindowTest::powerCalcOnTypedPower_data() {
     QTest::addColumn<bool>("twoPhase");
     QTest::addColumn<QString>("power");
     QTest::addColumn<QString>("current");
@@ -307,7 +307,7 @@ void tst_frm_modifydata::powerCalcOnTypedPower_data() {
                                            << "1";
 }
 
-void tst_frm_modifydata::powerCalcOnTypedPower() {
+void EstimateWindowTest::powerCalcOnTypedPower() {
     QFETCH(bool, twoPhase);
     QFETCH(QString, power);
     QFETCH(QString, current);
@@ -325,7 +325,7 @@ void tst_frm_modifydata::powerCalcOnTypedPower() {
     saveShot(s.window.get());
 }
 
-void tst_frm_modifydata::currentOver600KeepsCrossSection() {
+void EstimateWindowTest::currentOver600KeepsCrossSection() {
     Session s;
     s.startWithSeedTable();
     s.click("Option2");
@@ -344,7 +344,7 @@ void tst_frm_modifydata::currentOver600KeepsCrossSection() {
     saveShot(s.window.get());
 }
 
-void tst_frm_modifydata::cardPanelWidensAndNarrows() {
+void EstimateWindowTest::cardPanelWidensAndNarrows() {
     Session s;
     s.startWithSeedTable();
     const QList<std::pair<const char *, QStringList>> pickLists = {
@@ -399,7 +399,7 @@ void tst_frm_modifydata::cardPanelWidensAndNarrows() {
     QVERIFY(s.find<QPushButton>("Command2")->x() >= s.window->width());
 }
 
-void tst_frm_modifydata::cardCalculationModulePath() {
+void EstimateWindowTest::cardCalculationModulePath() {
     Session s;
     s.startWithSeedTable();
     s.click("Command5");
@@ -429,7 +429,7 @@ void tst_frm_modifydata::cardCalculationModulePath() {
     saveShot(s.window.get());
 }
 
-void tst_frm_modifydata::cardCalculationCabinetPath() {
+void EstimateWindowTest::cardCalculationCabinetPath() {
     Session s;
     s.startWithSeedTable();
     s.click("Command5");
@@ -463,14 +463,14 @@ void tst_frm_modifydata::cardCalculationCabinetPath() {
     saveShot(s.window.get());
 }
 
-void tst_frm_modifydata::edgingPanel_data() {
+void EstimateWindowTest::edgingPanel_data() {
     QTest::addColumn<bool>("backCover");
     QTest::addColumn<QString>("area");
     QTest::newRow("without back cover") << false << "2.6184";
     QTest::newRow("with back cover") << true << "19.1136";
 }
 
-void tst_frm_modifydata::edgingPanel() {
+void EstimateWindowTest::edgingPanel() {
     QFETCH(bool, backCover);
     QFETCH(QString, area);
 
@@ -507,7 +507,7 @@ void tst_frm_modifydata::edgingPanel() {
     QCOMPARE(s.text("Text2(3)"), QStringLiteral("5.22"));
 }
 
-void tst_frm_modifydata::doubleClickOnSurfaceRevealsSettingsButton() {
+void EstimateWindowTest::doubleClickOnSurfaceRevealsSettingsButton() {
     Session s;
     s.startWithSeedTable();
     auto *settingsButton = s.find<QPushButton>("Command4");
@@ -531,7 +531,7 @@ void tst_frm_modifydata::doubleClickOnSurfaceRevealsSettingsButton() {
     saveShot(s.window.get());
 }
 
-void tst_frm_modifydata::activationAfterModalWindowCloses_data() {
+void EstimateWindowTest::activationAfterModalWindowCloses_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QList<bool>>("enabledAfter"); // Text1(1) to Text1(6)
     QTest::newRow("metres mode") << "Option3"
@@ -540,7 +540,7 @@ void tst_frm_modifydata::activationAfterModalWindowCloses_data() {
     QTest::newRow("pixel mode") << "Option4" << QList<bool>{true, true, true, true, true, true};
 }
 
-void tst_frm_modifydata::activationAfterModalWindowCloses() {
+void EstimateWindowTest::activationAfterModalWindowCloses() {
     QFETCH(QString, option);
     QFETCH(QList<bool>, enabledAfter);
 
@@ -572,7 +572,7 @@ void tst_frm_modifydata::activationAfterModalWindowCloses() {
     saveShot(s.window.get());
 }
 
-void tst_frm_modifydata::refusedStepKeepsEarlierSteps_data() {
+void EstimateWindowTest::refusedStepKeepsEarlierSteps_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("button");
@@ -596,7 +596,7 @@ void tst_frm_modifydata::refusedStepKeepsEarlierSteps_data() {
 
 // A step that hits a limit of the calculations writes nothing of its own and stops the chain
 // with one message; the steps before it keep what they wrote. No inf or nan anywhere.
-void tst_frm_modifydata::refusedStepKeepsEarlierSteps() {
+void EstimateWindowTest::refusedStepKeepsEarlierSteps() {
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, button);
@@ -643,7 +643,7 @@ void tst_frm_modifydata::refusedStepKeepsEarlierSteps() {
     saveShot(s.window.get());
 }
 
-void tst_frm_modifydata::unknownModuleNameWritesNoLayout() {
+void EstimateWindowTest::unknownModuleNameWritesNoLayout() {
     Session s;
     s.startWithSeedTable();
     s.type("Text1(1)", "5");
@@ -674,7 +674,7 @@ void tst_frm_modifydata::unknownModuleNameWritesNoLayout() {
     saveShot(s.window.get());
 }
 
-void tst_frm_modifydata::emptyTableLeavesResultFieldsEditable() {
+void EstimateWindowTest::emptyTableLeavesResultFieldsEditable() {
     Session s;
     const QString path = CreateFixtureTable(s.dir.path(), {});
     QVERIFY(!path.isEmpty());
@@ -701,14 +701,14 @@ void tst_frm_modifydata::emptyTableLeavesResultFieldsEditable() {
     saveShot(s.window.get());
 }
 
-void tst_frm_modifydata::failedOpenEndsTheProcess_data() {
+void EstimateWindowTest::failedOpenEndsTheProcess_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("missing file") << "missing";
     QTest::newRow("not a database") << "garbage";
     QTest::newRow("no module table") << "no table";
 }
 
-void tst_frm_modifydata::failedOpenEndsTheProcess() {
+void EstimateWindowTest::failedOpenEndsTheProcess() {
     QFETCH(QString, kind);
     Session s;
     const QString path = s.dir.filePath(QStringLiteral("Varno.dat"));
@@ -736,5 +736,5 @@ void tst_frm_modifydata::failedOpenEndsTheProcess() {
     saveShot(s.window.get());
 }
 
-QTEST_MAIN(tst_frm_modifydata)
+QTEST_MAIN(EstimateWindowTest)
 #include "tst_frm_modifydata.moc"
