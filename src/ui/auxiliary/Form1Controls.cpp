@@ -36,7 +36,8 @@ public:
              const QString &unit, FieldRole role, const RowExtras &extras = {}) {
         const QString field = IndexedName(array, index);
         ControlDescription d{K::Field, field, panel_, {}, rect, extras.fieldFont};
-        d.traits = extras.traits | (role == FieldRole::Output ? Disabled : NoTrait);
+        // Every field of this window holds a number.
+        d.traits = extras.traits | NumberInput | (role == FieldRole::Output ? Disabled : NoTrait);
         add(d);
         if (!caption.isEmpty())
             add(label(extras.captionName, caption, Qt::AlignRight, Placement::BeforeAnchor, field,

@@ -2,6 +2,7 @@
 
 #include "ClickableImage.h"
 #include "Fonts.h"
+#include "NumberInput.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -86,10 +87,12 @@ void applyTraits(QWidget *widget, const ControlDescription &d) {
         }
     }
     if (auto *picker = qobject_cast<QComboBox *>(widget)) {
-        // A typed text is looked up as it stands; it never becomes a list entry.
+        // A typed text is looked up as it stands: it never becomes a list entry, and it is never
+        // completed into one ("nova" would become "NOVA", "室外全彩P1" "室外全彩P10"). Without a
+        // completer the box also matches a finished text to its items case-sensitively only.
         picker->setInsertPolicy(QComboBox::NoInsert);
+        picker->setCompleter(nullptr);
         if (d.traits & SuggestOnly) {
-            picker->setCompleter(nullptr);
             // QComboBox treats a typed text that matches an item as a choice of that item once
             // the typing ends (Enter or leaving the box); here only a choice from the list is.
             QObject::disconnect(picker->lineEdit(), &QLineEdit::editingFinished, picker, nullptr);
@@ -103,6 +106,20 @@ void applyTraits(QWidget *widget, const ControlDescription &d) {
         field->setEchoMode(QLineEdit::Password);
         // The platform's own mask is a bullet; ours shows "*" for every character.
         field->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    }
+    // A narrow field cuts off a long number without a sign of it; its whole text shows on
+    // hovering, also while the field is disabled. A password is never shown.
+    if (auto *picker = qobject_cast<QComboBox *>(widget))
+        QObject::connect(picker->lineEdit(), &QLineEdit::textChanged, picker, &QWidget::setToolTip);
+    else if (auto *field = qobject_cast<QLineEdit *>(widget); field && !(d.traits & Password))
+        QObject::connect(field, &QLineEdit::textChanged, field, &QWidget::setToolTip);
+    if (d.traits & NumberInput) {
+        if (auto *picker = qobject_cast<QComboBox *>(widget))
+            AcceptFullWidthDigits(picker->lineEdit());
+        else if (auto *field = qobject_cast<QLineEdit *>(widget))
+            AcceptFullWidthDigits(field);
+        else if (auto *grid = qobject_cast<QTableWidget *>(widget))
+            AcceptFullWidthDigitsInCells(grid);
     }
     if (d.traits & FillBackground)
         widget->setAutoFillBackground(true);

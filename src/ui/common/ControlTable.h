@@ -50,8 +50,8 @@ enum ControlTrait : unsigned {
     NotDefault = 1u << 3,
     // A frame covers what lies beneath it.
     FillBackground = 1u << 4,
-    // A picker whose list only suggests: a typed text is never completed, and it counts as a
-    // pick only when chosen from the list.
+    // A picker whose list only suggests: a typed text counts as a pick only when chosen from
+    // the list. (No picker ever completes a typed text.)
     SuggestOnly = 1u << 5,
     // An option or check box taller than given when its indicator and text need it.
     GrowToFit = 1u << 6,
@@ -62,6 +62,10 @@ enum ControlTrait : unsigned {
     Password = 1u << 9,
     // A picture that reports a click (ClickableImage).
     Clickable = 1u << 10,
+    // A field or picker that takes a number, or a grid whose editable cells all do: the
+    // full-width digits, point and signs a Chinese input method types become ASCII
+    // (AcceptFullWidthDigits). Never on password or name fields.
+    NumberInput = 1u << 11,
 };
 using ControlTraits = unsigned;
 

@@ -1,6 +1,8 @@
 #include "NumberInput.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QValidator>
 
 bool FoldFullWidthNumberCharacters(QString &text) {
@@ -30,8 +32,25 @@ public:
     }
 };
 
+// The view's usual editors, each folding what is typed into it.
+class FullWidthDigitCells final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *field = qobject_cast<QLineEdit *>(editor))
+            AcceptFullWidthDigits(field);
+        return editor;
+    }
+};
+
 } // namespace
 
 void AcceptFullWidthDigits(QLineEdit *numberField) {
     numberField->setValidator(new FullWidthDigits(numberField));
+}
+
+void AcceptFullWidthDigitsInCells(QAbstractItemView *numberTable) {
+    numberTable->setItemDelegate(new FullWidthDigitCells(numberTable));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractItemView;
 class QLineEdit;
 class QString;
 
@@ -7,6 +8,9 @@ class QString;
 // turn the full-width digits, point and signs (U+FF10 to U+FF19, U+FF0E, U+FF0B, U+FF0D) into
 // their ASCII forms as they are typed or pasted. Password and name fields keep what was typed.
 void AcceptFullWidthDigits(QLineEdit *numberField);
+
+// The same for every cell typed into in a table whose editable cells all hold numbers.
+void AcceptFullWidthDigitsInCells(QAbstractItemView *numberTable);
 
 // The conversion itself; true when anything changed.
 bool FoldFullWidthNumberCharacters(QString &text);

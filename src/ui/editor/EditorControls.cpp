@@ -83,7 +83,7 @@ void addParameterFrame(EditorBuilder &b) {
         if (field.control.startsWith(u"Combo3"))
             b.picker(field.control, r);
         else
-            b.field(field.control, r);
+            b.field(field.control, r, IsNumberColumn(field.column) ? NumberInput : NoTrait);
         b.label(field.label, {field.labelLeft, r.y(), r.x() - field.labelLeft, r.height()});
         if (!field.unit.isEmpty())
             b.unit(field.unit, {r.x() + r.width() + 60, r.y(), 900, r.height()});
@@ -154,7 +154,7 @@ void addEstimatePart(EditorBuilder &b) {
     for (int i = 1; i <= 2; ++i) {
         const int top = 840 + (i - 1) * 480;
         b.label(QString::fromUtf16(sizeCaptions[i]), {120, top, 720, 360});
-        b.field(IndexedName(QStringLiteral("Text1"), i), {840, top, 1095, 360});
+        b.field(IndexedName(QStringLiteral("Text1"), i), {840, top, 1095, 360}, NumberInput);
         b.unit(QStringLiteral("米"), {1995, top, 300, 360});
     }
     b.button(QStringLiteral("Command1"), QStringLiteral("确定"), {2355, 840, 660, 840});
@@ -167,7 +167,9 @@ void addEstimatePart(EditorBuilder &b) {
         const int column = slot / rowsPerColumn;
         const int row = slot % rowsPerColumn;
         b.label(QString::fromUtf16(result.label), labelRect(column, row));
-        b.field(IndexedName(QStringLiteral("Text2"), result.index), fieldRect(column, row));
+        // The supply type is a name ("5V40A"); every other result a number.
+        b.field(IndexedName(QStringLiteral("Text2"), result.index), fieldRect(column, row),
+                result.index == 12 ? NoTrait : NumberInput);
         if (*result.unit)
             b.unit(QString::fromUtf16(result.unit), unitRect(column, row));
     }

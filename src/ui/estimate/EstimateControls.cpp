@@ -78,7 +78,18 @@ ControlDescription describe(ControlKind kind, const QString &name, const char *p
     return d;
 }
 
-void addRow(QList<ControlDescription> &descriptions, const FieldRow &row) {
+QString withoutColon(const char *caption) {
+    QString label = QString::fromUtf8(caption);
+    if (label.endsWith(u'：'))
+        label.chop(1);
+    return label;
+}
+
+void addRow(QList<ControlDescription> &descriptions, QList<CaptionedField> &captioned,
+            const FieldRow &row) {
+    if (row.name)
+        captioned.append({withoutColon(row.label), QString::fromUtf8(row.name),
+                          QString::fromUtf8(row.unit ? row.unit : "")});
     const FieldColumn &c = row.column;
     const int top = c.top + row.row * c.rowStep;
     const int fieldLeft = c.left + c.labelWidth + gap;
@@ -97,8 +108,26 @@ QRect rowRect(const FieldColumn &c, int row, int left, int width) {
     return QRect(left, c.top + row * c.rowStep, width, c.height);
 }
 
-QList<ControlDescription> buildControls() {
+// Every field holds a number but the supply type ("5V40A"); of the pickers only the card
+// panel's counts do, not the module names nor the card model.
+bool takesNumber(const ControlDescription &d) {
+    if (d.kind == ControlKind::Field)
+        return d.name != QLatin1String("Text2(12)");
+    return d.kind == ControlKind::Picker && d.name.startsWith(QLatin1String("Combo6(")) &&
+           d.name != QLatin1String("Combo6(0)");
+}
+
+struct EstimateTables {
+    WindowTable window;
+    QList<CaptionedField> captioned;
+};
+
+EstimateTables buildTables() {
     QList<ControlDescription> descriptions;
+    QList<CaptionedField> captioned;
+    auto caption = [&](const char *label, const char *name, const char *unit = "") {
+        captioned.append({withoutColon(label), QString::fromUtf8(name), QString::fromUtf8(unit)});
+    };
     auto add = [&](ControlKind kind, const QString &name, const char *parent, const char *caption,
                    QRect rect, FontRole font = FontRole::ByKind, ControlTraits traits = NoTrait) {
         descriptions.append(describe(kind, name, parent, caption, rect, font, traits));
@@ -130,6 +159,7 @@ QList<ControlDescription> buildControls() {
     // "预算数值": the picker, the wanted size in the three units, the mode options and "确定".
     add(K::Label, "", "Frame4", "类型：", QRect(90, 360, 720, 360));
     add(K::Picker, "Combo1", "Frame4", "", QRect(810, 360, 2460, 360));
+    caption("类型：", "Combo1");
     const char *sizeRows[] = {"屏长：", "屏高："};
     for (int r = 0; r < 2; ++r) {
         const FieldColumn &c = estimateInputs;
@@ -139,8 +169,9 @@ QList<ControlDescription> buildControls() {
         const int widths[] = {600, 600, 480};
         int left = c.left + c.labelWidth;
         for (int u = 0; u < 3; ++u) {
-            add(K::Field, IndexedName(QStringLiteral("Text1"), 1 + r + 2 * u), "Frame4", "",
-                QRect(left, top, widths[u], c.height));
+            const QString name = IndexedName(QStringLiteral("Text1"), 1 + r + 2 * u);
+            add(K::Field, name, "Frame4", "", QRect(left, top, widths[u], c.height));
+            captioned.append({withoutColon(sizeRows[r]), name, QString::fromUtf8(units[u])});
             left += widths[u] + 15;
             add(K::Label, "", "Frame4", units[u], QRect(left, top, c.unitWidth, c.height));
             left += c.unitWidth + 15;
@@ -178,8 +209,15 @@ QList<ControlDescription> buildControls() {
     // The module name is long, so its picker also takes the unit label's room.
     add(K::Label, "", "Frame3", "规格：", rowRect(resultsLeft, 0, 90, 720));
     add(K::Picker, "Combo2", "Frame3", "", rowRect(resultsLeft, 0, 840, 2070));
-    for (const FieldRow &row : resultRows)
-        addRow(descriptions, row);
+    caption("规格：", "Combo2");
+    for (const FieldRow &row : resultRows) {
+        addRow(descriptions, captioned, row);
+        // The supply type's two fields are placed below; they are read in their row.
+        if (!row.name) {
+            caption(row.label, "Text2(12)");
+            caption(row.label, "Text3", "W");
+        }
+    }
     add(K::Field, "Text2(12)", "Frame3", "", rowRect(resultsRight, 1, 4110, 900));
     add(K::Field, "Text3", "Frame3", "", rowRect(resultsRight, 1, 5040, 540));
     add(K::Label, "", "Frame3", "W", rowRect(resultsRight, 1, 5610, 300));
@@ -196,7 +234,7 @@ QList<ControlDescription> buildControls() {
         {edgingRows, 3, "包边面积", "Text8(4)", K::Field, "平米"},
     };
     for (const FieldRow &row : edgingFields)
-        addRow(descriptions, row);
+        addRow(descriptions, captioned, row);
     add(K::Option, "Option5", "Frame5", "无后盖", QRect(90, 1800, 1200, 240));
     add(K::Option, "Option6", "Frame5", "有后盖", QRect(1440, 1800, 1200, 240));
 
@@ -215,22 +253,33 @@ QList<ControlDescription> buildControls() {
         {cardCounts, 5, "箱体高度", "Text6(5)", K::Field, "mm"},
     };
     for (const FieldRow &row : cardFields)
-        addRow(descriptions, row);
+        addRow(descriptions, captioned, row);
     add(K::Button, "Command6", "Frame6", "计算", rowRect(cardChoices, 5, 1410, 1080));
     add(K::Label, "Label82", "Frame6", "", QRect(90, 2430, 6195, 690));
 
     int captionCount = 0;
-    for (ControlDescription &d : descriptions)
+    for (ControlDescription &d : descriptions) {
         if (d.name.isEmpty())
             d.name = IndexedName(QStringLiteral("Label1"), captionCount++);
-    return descriptions;
+        if (takesNumber(d))
+            d.traits |= NumberInput;
+    }
+    return {WindowTable{borderTwips, descriptions}, captioned};
+}
+
+const EstimateTables &tables() {
+    static const EstimateTables built = buildTables();
+    return built;
 }
 
 } // namespace
 
 const WindowTable &EstimateWindowTable() {
-    static const WindowTable table{borderTwips, buildControls()};
-    return table;
+    return tables().window;
+}
+
+const QList<CaptionedField> &EstimateCaptionedFields() {
+    return tables().captioned;
 }
 
 QString EstimateBannerPicture(int index) {

@@ -13,11 +13,16 @@
 #include "Twips.h"
 #include "WindowOpener.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -34,6 +39,7 @@ const QString cardPanelClosed = QStringLiteral("控制卡");
 const QString cardPanelOpen = QStringLiteral("关闭控卡");
 const QString edgingPanelClosed = QStringLiteral("包边");
 const QString edgingPanelOpen = QStringLiteral("关闭");
+const QString copyAllEntry = QStringLiteral("复制全部结果");
 const QString cardHintAtStart =
     QStringLiteral("*箱体显示屏接收卡数量受箱体大小影响，需另计算*此计算方式为理论数值");
 const QString cardHintWithCabinets =
@@ -74,6 +80,7 @@ frm_modifydata::frm_modifydata(const UiContext &context, QWidget *parent)
     Option1->setChecked(true);
     Label82->setText(cardHintAtStart);
     setClientSizeForOuter(narrowWindowWidth);
+    showWidePart(false);
     // The first activation gives these states too; a desktop that never activates the window
     // (no window manager) would otherwise leave the other modes' fields open at start.
     disableOtherModeFields();
@@ -143,6 +150,18 @@ void frm_modifydata::connectHandlers() {
             [this] { context_.opener.openModal(WindowId::EditorGate, this); });
     connect(Command7, &QPushButton::clicked, this,
             [this] { context_.opener.openModal(WindowId::AuxiliaryGate, this); });
+    // Enter in the wanted size presses "确定", in 总功率 "功率计算".
+    for (int i = 1; i <= 6; ++i)
+        connect(Text1[i], &QLineEdit::returnPressed, Command1, &QPushButton::click);
+    connect(Text2[14], &QLineEdit::returnPressed, Command3, &QPushButton::click);
+
+    // Ctrl+C copies every field when no text is selected: in a text field or picker the key
+    // is caught before the field takes it; elsewhere in the window the shortcut takes it.
+    for (QWidget *control : controls_.all())
+        if (qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control))
+            control->installEventFilter(this);
+    auto *copyAll = new QShortcut(QKeySequence::Copy, this);
+    connect(copyAll, &QShortcut::activated, this, &frm_modifydata::copyAllFields);
 }
 
 bool frm_modifydata::load() {
@@ -240,9 +259,48 @@ void frm_modifydata::mouseDoubleClickEvent(QMouseEvent *event) {
     QWidget::mouseDoubleClickEvent(event);
 }
 
+void frm_modifydata::contextMenuEvent(QContextMenuEvent *event) {
+    // Text fields that take typing keep their own menus; a right-click anywhere else, a greyed
+    // result included, offers the copy.
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(copyAllEntry, this, &frm_modifydata::copyAllFields);
+    menu->popup(event->globalPos());
+}
+
+bool frm_modifydata::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        const auto *picker = qobject_cast<QComboBox *>(watched);
+        const auto *field = picker ? picker->lineEdit() : qobject_cast<QLineEdit *>(watched);
+        if (field && !field->hasSelectedText()) {
+            copyAllFields();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// One "label⇥text⇥unit" line per field, ready to paste into a spreadsheet.
+void frm_modifydata::copyAllFields() {
+    const FieldTexts texts = snapshot().texts;
+    QStringList lines;
+    for (const CaptionedField &field : EstimateCaptionedFields())
+        lines.append(field.label + u'\t' + texts.value(field.name) + u'\t' + field.unit);
+    QApplication::clipboard()->setText(lines.join(u'\n') + u'\n');
+}
+
 void frm_modifydata::setClientSizeForOuter(int outerWidthTwips) {
     resize(ClientSizeForOuter(QSize(outerWidthTwips, windowHeight),
                               EstimateWindowTable().borderTwips));
+}
+
+// Beyond the narrow window's edge nothing may take the keyboard or a press: the wide part is
+// hidden while it is out of sight, and keeps its inputs.
+void frm_modifydata::showWidePart(bool shown) {
+    for (QWidget *control : controls_.all())
+        if (control->parentWidget() == this && control->x() >= twips(widePartLeft))
+            control->setVisible(shown);
 }
 
 void frm_modifydata::toggleCardPanel() {
@@ -250,6 +308,7 @@ void frm_modifydata::toggleCardPanel() {
     Command5->setText(opening ? cardPanelOpen : cardPanelClosed);
     const int outerWidth = opening ? wideWindowWidth : narrowWindowWidth;
     setClientSizeForOuter(outerWidth);
+    showWidePart(opening);
     for (int i = 0; i <= 3; ++i)
         Text6[i]->setEnabled(false);
     Label82->setText(cardHintWithCabinets);
@@ -360,11 +419,24 @@ void frm_modifydata::apply(const PressOutcome &outcome) {
         showNotice(notice);
     if (outcome.refused()) {
         Notice refusal = *outcome.refusal;
-        // A field the narrow window hides would leave the user searching for it.
-        if (outcome.refusedStep == PressStep::Cards && Command5->text() == cardPanelClosed)
-            refusal.text = QStringLiteral("控制卡：") + refusal.text;
+        refusal.text = collapsedPanelNaming(outcome) + refusal.text;
         showNotice(refusal);
     }
+}
+
+// A field in a hidden panel would leave the user searching for it: the message then begins
+// with the panel's button.
+QString frm_modifydata::collapsedPanelNaming(const PressOutcome &outcome) const {
+    if (outcome.refusedStep == PressStep::Cards && Command5->text() == cardPanelClosed)
+        return QStringLiteral("控制卡：");
+    // The calculations name a field by the caption beside it, in 「」.
+    if (Frame5->isHidden()) {
+        for (const CaptionedField &field : EstimateCaptionedFields())
+            if (Frame5->isAncestorOf(controls_.find(field.name)) &&
+                outcome.refusal->text.contains(u'「' + field.label + u'」'))
+                return QStringLiteral("包边：");
+    }
+    return {};
 }
 
 void frm_modifydata::pickModule() {

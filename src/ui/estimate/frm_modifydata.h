@@ -41,6 +41,8 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Controls, named and numbered as the estimator knows them. Index 0 of Text1 and Text8 is
@@ -77,6 +79,7 @@ private:
     void disableOtherModeFields();
 
     void setClientSizeForOuter(int outerWidthTwips);
+    void showWidePart(bool shown);
     void toggleCardPanel();
     void toggleEdgingPanel();
     void hideBanners();
@@ -85,6 +88,8 @@ private:
     ModuleFinder finder();
     void apply(const PressOutcome &outcome);
     void showNotice(const Notice &notice);
+    QString collapsedPanelNaming(const PressOutcome &outcome) const;
+    void copyAllFields();
     void showLookupFailure();
 
     void pickModule();

@@ -45,7 +45,7 @@ QList<ControlDescription> buildControls() {
     for (const auto &rate : rates) {
         c << control(K::Label, "", "Frame2", rate.label, QRect(rate.left, 330, 900, 345));
         c << control(K::Field, rate.field, "Frame2", "",
-                     QRect(rate.left + 900, 330, rate.width, 345));
+                     QRect(rate.left + 900, 330, rate.width, 345), NumberInput);
         c << control(K::Label, "", "Frame2", rate.unit,
                      QRect(rate.left + 930 + rate.width, 330, 600, 345));
     }
@@ -53,11 +53,12 @@ QList<ControlDescription> buildControls() {
     c << control(K::Label, "", "Frame2", "型材", QRect(120, 720, 900, 345));
     c << control(K::Picker, "Combo1", "Frame2", "", QRect(1020, 720, 1200, 345));
     c << control(K::Label, "Label4", "Frame2", "直径 壁厚(mm)", QRect(2280, 720, 1500, 345));
-    c << control(K::Field, "Text2(4)", "Frame2", "", QRect(3780, 720, 660, 345));
-    c << control(K::Field, "Text2(5)", "Frame2", "", QRect(4500, 720, 660, 345));
-    c << control(K::Field, "Text2(6)", "Frame2", "", QRect(5220, 720, 660, 345), Hidden);
+    c << control(K::Field, "Text2(4)", "Frame2", "", QRect(3780, 720, 660, 345), NumberInput);
+    c << control(K::Field, "Text2(5)", "Frame2", "", QRect(4500, 720, 660, 345), NumberInput);
+    c << control(K::Field, "Text2(6)", "Frame2", "", QRect(5220, 720, 660, 345),
+                 Hidden | NumberInput);
     c << control(K::Label, "", "Frame2", "长度(米)", QRect(6000, 720, 900, 345));
-    c << control(K::Field, "Text2(7)", "Frame2", "", QRect(6900, 720, 780, 345));
+    c << control(K::Field, "Text2(7)", "Frame2", "", QRect(6900, 720, 780, 345), NumberInput);
     c << control(K::Button, "Command8", "Frame2", "计算钢重", QRect(7800, 690, 1200, 375));
 
     c << control(K::Frame, "Frame3", "", "屏体参数", QRect(120, 2520, 10800, 1800));
@@ -99,7 +100,7 @@ QList<ControlDescription> buildPriceListControls() {
     QList<ControlDescription> c;
     ControlDescription grid =
         control(K::Grid, "Grid1", "", "类别|名称|单价(元)/费率(%)|重量(kg/块)",
-                QRect(120, 120, 8760, 7500));
+                QRect(120, 120, 8760, 7500), NumberInput);
     c << grid;
     c << control(K::Button, "Command1", "", "保存", QRect(6480, 7800, 1140, 375));
     c << control(K::Button, "Command2", "", "取消", QRect(7740, 7800, 1140, 375));

@@ -5,7 +5,9 @@
 #include "WindowDriver.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +50,8 @@ private slots:
     void viewerButtonsOpenTheirTables();
     void reopenedWindowStartsInDesignState();
     void escapeKeepsWindowAndInputs();
+    void fullWidthDigitsReadAsDigits_data();
+    void fullWidthDigitsReadAsDigits();
 
 private:
     QPoint background() const { return QPoint(3, 3); }
@@ -545,6 +549,32 @@ void Form1Test::escapeKeepsWindowAndInputs() {
     QVERIFY(form->isVisible());
     QCOMPARE(form->result(), 0);
     QCOMPARE(find<QLineEdit>("Text1(0)")->text(), "40");
+}
+
+// A Chinese input method types "４０": the field shows the ASCII digits and the weight is right.
+void Form1Test::fullWidthDigitsReadAsDigits_data() {
+    QTest::addColumn<bool>("pasted");
+    QTest::newRow("typed by an input method") << false;
+    QTest::newRow("pasted") << true;
+}
+
+void Form1Test::fullWidthDigitsReadAsDigits() {
+    QFETCH(bool, pasted);
+    auto *side = find<QLineEdit>("Text2(0)");
+    side->setFocus();
+    if (pasted) {
+        QApplication::clipboard()->setText(QStringLiteral("４０"));
+        QTest::keySequence(side, QKeySequence::Paste);
+    } else {
+        QInputMethodEvent committed;
+        committed.setCommitString(QStringLiteral("４０"));
+        QApplication::sendEvent(side, &committed);
+    }
+    QCOMPARE(side->text(), QStringLiteral("40"));
+    QCOMPARE(side->toolTip(), QStringLiteral("40"));
+    type("Text2(1)", "2");
+    click("Command2");
+    QCOMPARE(find<QLineEdit>("Text2(2)")->text(), QStringLiteral("2.3864"));
 }
 
 QTEST_MAIN(Form1Test)

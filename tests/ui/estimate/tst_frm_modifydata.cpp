@@ -13,14 +13,18 @@
 #include "WindowDriver.h"
 #include "frm_modifydata.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -111,6 +115,15 @@ private slots:
     void emptyTableLeavesResultFieldsEditable();
     void failedOpenEndsTheProcess_data();
     void failedOpenEndsTheProcess();
+    void typedPickerTextsStayAsTyped();
+    void keyboardStaysInsideTheNarrowWindow();
+    void enterPressesTheRowsButton_data();
+    void enterPressesTheRowsButton();
+    void everyFieldShowsItsWholeTextOnHovering();
+    void copyAllFieldsForASpreadsheet_data();
+    void copyAllFieldsForASpreadsheet();
+    void refusalInHiddenEdgingPanelNamesThePanel_data();
+    void refusalInHiddenEdgingPanelNamesThePanel();
 };
 
 void EstimateWindowTest::startShowsFirstModuleOfShippedTable() {
@@ -734,6 +747,212 @@ void EstimateWindowTest::failedOpenEndsTheProcess() {
     // The table is never created by the program.
     QCOMPARE(QFile::exists(path), kind != QLatin1String("missing"));
     saveShot(s.window.get());
+}
+
+// No pick list completes what is typed: "确定" looks up the texts as they stand.
+void EstimateWindowTest::typedPickerTextsStayAsTyped() {
+    Session s;
+    s.startWithSeedTable();
+    s.type("Text1(1)", "5");
+    s.type("Text1(2)", "3");
+    s.click("Command5");
+    QVERIFY(s.find<QComboBox>("Combo1")->findText("室外全彩P10") >= 0);
+    // type() fails when the field shows anything but what was typed; a picker completes only
+    // while it has the focus, as it has when the user types.
+    s.find<QComboBox>("Combo1")->setFocus();
+    s.type("Combo1", "室外全彩P1");
+    s.find<QComboBox>("Combo6(0)")->setFocus();
+    s.type("Combo6(0)", "nova");
+    QTest::keyClick(s.find<QComboBox>("Combo6(0)"), Qt::Key_Tab);
+    QCOMPARE(s.text("Combo1"), QStringLiteral("室外全彩P1"));
+    QCOMPARE(s.text("Combo6(0)"), QStringLiteral("nova"));
+
+    s.click("Command1");
+    QCOMPARE(s.text("Text6(0)"), QStringLiteral("请选卡型"));
+    QCOMPARE(s.text("Combo1"), QStringLiteral("室外全彩P1"));
+    QCOMPARE(s.text("Combo6(0)"), QStringLiteral("nova"));
+    saveShot(s.window.get());
+}
+
+// Tab goes round only what the window shows: the card panel and "更新内容" join the chain
+// while the window is widened, and leave it when it narrows again.
+void EstimateWindowTest::keyboardStaysInsideTheNarrowWindow() {
+    Session s;
+    s.startWithSeedTable();
+    auto tabStopsFrom = [&](QWidget *start) {
+        start->setFocus();
+        QList<QWidget *> stops;
+        while (stops.size() < 200) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *stop = QApplication::focusWidget();
+            if (stop == start || stops.contains(stop))
+                break;
+            stops.append(stop);
+        }
+        return stops;
+    };
+    auto *powerCalc = s.find<QPushButton>("Command3");
+    auto *notes = s.find<QPushButton>("Command2");
+    auto *cardModel = s.find<QComboBox>("Combo6(0)");
+
+    const QRect client(QPoint(0, 0), s.window->size());
+    const QList<QWidget *> narrowStops = tabStopsFrom(powerCalc);
+    QVERIFY(!narrowStops.isEmpty());
+    for (QWidget *stop : narrowStops)
+        QVERIFY2(client.contains(QRect(stop->mapTo(s.window.get(), QPoint(0, 0)), stop->size())),
+                 qPrintable(stop->objectName()));
+    QVERIFY(!narrowStops.contains(notes));
+    QVERIFY(!narrowStops.contains(cardModel));
+    QVERIFY(!notes->isVisible());
+    QVERIFY(!cardModel->isVisible());
+
+    s.click("Command5");
+    const QList<QWidget *> wideStops = tabStopsFrom(powerCalc);
+    QVERIFY(wideStops.contains(notes));
+    QVERIFY(wideStops.contains(cardModel));
+
+    s.click("Command5");
+    QVERIFY(!tabStopsFrom(powerCalc).contains(notes));
+    QVERIFY(!notes->isVisible());
+    QVERIFY(s.opener.opened.isEmpty());
+}
+
+void EstimateWindowTest::enterPressesTheRowsButton_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("shows");
+    QTest::newRow("屏长") << "Text1(1)"
+                          << "5"
+                          << "Text2(0)"
+                          << "5.12";
+    QTest::newRow("屏高") << "Text1(2)"
+                          << "3"
+                          << "Text2(0)"
+                          << "5.12";
+    QTest::newRow("总功率") << "Text2(14)"
+                            << "10"
+                            << "Text2(15)"
+                            << "16.882082033413";
+}
+
+void EstimateWindowTest::enterPressesTheRowsButton() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    QFETCH(QString, shows);
+
+    Session s;
+    s.startWithSeedTable();
+    if (field != QLatin1String("Text1(1)"))
+        s.type("Text1(1)", "5");
+    if (field != QLatin1String("Text1(2)"))
+        s.type("Text1(2)", "3");
+    s.type(field, typed);
+    QVERIFY(s.text(result).isEmpty());
+    QTest::keyClick(s.find<QLineEdit>(field), Qt::Key_Return);
+    QCOMPARE(s.text(result), shows);
+    QVERIFY(s.prompts.shown.isEmpty());
+}
+
+// Results longer than their narrow fields can still be read in full, greyed ones included.
+void EstimateWindowTest::everyFieldShowsItsWholeTextOnHovering() {
+    Session s;
+    s.startWithSeedTable();
+    s.type("Text1(1)", "5");
+    s.type("Text1(2)", "3");
+    s.click("Command1");
+    QCOMPARE(s.find<QLineEdit>("Text2(15)")->toolTip(), QStringLiteral("8.77868265737477"));
+    QVERIFY(!s.find<QLineEdit>("Text2(15)")->isEnabled());
+    QCOMPARE(s.find<QComboBox>("Combo2")->toolTip(), QStringLiteral("半室外单色P10"));
+
+    // The tips follow every later change, a typed one or a result.
+    s.type("Text2(14)", "1234.56789");
+    s.click("Command3");
+    for (const QLineEdit *field : s.window->findChildren<QLineEdit *>())
+        if (!qobject_cast<const QComboBox *>(field->parentWidget())) // a picker's tip is its own
+            QVERIFY2(field->toolTip() == field->text(), qPrintable(field->objectName()));
+    QCOMPARE(s.find<QLineEdit>("Text2(14)")->toolTip(), QStringLiteral("1234.56789"));
+}
+
+void EstimateWindowTest::copyAllFieldsForASpreadsheet_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("Ctrl+C with nothing selected") << false;
+    QTest::newRow("right-click on the window") << true;
+}
+
+// Every field as "label⇥text⇥unit", one line each, in the order they are read.
+void EstimateWindowTest::copyAllFieldsForASpreadsheet() {
+    QFETCH(bool, byMenu);
+
+    Session s;
+    s.startWithSeedTable();
+    s.type("Text1(1)", "5");
+    s.type("Text1(2)", "3");
+    s.click("Command1");
+    QApplication::clipboard()->clear();
+
+    auto *typedLength = s.find<QLineEdit>("Text1(1)");
+    if (byMenu) {
+        const QPoint bareSurface(twips(4500), twips(240));
+        QVERIFY(!s.window->childAt(bareSurface));
+        // What the desktop sends for a right-click there.
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, bareSurface,
+                                     s.window->mapToGlobal(bareSurface));
+        QApplication::sendEvent(s.window.get(), &rightClick);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions()[0]->text(), QStringLiteral("复制全部结果"));
+        saveShot(menu);
+        menu->actions()[0]->trigger();
+        menu->close();
+    } else {
+        // A selection is copied as the field copies it; without one, everything is.
+        typedLength->setFocus();
+        typedLength->selectAll();
+        QTest::keySequence(typedLength, QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("5"));
+        typedLength->deselect();
+        QTest::keySequence(typedLength, QKeySequence::Copy);
+    }
+
+    const QStringList lines = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.first(), QStringLiteral("类型\t半室外单色P10\t"));
+    for (const char *expected :
+         {"屏长\t5\t米", "屏高\t304\t点", "显示长度\t5.12\t米", "总电流\t8.77868265737477\t安",
+          "电源类型\t5V40A\t", "电源类型\t200\tW", "包边面积\t0\t平米", "控制卡型号\tLXY\t",
+          "接收卡共计\t12\t块", "箱体宽度\t\tmm"})
+        QVERIFY2(lines.contains(QString::fromUtf8(expected)), expected);
+    for (const QString &line : lines)
+        QVERIFY2(line.count(u'\t') == 2, qPrintable(line));
+    QCOMPARE(typedLength->text(), QStringLiteral("5"));
+}
+
+void EstimateWindowTest::refusalInHiddenEdgingPanelNamesThePanel_data() {
+    QTest::addColumn<bool>("panelOpen");
+    QTest::addColumn<QString>("messageStart");
+    QTest::newRow("panel open") << true << "「包边面积」";
+    QTest::newRow("panel closed") << false << "包边：「包边面积」";
+}
+
+void EstimateWindowTest::refusalInHiddenEdgingPanelNamesThePanel() {
+    QFETCH(bool, panelOpen);
+    QFETCH(QString, messageStart);
+
+    Session s;
+    s.startWithSeedTable();
+    s.click("Command8");
+    // A frame depth this large makes the cladding area overflow.
+    s.type("Text8(3)", "1.7e308");
+    if (!panelOpen)
+        s.click("Command8");
+    s.type("Text1(1)", "5");
+    s.type("Text1(2)", "3");
+    s.click("Command1");
+    QCOMPARE(s.prompts.shown.size(), 1);
+    QVERIFY2(s.prompts.shown[0].text.startsWith(messageStart), qPrintable(s.prompts.shown[0].text));
+    QVERIFY(s.text("Text2(0)").isEmpty());
 }
 
 QTEST_MAIN(EstimateWindowTest)

@@ -4,6 +4,7 @@
 #include "WindowDriver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,6 +131,11 @@ void PasswordGateTest::looksLikeAGate() {
     QCOMPARE(field->nextInFocusChain(), gate->findChild<QPushButton *>("Command1"));
 
     QTest::keyClicks(field, QStringLiteral("12ab"));
+    // A password is compared as typed, full-width digits included, and never shown on hovering.
+    QApplication::clipboard()->setText(QStringLiteral("４"));
+    QTest::keySequence(field, QKeySequence::Paste);
+    QCOMPARE(field->text(), QStringLiteral("12ab４"));
+    QVERIFY(field->toolTip().isEmpty());
     SaveShot(gate, QStringLiteral("gate-") + windowName);
 }
 
