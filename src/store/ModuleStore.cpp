@@ -1,6 +1,7 @@
 #include "ModuleStore.h"
 
 #include "RecordColumns.h"
+#include "ServerModuleTable.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -134,12 +136,20 @@ QString ModuleStore::defaultPath() {
 ModuleStore::ModuleStore(QString filePath)
     : filePath_(std::move(filePath)), connectionName_(nextConnectionName()) {}
 
+ModuleStore::ModuleStore(const CatalogueLocation &location)
+    : filePath_(location.filePath), connectionName_(nextConnectionName()) {
+    if (location.isServer)
+        server_ = std::make_unique<ServerModuleTable>(location.server);
+}
+
 ModuleStore::~ModuleStore() {
     closeStore();
 }
 
 Result<void> ModuleStore::openStore() {
     closeStore();
+    if (server_)
+        return server_->open();
     const QString shownPath = QDir::toNativeSeparators(filePath_);
 
     // A plain SQLite open creates a missing file silently; the program must never do that.
@@ -241,6 +251,9 @@ Result<void> ModuleStore::checkTable(const QString &shownPath) const {
 }
 
 void ModuleStore::closeStore() {
+    lastRead_.clear();
+    if (server_)
+        server_->close();
     // Every handle on the connection goes before the connection itself is removed.
     rowQuery_.reset();
     if (database_.isValid())
@@ -252,6 +265,8 @@ void ModuleStore::closeStore() {
 }
 
 bool ModuleStore::isOpen() const {
+    if (server_)
+        return server_->isOpen();
     return database_.isOpen();
 }
 
@@ -263,12 +278,24 @@ Result<void> ModuleStore::refuseChange(const QString &notDone) const {
 }
 
 Result<RowCursor> ModuleStore::listRows(RowOrder order) const {
+    if (server_) {
+        auto listing = server_->listRows(order);
+        if (!listing)
+            return listing.notice();
+        return RowCursor(this, std::move(listing->keys), std::move(listing->names));
+    }
     static const QString estimateOrder = estimateOrderSql();
     static const QString editorOrder = editorOrderSql();
     return readRowIds(order == RowOrder::EditorOrder ? editorOrder : estimateOrder, {});
 }
 
 Result<RowCursor> ModuleStore::findByName(const QString &name) const {
+    if (server_) {
+        auto listing = server_->findByName(name);
+        if (!listing)
+            return listing.notice();
+        return RowCursor(this, std::move(listing->keys), std::move(listing->names));
+    }
     static const QString sql = findByNameSql();
     return readRowIds(sql, textValue(name));
 }
@@ -297,6 +324,20 @@ Result<RowCursor> ModuleStore::readRowIds(const QString &sql, const QVariant &bo
 }
 
 Result<ModuleRecord> ModuleStore::readRow(qint64 rowId) const {
+    if (server_) {
+        auto row = server_->readRow(rowId);
+        if (!row)
+            return row.notice();
+        lastRead_.insert(rowId, {row->version, row->values});
+        return std::move(row->values);
+    }
+    auto record = readStoredRow(rowId);
+    if (record)
+        lastRead_.insert(rowId, {0, *record});
+    return record;
+}
+
+Result<ModuleRecord> ModuleStore::readStoredRow(qint64 rowId) const {
     if (!isOpen())
         return NoticeText(QStringLiteral("数据文件未打开。"));
     const auto failure = [](const QSqlQuery &query) {
@@ -338,11 +379,24 @@ Result<ModuleRecord> ModuleStore::readRow(qint64 rowId) const {
 
 namespace {
 
-// Runs one change in its own transaction: stored whole or not at all.
+// Runs one change in its own transaction: stored whole or not at all. `beforeChange` runs
+// inside it, under the write lock (the transaction begins immediate then), so what it checks
+// still holds when the change is written; a refusal rolls everything back.
 Result<void> runChange(QSqlQuery &query, QSqlDatabase &db, const QString &failure,
-                       const QString &vanished) {
-    if (!db.transaction())
+                       const QString &vanished,
+                       const std::function<Result<void>()> &beforeChange = {},
+                       const std::function<void()> &afterChange = {}) {
+    if (beforeChange) {
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("begin immediate")))
+            return NoticeText(failure.arg(begin.lastError().text()));
+        if (auto checked = beforeChange(); !checked) {
+            db.rollback();
+            return checked;
+        }
+    } else if (!db.transaction()) {
         return NoticeText(failure.arg(db.lastError().text()));
+    }
     if (!query.exec()) {
         const QString text = query.lastError().text();
         query.finish();
@@ -355,6 +409,8 @@ Result<void> runChange(QSqlQuery &query, QSqlDatabase &db, const QString &failur
         return NoticeText(vanished);
     }
     query.finish();
+    if (afterChange)
+        afterChange();
     if (!db.commit()) {
         const QString text = db.lastError().text();
         db.rollback();
@@ -378,6 +434,8 @@ Result<void> ModuleStore::insertRow(const ModuleRecord &record) {
         return refused;
     if (const QString column = firstMissingNumber(record); !column.isEmpty())
         return notANumber(column);
+    if (server_)
+        return server_->insertRow(record);
     QSqlDatabase db = database_;
     static const QString sql = insertRowSql();
     QSqlQuery query(db);
@@ -397,6 +455,8 @@ Result<void> ModuleStore::updateRow(const RowCursor &cursor, const ModuleRecord 
         return NoticeText(QStringLiteral("没有当前记录，未保存。"));
     if (const QString column = firstMissingNumber(record); !column.isEmpty())
         return notANumber(column);
+    if (server_)
+        return updateServerRow(*rowId, record);
     QSqlDatabase db = database_;
     static const QString sql = updateRowSql();
     QSqlQuery query(db);
@@ -404,7 +464,53 @@ Result<void> ModuleStore::updateRow(const RowCursor &cursor, const ModuleRecord 
         return NoticeText(QStringLiteral("修改记录失败：%1").arg(query.lastError().text()));
     bindRecord(query, record);
     query.addBindValue(*rowId);
-    return runChange(query, db, QStringLiteral("修改记录失败：%1"), vanishedRow);
+    const qint64 key = *rowId;
+    const auto unchanged = [this, key] { return checkUnchangedSinceRead(key); };
+    // Read back inside the transaction, so the next save compares with exactly what was stored.
+    const auto remember = [this, key] {
+        if (auto stored = readStoredRow(key))
+            lastRead_.insert(key, {0, *stored});
+        else
+            lastRead_.remove(key);
+    };
+    return runChange(query, db, QStringLiteral("修改记录失败：%1"), vanishedRow, unchanged,
+                     remember);
+}
+
+// On a file there is no row version; the values themselves tell whether another desk saved
+// the row after this store read it. A row this store never read has nothing to compare.
+Result<void> ModuleStore::checkUnchangedSinceRead(qint64 rowId) const {
+    const auto shown = lastRead_.constFind(rowId);
+    if (shown == lastRead_.constEnd())
+        return {};
+    const auto now = readStoredRow(rowId);
+    if (!now)
+        return NoticeText(now.notice().text == StoreRefusal::vanishedRead
+                              ? StoreRefusal::vanishedRow
+                              : now.notice().text);
+    if (*now != shown->values)
+        return NoticeText(StoreRefusal::changedByOthers);
+    return {};
+}
+
+Result<void> ModuleStore::updateServerRow(qint64 key, const ModuleRecord &record) {
+    qint64 version = 0;
+    if (const auto shown = lastRead_.constFind(key); shown != lastRead_.constEnd()) {
+        version = shown->version;
+    } else {
+        // Never shown by this store, so no other desk's change can be overwritten unseen.
+        const auto row = server_->readRow(key);
+        if (!row)
+            return NoticeText(row.notice().text == StoreRefusal::vanishedRead
+                                  ? StoreRefusal::vanishedRow
+                                  : row.notice().text);
+        version = row->version;
+    }
+    auto updated = server_->updateRow(key, version, record);
+    // The server's trigger adds one to the version on every update.
+    if (updated)
+        lastRead_.insert(key, {version + 1, record});
+    return updated;
 }
 
 Result<void> ModuleStore::deleteRow(const RowCursor &cursor) {
@@ -415,6 +521,9 @@ Result<void> ModuleStore::deleteRow(const RowCursor &cursor) {
     const auto rowId = cursor.currentRowId();
     if (!rowId)
         return NoticeText(QStringLiteral("没有当前记录，未删除。"));
+    lastRead_.remove(*rowId);
+    if (server_)
+        return server_->deleteRow(*rowId);
     QSqlDatabase db = database_;
     static const QString sql = deleteRowSql();
     QSqlQuery query(db);

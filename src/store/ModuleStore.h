@@ -1,30 +1,39 @@
 #pragma once
 
+#include "CatalogueLocation.h"
 #include "ModuleRecord.h"
 #include "Result.h"
 #include "RowCursor.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <memory>
 
 class QSqlQuery;
+class ServerModuleTable;
 
 enum class RowOrder {
     EstimateOrder, // 显示类型, 显示颜色, 点间距, 显示屏名称: the estimate window's list
     EditorOrder, // 显示类型, 显示颜色, 点间距, 规格, 显示屏名称: the editor's browse order
 };
 
-// The access layer over the module table in Varno.dat (SQLite through Qt SQL). Each window
-// opens its own store; two stores on the one file work at once. Every value is bound, never
-// pasted into SQL, and every change is one transaction.
+// The access layer over the module table, in Varno.dat (SQLite through Qt SQL) or on a team's
+// server (ServerModuleTable does the work there). Each window opens its own store; two stores
+// on the one catalogue work at once. Every value is bound, never pasted into SQL, and every
+// change is one transaction.
+//
+// A change never overwrites what another desk saved unseen: the store remembers each row as it
+// last read it (the server's row version, or the file's values), and updateRow refuses a row
+// that no longer is what this store last showed.
 class ModuleStore {
 public:
     // Varno.dat beside the running program.
     static QString defaultPath();
 
     explicit ModuleStore(QString filePath = defaultPath());
+    explicit ModuleStore(const CatalogueLocation &location);
     ~ModuleStore();
     ModuleStore(const ModuleStore &) = delete;
     ModuleStore &operator=(const ModuleStore &) = delete;
@@ -43,7 +52,8 @@ public:
     Result<RowCursor> findByName(const QString &name) const;
 
     // Each refuses a record with a number column that holds no number, naming the column, and
-    // leaves the table unchanged on any failure.
+    // leaves the table unchanged on any failure. updateRow refuses, with
+    // StoreRefusal::changedByOthers, a row that someone changed after this store last read it.
     Result<void> insertRow(const ModuleRecord &record);
     Result<void> updateRow(const RowCursor &cursor, const ModuleRecord &record);
     Result<void> deleteRow(const RowCursor &cursor);
@@ -54,8 +64,19 @@ private:
     Result<RowCursor> readRowIds(const QString &sql, const QVariant &boundName) const;
     Result<void> checkTable(const QString &shownPath) const;
     Result<void> refuseChange(const QString &notDone) const;
+    Result<ModuleRecord> readStoredRow(qint64 rowId) const;
+    Result<void> updateServerRow(qint64 key, const ModuleRecord &record);
+    Result<void> checkUnchangedSinceRead(qint64 rowId) const;
+
+    // What this store last read of a row: the server's row version, or on a file the values.
+    struct ReadMark {
+        qint64 version = 0;
+        ModuleRecord values;
+    };
 
     QString filePath_;
+    std::unique_ptr<ServerModuleTable> server_; // set for a server catalogue
+    mutable QHash<qint64, ReadMark> lastRead_;
     QString connectionName_;
     QSqlDatabase database_; // invalid while closed
     bool readOnly_ = false;

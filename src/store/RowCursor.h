@@ -10,9 +10,10 @@
 class ModuleStore;
 
 // An ordered cursor over rows of the module table. The set of rows is fixed when the cursor
-// opens (their row ids are read then, and the statement is finished at once, so no statement
-// stays open between calls and the other connection can always write). Each row is read when
-// the cursor stands on it.
+// opens (their row ids, or their keys on a server, are read then, and the statement is
+// finished at once, so no statement stays open between calls and the other connection can
+// always write). Each row is read when the cursor stands on it, so another desk's change to one
+// of its rows is seen.
 class RowCursor {
 public:
     RowCursor() = default;
@@ -36,7 +37,8 @@ public:
     // large table take seconds.
     const QStringList &names() const { return names_; }
 
-    // The SQLite row id of the current row, or std::nullopt before the first or after the last.
+    // The current row's id in Varno.dat or its key on the server, or std::nullopt before the
+    // first or after the last.
     std::optional<qint64> currentRowId() const;
 
 private:

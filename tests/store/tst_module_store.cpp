@@ -1,7 +1,11 @@
-// The access layer over the module table, on temporary tables only.
+// The access layer over the module table, on temporary tables only. Every case runs on both
+// catalogues, a Varno.dat and the test server, which must behave alike.
+#include "FixtureCatalogue.h"
 #include "FixtureTable.h"
 #include "ModuleStore.h"
 #include "ParseNumber.h"
+#include "ServerConnection.h"
+#include "ServerModuleTable.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -53,18 +57,29 @@ ModuleRecord module(const char *type, const char *colour, const char *designatio
 
 // Every row with every value, read with plain SQL beside the store, to show a refused change
 // left the table as it was.
-QStringList tableDump(const QString &path) {
+QStringList tableDump(const CatalogueLocation &location) {
     QStringList rows;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "dump");
-        db.setDatabaseName(path);
-        if (!db.open())
-            return {QStringLiteral("cannot open")};
-        QSqlQuery query(QStringLiteral("select rowid, * from 单元模组参数表 order by rowid"), db);
+        QSqlDatabase db;
+        if (location.isServer) {
+            auto opened = OpenServerConnection(location.server, QStringLiteral("dump"));
+            if (!opened)
+                return {opened.notice().text};
+            db = *opened;
+        } else {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "dump");
+            db.setDatabaseName(location.filePath);
+            if (!db.open())
+                return {QStringLiteral("cannot open")};
+        }
+        const QString key = location.isServer ? QStringLiteral("row_id") : QStringLiteral("rowid");
+        QSqlQuery query(QStringLiteral("select %1, %2 from 单元模组参数表 order by %1")
+                            .arg(key, ModuleColumnNames().join(u',')),
+                        db);
         while (query.next()) {
             QStringList values;
             for (int i = 0; i < 18; ++i)
-                values << query.value(i).toString();
+                values << (query.isNull(i) ? QStringLiteral("<null>") : query.value(i).toString());
             rows << values.join(u'|');
         }
     }
@@ -90,6 +105,7 @@ class ModuleStoreTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
     void init();
 
     void cursorMovesAndStopsAtBothEnds();
@@ -107,25 +123,53 @@ private slots:
     void refusesRecordWithoutNumber();
     void refusesChangeWithoutCurrentRow();
     void twoStoresWriteWhileTheOtherHasCursor();
+    void saveOfRowChangedByOthersIsRefused_data();
+    void saveOfRowChangedByOthersIsRefused();
+    void readOnlyRoleChangesNothing();
     void openFails_data();
     void openFails();
     void seedTableOpensWithConsistentRows();
 
 private:
+    // A catalogue of this run's kind holding `rows`; fails the test when it cannot be made.
+    CatalogueLocation catalogueWith(const QList<ModuleRecord> &rows);
+    bool onServer() const;
+
     std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<FixtureCatalogue> catalogue_;
 };
 
+void ModuleStoreTest::initTestCase_data() {
+    QTest::addColumn<bool>("server");
+    QTest::newRow("Varno.dat") << false;
+    QTest::newRow("server") << true;
+}
+
 void ModuleStoreTest::init() {
+    catalogue_.reset();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
 }
 
+bool ModuleStoreTest::onServer() const {
+    QFETCH_GLOBAL(bool, server);
+    return server;
+}
+
+CatalogueLocation ModuleStoreTest::catalogueWith(const QList<ModuleRecord> &rows) {
+    catalogue_ = std::make_unique<FixtureCatalogue>(onServer() ? FixtureCatalogue::Kind::Server
+                                                               : FixtureCatalogue::Kind::File,
+                                                    dir_->path(), rows);
+    if (!catalogue_->isValid())
+        QTest::qFail("the fixture catalogue could not be made", __FILE__, __LINE__);
+    return catalogue_->location();
+}
+
 void ModuleStoreTest::cursorMovesAndStopsAtBothEnds() {
-    const QString path = CreateFixtureTable(dir_->path(), {module("室内", "全彩", "P2", 2),
-                                                           module("室内", "全彩", "P3", 3),
-                                                           module("室内", "全彩", "P4", 4)});
-    QVERIFY(!path.isEmpty());
-    ModuleStore store(path);
+    const CatalogueLocation catalogue =
+        catalogueWith({module("室内", "全彩", "P2", 2), module("室内", "全彩", "P3", 3),
+                       module("室内", "全彩", "P4", 4)});
+    ModuleStore store(catalogue);
     CHECK_OK(store.openStore());
 
     RowCursor cursor = cursorOf(store.listRows(RowOrder::EstimateOrder));
@@ -156,8 +200,8 @@ void ModuleStoreTest::cursorMovesAndStopsAtBothEnds() {
 }
 
 void ModuleStoreTest::emptyCursorHasBothFlags() {
-    const QString path = CreateFixtureTable(dir_->path(), {});
-    ModuleStore store(path);
+    const CatalogueLocation catalogue = catalogueWith({});
+    ModuleStore store(catalogue);
     CHECK_OK(store.openStore());
 
     for (auto order : {RowOrder::EstimateOrder, RowOrder::EditorOrder}) {
@@ -180,10 +224,10 @@ void ModuleStoreTest::emptyCursorHasBothFlags() {
 }
 
 void ModuleStoreTest::cursorKeepsItsRowSet() {
-    const QString path = CreateFixtureTable(dir_->path(), {module("室内", "全彩", "P2", 2),
-                                                           module("室内", "全彩", "P3", 3),
-                                                           module("室内", "全彩", "P4", 4)});
-    ModuleStore store(path);
+    const CatalogueLocation catalogue =
+        catalogueWith({module("室内", "全彩", "P2", 2), module("室内", "全彩", "P3", 3),
+                       module("室内", "全彩", "P4", 4)});
+    ModuleStore store(catalogue);
     CHECK_OK(store.openStore());
     RowCursor browse = cursorOf(store.listRows(RowOrder::EditorOrder));
 
@@ -209,20 +253,21 @@ void ModuleStoreTest::cursorKeepsItsRowSet() {
 }
 
 void ModuleStoreTest::failedReadIsReported() {
-    const QString path = CreateFixtureTable(
-        dir_->path(), {module("室内", "全彩", "P2", 2), module("室内", "全彩", "P3", 3)});
-    ModuleStore store(path);
+    const CatalogueLocation catalogue =
+        catalogueWith({module("室内", "全彩", "P2", 2), module("室内", "全彩", "P3", 3)});
+    ModuleStore store(catalogue);
     CHECK_OK(store.openStore());
     RowCursor browse = cursorOf(store.listRows(RowOrder::EditorOrder));
     QCOMPARE(currentRow(browse).规格, QStringLiteral("P2")); // the row statement is prepared now
 
     // The table goes from under the open cursor, as a disk or another program might take it.
-    execRaw(path, QStringLiteral("drop table %1").arg(ModuleTableName));
+    QVERIFY(catalogue_->exec(QStringLiteral("drop table %1").arg(ModuleTableName)));
     browse.moveNext();
     const auto read = browse.current();
     QVERIFY(!read);
-    QVERIFY2(read.notice().text.startsWith(QStringLiteral("读取数据表「单元模组参数表」失败")),
-             qPrintable(read.notice().text));
+    const QString failure = onServer() ? QStringLiteral("读取模组参数库失败：")
+                                       : QStringLiteral("读取数据表「单元模组参数表」失败");
+    QVERIFY2(read.notice().text.startsWith(failure), qPrintable(read.notice().text));
 }
 
 void ModuleStoreTest::listsInBothOrders_data() {
@@ -251,11 +296,11 @@ void ModuleStoreTest::listsInBothOrders() {
     // P3, while the designation "P3-1" carries its dash itself.
     ModuleRecord p3WithCode = module("室内", "全彩", "P3", 3, 5);          // 室内全彩P3-5
     ModuleRecord dashedDesignation = module("室内", "全彩", "P3-1", 3, 0); // 室内全彩P3-1
-    const QString path = CreateFixtureTable(
-        dir_->path(), {module("室外", "全彩", "P16", 16), module("室内", "全彩", "P10", 10),
+    const CatalogueLocation catalogue =
+        catalogueWith({module("室外", "全彩", "P16", 16), module("室内", "全彩", "P10", 10),
                        dashedDesignation, oddPitch, p3WithCode, module("室内", "全彩", "P2.5", 2.5),
                        module("半室外", "单色", "P10", 10)});
-    ModuleStore store(path);
+    ModuleStore store(catalogue);
     CHECK_OK(store.openStore());
     const RowCursor cursor = cursorOf(store.listRows(RowOrder(order)));
     QCOMPARE(namesOf(cursor), expected);
@@ -301,11 +346,11 @@ void ModuleStoreTest::findsNamesIgnoringLatinCaseOnly() {
         return record;
     };
     const ModuleRecord base = module("室内", "全彩", "P4", 4);
-    const QString path = CreateFixtureTable(
-        dir_->path(), {withName(base, "室内全彩P4", 256), withName(base, "室外双基色HUB-P10", 320),
+    const CatalogueLocation catalogue =
+        catalogueWith({withName(base, "室内全彩P4", 256), withName(base, "室外双基色HUB-P10", 320),
                        withName(base, "O'Neil's P5", 160), withName(base, "名称\"P6\"", 192),
                        withName(base, "室内单色Φ5", 488)});
-    ModuleStore store(path);
+    ModuleStore store(catalogue);
     CHECK_OK(store.openStore());
 
     const RowCursor found = cursorOf(store.findByName(name));
@@ -326,8 +371,8 @@ void ModuleStoreTest::duplicateNamesReachFirstRowOnly() {
     ModuleRecord unrelated = module("室内", "全彩", "P5", 5);
     // The later duplicate comes first in the file, so the first row is not simply the first
     // one stored on disk in name order.
-    const QString path = CreateFixtureTable(dir_->path(), {unrelated, first, second});
-    ModuleStore store(path);
+    const CatalogueLocation catalogue = catalogueWith({unrelated, first, second});
+    ModuleStore store(catalogue);
     CHECK_OK(store.openStore());
 
     QCOMPARE(namesOf(cursorOf(store.listRows(RowOrder::EstimateOrder))),
@@ -353,8 +398,8 @@ void ModuleStoreTest::duplicateNamesReachFirstRowOnly() {
 }
 
 void ModuleStoreTest::storesAndReadsBackEveryValue() {
-    const QString path = CreateFixtureTable(dir_->path(), {module("室内", "全彩", "P4", 4)});
-    ModuleStore store(path);
+    const CatalogueLocation catalogue = catalogueWith({module("室内", "全彩", "P4", 4)});
+    ModuleStore store(catalogue);
     CHECK_OK(store.openStore());
 
     ModuleRecord record = module("室内", "双基色", "Φ5", 7.62, 3);
@@ -368,7 +413,7 @@ void ModuleStoreTest::storesAndReadsBackEveryValue() {
     QCOMPARE(found.count(), 1);
     QCOMPARE(currentRow(found), record);
     QCOMPARE(ColumnText(currentRow(found), QStringLiteral("点间距")), QStringLiteral("7.62"));
-    QVERIFY(tableDump(path).last().contains(QStringLiteral("|室内双基色Φ5-3|")));
+    QVERIFY(tableDump(catalogue).last().contains(QStringLiteral("|室内双基色Φ5-3|")));
 
     ModuleRecord changed = record;
     changed.规格 = QStringLiteral("P7.62");
@@ -390,6 +435,8 @@ void ModuleStoreTest::storesAndReadsBackEveryValue() {
 }
 
 void ModuleStoreTest::readsMissingAndNonNumericValuesAsNoValue() {
+    if (onServer())
+        QSKIP("a server's number columns take numbers only; push refuses anything else");
     ModuleRecord missingWidth = module("室内", "全彩", "P4", 4);
     missingWidth.宽度 = std::nullopt;
     const QString path =
@@ -423,10 +470,10 @@ void ModuleStoreTest::refusesRecordWithoutNumber() {
     QFETCH(QString, column);
     QFETCH(bool, update);
 
-    const QString path = CreateFixtureTable(
-        dir_->path(), {module("室内", "全彩", "P4", 4), module("室外", "全彩", "P10", 10)});
-    const QStringList before = tableDump(path);
-    ModuleStore store(path);
+    const CatalogueLocation catalogue =
+        catalogueWith({module("室内", "全彩", "P4", 4), module("室外", "全彩", "P10", 10)});
+    const QStringList before = tableDump(catalogue);
+    ModuleStore store(catalogue);
     CHECK_OK(store.openStore());
 
     // The editor's field held a text that spells no number, so the record has no value there.
@@ -444,13 +491,13 @@ void ModuleStoreTest::refusesRecordWithoutNumber() {
     QVERIFY(!stored);
     QCOMPARE(stored.notice().text, QStringLiteral("「%1」不是数字，未保存。").arg(column));
     store.closeStore();
-    QCOMPARE(tableDump(path), before);
+    QCOMPARE(tableDump(catalogue), before);
 }
 
 void ModuleStoreTest::refusesChangeWithoutCurrentRow() {
-    const QString path = CreateFixtureTable(dir_->path(), {module("室内", "全彩", "P4", 4)});
-    const QStringList before = tableDump(path);
-    ModuleStore store(path);
+    const CatalogueLocation catalogue = catalogueWith({module("室内", "全彩", "P4", 4)});
+    const QStringList before = tableDump(catalogue);
+    ModuleStore store(catalogue);
     CHECK_OK(store.openStore());
 
     RowCursor cursor = cursorOf(store.listRows(RowOrder::EditorOrder));
@@ -468,15 +515,15 @@ void ModuleStoreTest::refusesChangeWithoutCurrentRow() {
     QVERIFY(!listed);
     QVERIFY(!listed.notice().text.isEmpty());
     QVERIFY(!store.insertRow(module("室内", "全彩", "P5", 5)));
-    QCOMPARE(tableDump(path), before);
+    QCOMPARE(tableDump(catalogue), before);
 }
 
 void ModuleStoreTest::twoStoresWriteWhileTheOtherHasCursor() {
-    const QString path = CreateFixtureTable(
-        dir_->path(), {module("室内", "全彩", "P3", 3), module("室内", "全彩", "P4", 4)});
+    const CatalogueLocation catalogue =
+        catalogueWith({module("室内", "全彩", "P3", 3), module("室内", "全彩", "P4", 4)});
     // The estimate window's connection stays open while the editor opens its own.
-    ModuleStore estimate(path);
-    ModuleStore editor(path);
+    ModuleStore estimate(catalogue);
+    ModuleStore editor(catalogue);
     CHECK_OK(estimate.openStore());
     RowCursor estimateList = cursorOf(estimate.listRows(RowOrder::EstimateOrder));
     QCOMPARE(currentRow(estimateList).规格, QStringLiteral("P3"));
@@ -503,12 +550,98 @@ void ModuleStoreTest::twoStoresWriteWhileTheOtherHasCursor() {
 
     // Committed rows live in the file itself (no write-ahead log beside it), so copying
     // Varno.dat alone copies the whole table.
-    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    if (!onServer())
+        QVERIFY(!QFile::exists(catalogue.filePath + QStringLiteral("-wal")));
 
     // Closing one leaves the other working.
     editor.closeStore();
     QVERIFY(estimate.isOpen());
     QCOMPARE(cursorOf(estimate.findByName(QStringLiteral("室外全彩P16"))).count(), 1);
+}
+
+void ModuleStoreTest::saveOfRowChangedByOthersIsRefused_data() {
+    QTest::addColumn<bool>("othersDelete");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("changed by others") << false << StoreRefusal::changedByOthers;
+    QTest::newRow("deleted by others") << true << StoreRefusal::vanishedRow;
+}
+
+// Two desks edit the same row: the second save must not overwrite the first unseen.
+void ModuleStoreTest::saveOfRowChangedByOthersIsRefused() {
+    QFETCH(bool, othersDelete);
+    QFETCH(QString, refusal);
+
+    const CatalogueLocation catalogue =
+        catalogueWith({module("室内", "全彩", "P3", 3), module("室外", "全彩", "P10", 10)});
+    ModuleStore mine(catalogue);
+    ModuleStore theirs(catalogue);
+    CHECK_OK(mine.openStore());
+    CHECK_OK(theirs.openStore());
+    const QString name = QStringLiteral("室外全彩P10");
+    // Each editor shows the row from its browse cursor and saves through a lookup by name.
+    RowCursor myBrowse = cursorOf(mine.listRows(RowOrder::EditorOrder));
+    myBrowse.moveLast();
+    ModuleRecord myEdit = currentRow(myBrowse);
+    RowCursor theirBrowse = cursorOf(theirs.listRows(RowOrder::EditorOrder));
+    theirBrowse.moveLast();
+    ModuleRecord theirEdit = currentRow(theirBrowse);
+
+    // A lookup opened before the other desk's delete still holds the row; after it, none would.
+    const RowCursor mySave = othersDelete ? myBrowse : RowCursor();
+    theirEdit.电源带载 = 7;
+    if (othersDelete)
+        CHECK_OK(theirs.deleteRow(cursorOf(theirs.findByName(name))));
+    else
+        CHECK_OK(theirs.updateRow(cursorOf(theirs.findByName(name)), theirEdit));
+    const QStringList afterTheirs = tableDump(catalogue);
+
+    myEdit.电源带载 = 9;
+    const auto refused =
+        mine.updateRow(othersDelete ? mySave : cursorOf(mine.findByName(name)), myEdit);
+    QVERIFY(!refused);
+    QCOMPARE(refused.notice().text, refusal);
+    QCOMPARE(tableDump(catalogue), afterTheirs);
+    if (othersDelete)
+        return;
+
+    // Once this desk has read the row again, its save goes through; and its own saves in a
+    // row never refuse each other.
+    RowCursor again = cursorOf(mine.findByName(name));
+    QCOMPARE(currentRow(again).电源带载, std::optional<double>(7));
+    CHECK_OK(mine.updateRow(again, myEdit));
+    myEdit.宽度 = 500;
+    CHECK_OK(mine.updateRow(again, myEdit));
+    QCOMPARE(currentRow(again), myEdit);
+    // The other desk last read the row before these saves.
+    const auto stale = theirs.updateRow(cursorOf(theirs.findByName(name)), theirEdit);
+    QVERIFY(!stale);
+    QCOMPARE(stale.notice().text, StoreRefusal::changedByOthers);
+}
+
+void ModuleStoreTest::readOnlyRoleChangesNothing() {
+    if (!onServer())
+        QSKIP("a Varno.dat has no roles; a read-only file is a damaged-table test");
+    const CatalogueLocation owner =
+        catalogueWith({module("室内", "全彩", "P3", 3), module("室外", "全彩", "P10", 10)});
+    const QStringList before = tableDump(owner);
+    ModuleStore estimator(catalogue_->location(QStringLiteral("ledestimate_estimator")));
+    CHECK_OK(estimator.openStore());
+    RowCursor browse = cursorOf(estimator.listRows(RowOrder::EditorOrder));
+    ModuleRecord edited = currentRow(browse);
+    edited.高度 = 1;
+
+    const QList<Result<void>> attempts{estimator.updateRow(browse, edited),
+                                       estimator.insertRow(module("室内", "全彩", "P4", 4)),
+                                       estimator.deleteRow(browse)};
+    for (const auto &attempt : attempts) {
+        QVERIFY(!attempt);
+        QVERIFY2(attempt.notice().text.startsWith(StoreRefusal::noWriteRight + u'：'),
+                 qPrintable(attempt.notice().text));
+    }
+    QCOMPARE(tableDump(owner), before);
+    // Reading goes on as before.
+    QCOMPARE(currentRow(browse).高度, std::optional<double>(160));
 }
 
 void ModuleStoreTest::openFails_data() {
@@ -530,6 +663,8 @@ void ModuleStoreTest::openFails_data() {
 }
 
 void ModuleStoreTest::openFails() {
+    if (onServer())
+        QSKIP("these are damaged files; a database without the catalogue is a catalogue test");
     QFETCH(QString, content);
     QFETCH(QString, expectedText);
 
@@ -576,9 +711,10 @@ void ModuleStoreTest::openFails() {
 }
 
 void ModuleStoreTest::seedTableOpensWithConsistentRows() {
-    const QString path = CopySeedTable(dir_->path());
-    QVERIFY(!path.isEmpty());
-    ModuleStore store(path);
+    const FixtureCatalogue seed(
+        onServer() ? FixtureCatalogue::Kind::Server : FixtureCatalogue::Kind::File, dir_->path());
+    QVERIFY(seed.isValid());
+    ModuleStore store(seed.location());
     CHECK_OK(store.openStore()); // the open checks the 17 columns
 
     RowCursor rows = cursorOf(store.listRows(RowOrder::EstimateOrder));
