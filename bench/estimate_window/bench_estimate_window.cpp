@@ -41,7 +41,8 @@ void bench_estimate_window::confirmPress() {
     RecordingPrompts prompts;
     RecordingProcessEnd processEnd;
     RecordingOpener opener;
-    frm_modifydata window(UiContext{prompts, processEnd, opener, settings, table});
+    frm_modifydata window(
+        UiContext{prompts, processEnd, opener, settings, CatalogueLocation::file(table)});
     QVERIFY(window.load());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

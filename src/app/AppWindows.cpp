@@ -13,8 +13,8 @@
 #include <memory>
 
 AppWindows::AppWindows(Prompts &prompts, ProcessEnd &processEnd, const QString &settingsPath,
-                       const QString &moduleTablePath)
-    : settings_(settingsPath), context_{prompts, processEnd, *this, settings_, moduleTablePath} {}
+                       const CatalogueLocation &catalogue)
+    : settings_(settingsPath), context_{prompts, processEnd, *this, settings_, catalogue} {}
 
 void AppWindows::openModal(WindowId window, QWidget *opener) {
     std::unique_ptr<QDialog> dialog;

@@ -13,7 +13,7 @@
 class AppWindows final : public WindowOpener {
 public:
     AppWindows(Prompts &prompts, ProcessEnd &processEnd, const QString &settingsPath,
-               const QString &moduleTablePath);
+               const CatalogueLocation &catalogue);
 
     const UiContext &context() const { return context_; }
     void openModal(WindowId window, QWidget *opener) override;

@@ -1,4 +1,5 @@
 #include "AppWindows.h"
+#include "CatalogueLocation.h"
 #include "DataPlaces.h"
 #include "FirstPaintExit.h"
 #include "Fonts.h"
@@ -6,12 +7,14 @@
 #include "frm_modifydata.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 
 // The program takes no arguments. Its data, Varno.dat (the module table) and ledestimate.ini
 // (signature, message title, gate password hashes), is beside it in a build folder and in the
-// user's own data folder when installed; DataPlaces decides which.
+// user's own data folder when installed; DataPlaces decides which. The setting Catalogue may
+// name another Varno.dat or a team's server instead.
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ledestimate"));
@@ -31,7 +34,14 @@ int main(int argc, char *argv[]) {
         prompts.show(nullptr, {title, notice.text});
         return 1;
     }
-    AppWindows windows(prompts, processEnd, places->settingsPath, places->moduleTablePath);
+    const AppSettings settings(places->settingsPath);
+    const auto catalogue = ChooseCatalogue(settings.catalogue(), places->moduleTablePath,
+                                           QFileInfo(places->settingsPath).absolutePath());
+    if (!catalogue) {
+        prompts.show(nullptr, {settings.messageTitle(), catalogue.notice().text});
+        return 1;
+    }
+    AppWindows windows(prompts, processEnd, places->settingsPath, *catalogue);
     frm_modifydata estimateWindow(windows.context());
     if (!estimateWindow.load())
         return 1;

@@ -1,6 +1,7 @@
 #include "ServerSchema.h"
 
 #include "ModuleRecord.h"
+#include "PriceStore.h"
 #include "ServerConnection.h"
 
 #include <QSqlError>
@@ -46,6 +47,8 @@ QStringList schemaStatements() {
         QStringLiteral("create index %1_显示屏名称 on %1 "
                        "(lower(显示屏名称) collate \"C\")")
             .arg(ModuleTableName),
+        // Made here rather than by the first price save, which the editor's role may not do.
+        PriceTableDefinition(),
         QStringLiteral("create table catalogue_schema (version integer not null)"),
         QStringLiteral("insert into catalogue_schema (version) values (%1)")
             .arg(ServerSchemaVersion),

@@ -273,7 +273,7 @@ private:
 } // namespace
 
 int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
-    static const QList<KnownOption> known{{QStringLiteral("data"), 1, OptionValues::Text}};
+    static const QList<KnownOption> known = CatalogueOptions();
     ParsedOptions options;
     if (auto done = ParseCommandOptions(args, known, command, io, options, 1,
                                         QStringLiteral("要给一个 CSV 文件（或 - 表示标准输入）")))
@@ -299,7 +299,10 @@ int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
     if (!columns)
         return ReportFailure(io, command, columns.notice().text);
 
-    ModuleStore store(options.value(QStringLiteral("data"), env.dataPath));
+    const auto catalogue = CommandCatalogue(options, env);
+    if (!catalogue)
+        return ReportFailure(io, command, catalogue.notice().text);
+    ModuleStore store(*catalogue);
     if (!OpenModuleTable(store, io, command))
         return ExitCode::Failure;
     ModuleLookup lookup(store);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CatalogueLocation.h"
 #include "CliOptions.h"
 #include "CliRun.h"
 #include "ResultWriters.h"
@@ -39,6 +40,13 @@ std::optional<int> ParseCommandOptions(const QStringList &args, const QList<Know
 
 // The value of --format, or std::nullopt for a word it does not know.
 std::optional<OutputFormat> FormatFromOption(const QString &word);
+
+// The options that choose the catalogue, taken by every command that reads the module table.
+QList<KnownOption> CatalogueOptions();
+
+// The catalogue a command works on: --catalogue (a path or a postgresql:// URI), or --data (a
+// path, as before), or else the setting Catalogue, or else Varno.dat where the program keeps it.
+Result<CatalogueLocation> CommandCatalogue(const ParsedOptions &options, const CliEnvironment &env);
 
 // Opens the table for reading only: the program never calls a writing operation of the store.
 bool OpenModuleTable(ModuleStore &store, CliStreams &io, const QString &command);

@@ -46,18 +46,20 @@ QString CommandHelp(const QString &command) {
     if (command == QLatin1String("modules"))
         return QStringLiteral(
             "用法：ledestimate-cli modules [--order estimate|editor] [--format text|json|csv]\n"
-            "                              [--data 文件]\n"
+            "                              [--catalogue 文件|地址]\n"
             "\n"
             "列出模组名称，一行一个。\n"
             "  --order estimate   预算窗口的顺序（默认）：显示类型、显示颜色、点间距、显示屏名称\n"
             "  --order editor     参数编辑的顺序：再按规格\n"
             "  --format json      每个模组的全部 17 列；csv 同样是全部列\n"
-            "  --data 文件        用另一个 Varno.dat\n");
+            "  --catalogue 文件|地址   另一个 Varno.dat 或 postgresql:// 参数库\n"
+            "                     （或 --data 文件；都不给时用设置 Catalogue）\n");
     if (command == QLatin1String("estimate"))
         return QStringLiteral(
                    "用法：ledestimate-cli estimate --module 名称 (--metres L H | --pixels X Y | "
                    "--modules NX NY)\n"
-                   "                               [选项] [--format text|json|csv] [--data 文件]\n"
+                   "                               [选项] [--format text|json|csv]\n"
+                   "                               [--catalogue 文件|地址]\n"
                    "\n"
                    "像在窗口里选模组、填尺寸、按“确定”一样预算一块屏，列出每个字段（名称、\n"
                    "单位、控件名）和窗口会弹出的每条提示。\n"
@@ -68,7 +70,8 @@ QString CommandHelp(const QString &command) {
                    "                                "
                    "（空值、“1.5.5”都照收；空的左右宽度用模组边框）\n"
                    "  --format text|json|csv        输出格式（默认 text）\n"
-                   "  --data 文件                   用另一个 Varno.dat\n"
+                   "  --catalogue 文件|地址         另一个 Varno.dat 或 postgresql:// 参数库\n"
+                   "                                （或 --data 文件；都不给时用设置 Catalogue）\n"
                    "\n"
                    "某一步超出计算范围时，列出之前各步已写的字段和原因，退出码 1。\n"
                    "csv 的 cableOverLimit 列（json 里 cableSection 一项的同名成员）为 true 时，\n"
@@ -77,7 +80,7 @@ QString CommandHelp(const QString &command) {
                    "例：ledestimate-cli estimate --module 室内全彩P10 --metres 5 3\n");
     if (command == QLatin1String("batch"))
         return QStringLiteral(
-            "用法：ledestimate-cli batch 文件.csv [--data 文件]\n"
+            "用法：ledestimate-cli batch 文件.csv [--catalogue 文件|地址]\n"
             "      ledestimate-cli batch - < 文件.csv\n"
             "\n"
             "每行预算一块屏，结果每块屏一行 CSV 写到标准输出。\n"
@@ -118,7 +121,8 @@ QString CommandHelp(const QString &command) {
                    "                                （空的费率为 0，与报价单窗口一样）\n"
                    "  --format text|json|csv|pdf|xlsx   输出格式（默认 text）\n"
                    "  -o 文件, --output 文件          输出文件；pdf 和 xlsx 必须给\n"
-                   "  --data 文件                    用另一个 Varno.dat\n"
+                   "  --catalogue 文件|地址          另一个 Varno.dat 或 postgresql:// 参数库\n"
+                   "                                （或 --data 文件；都不给时用设置 Catalogue）\n"
                    "  --settings 文件                用另一个 ledestimate.ini（落款）\n"
                    "\n"
                    "金额以分计：每行金额 = 发货数量 × 单价，四舍五入到分；利润 = 小计 × 利润率，\n"
@@ -127,8 +131,9 @@ QString CommandHelp(const QString &command) {
                    "平米）；钢结构、安装、运输无备件。\n");
     if (command == QLatin1String("prices"))
         return QStringLiteral(
-            "用法：ledestimate-cli prices [--format text|json|csv] [--data 文件]\n"
-            "      ledestimate-cli prices --import 文件.csv [--data 文件] [--settings 文件]\n"
+            "用法：ledestimate-cli prices [--format text|json|csv] [--catalogue 文件|地址]\n"
+            "      ledestimate-cli prices --import 文件.csv [--catalogue 文件|地址] "
+            "[--settings 文件]\n"
             "\n"
             "列出单价表：模组单价（元/块）和重量（kg/块）、电源单价、接收卡、发送卡、包边、\n"
             "钢结构、安装、运输的单价，以及备件率、利润率、税率。\n"

@@ -1,8 +1,12 @@
 #include "CliRun.h"
 
+#include "AppSettings.h"
 #include "AppVersion.h"
+#include "CatalogueLocation.h"
 #include "CliCommands.h"
 #include "ModuleStore.h"
+
+#include <QFileInfo>
 
 #include <QTextStream>
 
@@ -49,6 +53,25 @@ std::optional<OutputFormat> FormatFromOption(const QString &word) {
     if (word == QLatin1String("csv"))
         return OutputFormat::Csv;
     return std::nullopt;
+}
+
+QList<KnownOption> CatalogueOptions() {
+    return {{QStringLiteral("catalogue"), 1, OptionValues::Text},
+            {QStringLiteral("data"), 1, OptionValues::Text}};
+}
+
+Result<CatalogueLocation> CommandCatalogue(const ParsedOptions &options,
+                                           const CliEnvironment &env) {
+    const bool catalogueGiven = options.has(QStringLiteral("catalogue"));
+    if (catalogueGiven && options.has(QStringLiteral("data")))
+        return NoticeText(QStringLiteral("--catalogue 和 --data 只能给一个"));
+    if (catalogueGiven)
+        return CatalogueLocation::fromText(options.value(QStringLiteral("catalogue")));
+    if (options.has(QStringLiteral("data")))
+        return CatalogueLocation::file(options.value(QStringLiteral("data")));
+    const QString setting =
+        env.settingsPath.isEmpty() ? QString() : AppSettings(env.settingsPath).catalogue();
+    return ChooseCatalogue(setting, env.dataPath, QFileInfo(env.settingsPath).absolutePath());
 }
 
 bool OpenModuleTable(ModuleStore &store, CliStreams &io, const QString &command) {

@@ -20,9 +20,10 @@ QString jsonValue(const ModuleRecord &record, const QString &column) {
 } // namespace
 
 int RunModulesCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
-    static const QList<KnownOption> known{{QStringLiteral("order"), 1, OptionValues::Text},
-                                          {QStringLiteral("format"), 1, OptionValues::Text},
-                                          {QStringLiteral("data"), 1, OptionValues::Text}};
+    static const QList<KnownOption> known =
+        QList<KnownOption>{{QStringLiteral("order"), 1, OptionValues::Text},
+                           {QStringLiteral("format"), 1, OptionValues::Text}} +
+        CatalogueOptions();
     ParsedOptions options;
     if (auto done = ParseCommandOptions(args, known, command, io, options))
         return *done;
@@ -41,7 +42,10 @@ int RunModulesCommand(const QStringList &args, CliStreams &io, const CliEnvironm
         return ReportUsageError(io, command,
                                 QStringLiteral("选项 --format 只接受 text、json 或 csv"));
 
-    ModuleStore store(options.value(QStringLiteral("data"), env.dataPath));
+    const auto catalogue = CommandCatalogue(options, env);
+    if (!catalogue)
+        return ReportFailure(io, command, catalogue.notice().text);
+    ModuleStore store(*catalogue);
     if (!OpenModuleTable(store, io, command))
         return ExitCode::Failure;
     auto listed = store.listRows(order);

@@ -134,10 +134,11 @@ Result<QList<std::pair<QString, ModulePrice>>> readImport(const QString &text,
 } // namespace
 
 int RunPricesCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
-    static const QList<KnownOption> known{{QStringLiteral("format"), 1, OptionValues::Text},
-                                          {QStringLiteral("data"), 1, OptionValues::Text},
-                                          {QStringLiteral("settings"), 1, OptionValues::Text},
-                                          {QStringLiteral("import"), 1, OptionValues::Text}};
+    static const QList<KnownOption> known =
+        QList<KnownOption>{{QStringLiteral("format"), 1, OptionValues::Text},
+                           {QStringLiteral("settings"), 1, OptionValues::Text},
+                           {QStringLiteral("import"), 1, OptionValues::Text}} +
+        CatalogueOptions();
     ParsedOptions options;
     if (auto done = ParseCommandOptions(args, known, command, io, options))
         return *done;
@@ -145,8 +146,10 @@ int RunPricesCommand(const QStringList &args, CliStreams &io, const CliEnvironme
     if (!format)
         return ReportUsageError(io, command,
                                 QStringLiteral("选项 --format 只接受 text、json 或 csv"));
-    const QString dataPath = options.value(QStringLiteral("data"), env.dataPath);
-    PriceStore store(dataPath);
+    const auto catalogue = CommandCatalogue(options, env);
+    if (!catalogue)
+        return ReportFailure(io, command, catalogue.notice().text);
+    PriceStore store(*catalogue);
     if (auto opened = store.open(); !opened)
         return ReportFailure(io, command, opened.notice().text);
     auto prices = store.load();
@@ -169,7 +172,7 @@ int RunPricesCommand(const QStringList &args, CliStreams &io, const CliEnvironme
     if (!file.open(QIODevice::ReadOnly))
         return ReportFailure(
             io, command, QStringLiteral("打不开「%1」：%2").arg(importPath, file.errorString()));
-    ModuleStore modules(dataPath);
+    ModuleStore modules(*catalogue);
     if (!OpenModuleTable(modules, io, command))
         return ExitCode::Failure;
     ModuleLookup lookup(modules);

@@ -82,7 +82,10 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
     if (estimate.failed())
         return ReportFailure(io, command, *estimate.failure);
 
-    PriceStore prices(options.value(QStringLiteral("data"), env.dataPath));
+    const auto catalogue = CommandCatalogue(options, env);
+    if (!catalogue)
+        return ReportFailure(io, command, catalogue.notice().text);
+    PriceStore prices(*catalogue);
     if (auto opened = prices.open(); !opened)
         return ReportFailure(io, command, opened.notice().text);
     auto priceList = prices.load();

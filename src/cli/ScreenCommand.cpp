@@ -9,8 +9,7 @@ const QString asTypedOption = QStringLiteral("as-typed");
 
 QList<KnownOption> ScreenCommandOptions(const QList<KnownOption> &own) {
     QList<KnownOption> list = EstimateOptions();
-    list << KnownOption{QStringLiteral("data"), 1, OptionValues::Text}
-         << KnownOption{asTypedOption, 0, OptionValues::Text};
+    list << CatalogueOptions() << KnownOption{asTypedOption, 0, OptionValues::Text};
     return list + own;
 }
 
@@ -28,7 +27,10 @@ std::optional<int> ReadScreenOptions(const QStringList &args, const QList<KnownO
 }
 
 Result<ScreenEstimate> EstimateScreen(const ScreenOptions &read, const CliEnvironment &env) {
-    ModuleStore store(read.options.value(QStringLiteral("data"), env.dataPath));
+    const auto catalogue = CommandCatalogue(read.options, env);
+    if (!catalogue)
+        return catalogue.notice();
+    ModuleStore store(*catalogue);
     if (const auto opened = store.openStore(); !opened)
         return NoticeText(QStringLiteral("打不开模组参数表：%1").arg(opened.notice().text));
     ModuleLookup lookup(store);

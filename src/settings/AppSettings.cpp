@@ -24,6 +24,7 @@ constexpr int maximumIterations = 1000000;
 // looks for them. (A group literally named "General" would be written as [%General].)
 const QString signatureKey = QStringLiteral("MakerSignature");
 const QString titleKey = QStringLiteral("MessageTitle");
+const QString catalogueKey = QStringLiteral("Catalogue");
 
 QString gateKey(GateId gate) {
     return gate == GateId::Editor ? QStringLiteral("Gates/Editor")
@@ -103,6 +104,16 @@ QString AppSettings::defaultPath() {
 }
 
 AppSettings::AppSettings(QString filePath) : filePath_(std::move(filePath)) {}
+
+QString AppSettings::catalogue() const {
+    QSettings ini(filePath_, QSettings::IniFormat);
+    // An unquoted comma (a URI naming several hosts) makes QSettings read a list; the commas
+    // belong to the URI.
+    const QVariant value = ini.value(catalogueKey);
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u',').trimmed();
+    return value.toString().trimmed();
+}
 
 QString AppSettings::makerSignature() const {
     QSettings ini(filePath_, QSettings::IniFormat);

@@ -32,6 +32,9 @@ public:
 
     QString makerSignature() const;
     QString messageTitle() const;
+    // The setting Catalogue: the path of a Varno.dat or a postgresql:// URI of the team's
+    // server (never with a password: that stays in libpq's own places). Empty when not set.
+    QString catalogue() const;
 
     // Hashes the typed text as a whole (case-sensitive, untrimmed) and compares in constant
     // time with the stored hash of that gate.

@@ -121,6 +121,16 @@ Result<CatalogueLocation> CatalogueLocation::fromText(const QString &text) {
     return location;
 }
 
+Result<CatalogueLocation> ChooseCatalogue(const QString &given, const QString &defaultPath,
+                                          const QString &folder) {
+    if (given.trimmed().isEmpty())
+        return CatalogueLocation::file(defaultPath);
+    auto location = CatalogueLocation::fromText(given);
+    if (location && !location->isServer && !folder.isEmpty())
+        location->filePath = QDir(folder).absoluteFilePath(location->filePath);
+    return location;
+}
+
 QString CatalogueLocation::shown() const {
     return isServer ? server.shown : QDir::toNativeSeparators(filePath);
 }

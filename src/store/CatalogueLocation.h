@@ -35,3 +35,9 @@ struct CatalogueLocation {
     // The file's native path or the server URI, for messages.
     QString shown() const;
 };
+
+// The catalogue the user chose: `given` (a --catalogue option or the setting Catalogue), or
+// the file at `defaultPath` when nothing is given. A relative path given is read against
+// `folder`, so a setting means the same file wherever the program is started from.
+Result<CatalogueLocation> ChooseCatalogue(const QString &given, const QString &defaultPath,
+                                          const QString &folder = QString());

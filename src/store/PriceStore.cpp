@@ -1,5 +1,7 @@
 #include "PriceStore.h"
 
+#include "ServerConnection.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +9,8 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+
+#include <limits>
 
 namespace {
 
@@ -44,6 +48,10 @@ std::optional<qint64> wholeValue(const QVariant &value) {
     case QMetaType::Int:
     case QMetaType::UInt:
         return value.toLongLong();
+    case QMetaType::ULongLong: // how the server's driver hands over a bigint that is not negative
+        if (value.toULongLong() > qulonglong(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(value.toULongLong());
     default:
         return std::nullopt;
     }
@@ -122,8 +130,18 @@ QString PriceTableName() {
     return tableName;
 }
 
+QString PriceTableDefinition() {
+    return createSql;
+}
+
 PriceStore::PriceStore(QString filePath)
     : filePath_(std::move(filePath)), connectionName_(nextConnectionName()) {}
+
+PriceStore::PriceStore(const CatalogueLocation &catalogue)
+    : filePath_(catalogue.filePath), connectionName_(nextConnectionName()) {
+    if (catalogue.isServer)
+        server_ = catalogue.server;
+}
 
 PriceStore::~PriceStore() {
     close();
@@ -131,6 +149,13 @@ PriceStore::~PriceStore() {
 
 Result<void> PriceStore::open() {
     close();
+    if (server_) {
+        auto db = OpenServerConnection(*server_, connectionName_);
+        if (!db)
+            return db.notice();
+        database_ = *db;
+        return {};
+    }
     const QString shownPath = QDir::toNativeSeparators(filePath_);
     const QFileInfo info(filePath_);
     if (!info.exists() || !info.isFile())

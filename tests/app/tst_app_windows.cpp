@@ -88,7 +88,7 @@ void AppWindowsTest::buttonOpensItsWindowThroughTheGate() {
 
     RecordingPrompts prompts;
     RecordingProcessEnd processEnd;
-    AppWindows windows(prompts, processEnd, settingsPath, table);
+    AppWindows windows(prompts, processEnd, settingsPath, CatalogueLocation::file(table));
     frm_modifydata start(windows.context());
     QVERIFY(start.load());
     start.show();

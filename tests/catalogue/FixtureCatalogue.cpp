@@ -55,6 +55,10 @@ CatalogueLocation FixtureCatalogue::location(const QString &role) const {
     return location;
 }
 
+QString FixtureCatalogue::text(const QString &role) const {
+    return database_ ? database_->uri(role) : filePath_;
+}
+
 bool FixtureCatalogue::exec(const QString &sql) const {
     if (database_)
         return RunAsSuperuser(database_->name(), {sql});

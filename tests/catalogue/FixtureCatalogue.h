@@ -25,6 +25,8 @@ public:
 
     // Where the store finds it; on the server as `role`.
     CatalogueLocation location(const QString &role = QStringLiteral("postgres")) const;
+    // The same as a user writes it: the file's path or the server's URI.
+    QString text(const QString &role = QStringLiteral("postgres")) const;
 
     // Runs one statement on the table outside the store, as its owner.
     bool exec(const QString &sql) const;

@@ -28,8 +28,9 @@ namespace {
 class WindowSession : public WindowDriver {
 public:
     WindowSession(const QString &tablePath, const QString &settingsPath)
-        : settings_(settingsPath), window_(std::make_unique<frm_modifydata>(UiContext{
-                                       prompts, processEnd, opener_, settings_, tablePath})) {
+        : settings_(settingsPath),
+          window_(std::make_unique<frm_modifydata>(UiContext{
+              prompts, processEnd, opener_, settings_, CatalogueLocation::file(tablePath)})) {
         setWindow(window_.get());
     }
 

@@ -248,7 +248,8 @@ void throughWindowStart(const DamagedTable &table, Outcome expected, const QStri
     RecordingPrompts prompts;
     RecordingProcessEnd processEnd;
     RecordingOpener opener;
-    frm_modifydata window(UiContext{prompts, processEnd, opener, settings, table.path});
+    frm_modifydata window(
+        UiContext{prompts, processEnd, opener, settings, CatalogueLocation::file(table.path)});
     const bool loaded = window.load();
     if (expected == Outcome::Refuses) {
         QVERIFY(!loaded);

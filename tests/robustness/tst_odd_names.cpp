@@ -168,7 +168,9 @@ void OddNamesTest::oddName() {
     RecordingOpener opener;
     {
         AddingFlag adding;
-        frm_Varnob editor(UiContext{prompts, processEnd, opener, settings, tablePath}, adding);
+        frm_Varnob editor(
+            UiContext{prompts, processEnd, opener, settings, CatalogueLocation::file(tablePath)},
+            adding);
         editor.show();
         QTest::mouseClick(editor.findChild<QPushButton *>("cmdAdd"), Qt::LeftButton);
         editor.findChild<QComboBox *>("Combo3(2)")->setEditText(type);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "CatalogueLocation.h"
 
 class AppSettings;
 class Prompts;
@@ -8,11 +8,11 @@ class ProcessEnd;
 class WindowOpener;
 
 // What every window needs from outside itself, handed down instead of reached through
-// globals: the seams tests replace, the settings, and where the module table lives.
+// globals: the seams tests replace, the settings, and where the module catalogue lives.
 struct UiContext {
     Prompts &prompts;
     ProcessEnd &processEnd;
     WindowOpener &opener;
     const AppSettings &settings;
-    QString moduleTablePath; // Varno.dat
+    CatalogueLocation catalogue; // Varno.dat, or the team's server
 };

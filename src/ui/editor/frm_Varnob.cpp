@@ -112,7 +112,7 @@ void frm_Varnob::connectHandlers() {
 }
 
 void frm_Varnob::load() {
-    store_ = std::make_unique<ModuleStore>(context_.moduleTablePath);
+    store_ = std::make_unique<ModuleStore>(context_.catalogue);
     Result<RowCursor> rows = Notice();
     if (const auto opened = store_->openStore(); opened)
         rows = store_->listRows(RowOrder::EditorOrder);

@@ -165,7 +165,7 @@ void frm_modifydata::connectHandlers() {
 }
 
 bool frm_modifydata::load() {
-    store_ = std::make_unique<ModuleStore>(context_.moduleTablePath);
+    store_ = std::make_unique<ModuleStore>(context_.catalogue);
     Result<RowCursor> listed = Notice();
     if (const auto opened = store_->openStore(); opened)
         listed = store_->listRows(RowOrder::EstimateOrder);

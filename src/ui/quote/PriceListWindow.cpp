@@ -54,7 +54,7 @@ PriceListWindow::PriceListWindow(const UiContext &context, QWidget *parent)
 
     QStringList moduleNames;
     QStringList supplyTypes;
-    ModuleStore modules(context_.moduleTablePath);
+    ModuleStore modules(context_.catalogue);
     if (modules.openStore().ok()) {
         if (auto rows = modules.listRows(RowOrder::EstimateOrder); rows.ok()) {
             for (rows->moveFirst(); !rows->atEnd(); rows->moveNext()) {
@@ -67,7 +67,7 @@ PriceListWindow::PriceListWindow(const UiContext &context, QWidget *parent)
             }
         }
     }
-    PriceStore store(context_.moduleTablePath);
+    PriceStore store(context_.catalogue);
     auto opened = store.open();
     auto prices = opened ? store.load() : Result<PriceList>(opened.notice());
     if (!prices) {
@@ -169,7 +169,7 @@ void PriceListWindow::save() {
         context_.prompts.show(this, {context_.settings.messageTitle(), prices.notice().text});
         return;
     }
-    PriceStore store(context_.moduleTablePath);
+    PriceStore store(context_.catalogue);
     Result<void> saved = store.open();
     if (saved)
         saved = store.save(*prices);

@@ -66,7 +66,7 @@ QuoteWindow::QuoteWindow(const UiContext &context, const QHash<QString, QString>
     createControls();
     resize(ClientSizeForOuter(quoteWindowOuter, QuoteWindowTable().borderTwips));
 
-    ModuleStore modules(context_.moduleTablePath);
+    ModuleStore modules(context_.catalogue);
     // Without the module's row the quote still opens: its lines only lack the module's figures.
     if (modules.openStore().ok()) {
         auto rows = modules.findByName(estimateTexts_.value(QStringLiteral("Combo1")));
@@ -133,7 +133,7 @@ void QuoteWindow::createControls() {
 }
 
 void QuoteWindow::loadPrices() {
-    PriceStore store(context_.moduleTablePath);
+    PriceStore store(context_.catalogue);
     auto opened = store.open();
     auto loaded = opened ? store.load() : Result<PriceList>(opened.notice());
     if (loaded) {

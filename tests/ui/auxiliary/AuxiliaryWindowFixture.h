@@ -28,5 +28,5 @@ struct AuxiliaryWindowFixture {
     RecordingProcessEnd processEnd;
     RecordingOpener opener;
     AppSettings settings{iniPath()};
-    UiContext context{prompts, processEnd, opener, settings, QString()};
+    UiContext context{prompts, processEnd, opener, settings, CatalogueLocation()};
 };

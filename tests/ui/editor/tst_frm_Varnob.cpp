@@ -83,7 +83,8 @@ class EditorWindowTest : public QObject, public WindowDriver {
     AddingFlag adding;
 
     std::unique_ptr<frm_Varnob> open(const QString &path) {
-        const UiContext context{prompts, processEnd, opener, *settings, path};
+        const UiContext context{prompts, processEnd, opener, *settings,
+                                CatalogueLocation::file(path)};
         auto window = std::make_unique<frm_Varnob>(context, adding);
         setWindow(window.get());
         window->show();

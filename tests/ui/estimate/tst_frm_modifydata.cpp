@@ -54,7 +54,7 @@ struct Session : WindowDriver {
     // Loads the window over `tablePath` and shows it active, as the program starts it.
     void start(const QString &tablePath) {
         window = std::make_unique<frm_modifydata>(
-            UiContext{prompts, processEnd, opener, settings, tablePath});
+            UiContext{prompts, processEnd, opener, settings, CatalogueLocation::file(tablePath)});
         setWindow(window.get());
         loaded = window->load();
         if (!loaded)

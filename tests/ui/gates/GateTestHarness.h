@@ -18,7 +18,8 @@ class GateTestHarness {
 public:
     explicit GateTestHarness(const QByteArray &settingsText = shippedSettings())
         : settingsPath_(writeSettings(settingsText)),
-          settings(settingsPath_), context{prompts, processEnd, opener, settings, QString()} {}
+          settings(settingsPath_), context{prompts, processEnd, opener, settings,
+                                           CatalogueLocation()} {}
 
     static QByteArray shippedSettings() {
         QFile file(QStringLiteral(SHIPPED_SETTINGS));

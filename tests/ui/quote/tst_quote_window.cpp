@@ -80,7 +80,8 @@ private:
         click(estimate_.get(), QStringLiteral("Command1"));
     }
     UiContext context() {
-        return UiContext{prompts_, processEnd_, opener_, *settings_, tablePath_};
+        return UiContext{prompts_, processEnd_, opener_, *settings_,
+                         CatalogueLocation::file(tablePath_)};
     }
     QStringList gridRow(QTableWidget *grid, int row) {
         QStringList cells;
