@@ -1,6 +1,7 @@
 #include "CatalogueCopy.h"
 
 #include "ModuleRecord.h"
+#include "PriceStore.h"
 #include "ServerConnection.h"
 #include "ServerSchema.h"
 #include "SqliteTable.h"
@@ -55,6 +56,39 @@ QString insertSql() {
 // One row's 17 values as the other side should store them.
 using RowValues = QVariantList;
 
+// What a copy moves: the module rows, and the price table's rows (std::nullopt when the
+// catalogue has no price table yet).
+struct CatalogueRows {
+    QList<RowValues> modules;
+    std::optional<QList<RowValues>> prices;
+};
+
+const QString priceColumns = QStringLiteral("类别, 名称, 数值, 重量克");
+
+// The price rows exactly as stored: the price store reads and checks them, a copy only moves.
+Result<std::optional<QList<RowValues>>> readPriceRows(QSqlDatabase &db, const QString &failure) {
+    if (!db.tables().contains(PriceTableName()))
+        return std::optional<QList<RowValues>>();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select %1 from %2 order by 类别, 名称")
+                        .arg(priceColumns, PriceTableName())))
+        return NoticeText(
+            QStringLiteral("%1：%2").arg(failure, ServerErrorText(query.lastError())));
+    QList<RowValues> rows;
+    while (query.next())
+        rows << RowValues{query.value(0), query.value(1), query.value(2), query.value(3)};
+    if (query.lastError().isValid())
+        return NoticeText(
+            QStringLiteral("%1：%2").arg(failure, ServerErrorText(query.lastError())));
+    return std::optional<QList<RowValues>>(rows);
+}
+
+QString insertPriceSql() {
+    return QStringLiteral("insert into %1 (%2) values (?, ?, ?, ?)")
+        .arg(PriceTableName(), priceColumns);
+}
+
 // A number column of a Varno.dat may hold anything SQLite let in; the server takes only
 // numbers. A text that spells a number is that number; anything else stops the push, naming
 // the row and column, rather than arriving changed.
@@ -105,6 +139,16 @@ Result<QList<RowValues>> readFileRows(QSqlDatabase &file) {
     return rows;
 }
 
+Result<CatalogueRows> readFileCatalogue(QSqlDatabase &file) {
+    auto modules = readFileRows(file);
+    if (!modules)
+        return modules.notice();
+    auto prices = readPriceRows(file, QStringLiteral("读取单价表失败"));
+    if (!prices)
+        return prices.notice();
+    return CatalogueRows{std::move(*modules), std::move(*prices)};
+}
+
 Result<QList<RowValues>> readServerRows(QSqlDatabase &server) {
     QSqlQuery query(server);
     query.setForwardOnly(true);
@@ -152,8 +196,9 @@ Result<void> rolledBack(QSqlDatabase &db, const QString &what, const QSqlError &
     return NoticeText(QStringLiteral("%1：%2").arg(what, text));
 }
 
-Result<CopiedRows> writeServerRows(QSqlDatabase &server, const QList<RowValues> &rows,
+Result<CopiedRows> writeServerRows(QSqlDatabase &server, const CatalogueRows &catalogue,
                                    bool replace) {
+    const QList<RowValues> &rows = catalogue.modules;
     const QString failure = QStringLiteral("上传失败，模组参数库没有改动");
     if (auto schema = CheckServerSchema(server); !schema)
         return schema.notice();
@@ -185,13 +230,29 @@ Result<CopiedRows> writeServerRows(QSqlDatabase &server, const QList<RowValues> 
         if (!query.exec())
             return rolledBack(server, failure, query.lastError()).notice();
     }
+    // The server's prices become the file's, in the same transaction as the modules.
+    const QList<RowValues> prices = catalogue.prices.value_or(QList<RowValues>());
+    const bool serverHasPrices = server.tables().contains(PriceTableName());
+    if (serverHasPrices && !query.exec(QStringLiteral("delete from %1").arg(PriceTableName())))
+        return rolledBack(server, failure, query.lastError()).notice();
+    if (!serverHasPrices && !prices.isEmpty() && !query.exec(PriceTableDefinition()))
+        return rolledBack(server, failure, query.lastError()).notice();
+    if (!prices.isEmpty() && !query.prepare(insertPriceSql()))
+        return rolledBack(server, failure, query.lastError()).notice();
+    for (const RowValues &row : prices) {
+        for (int i = 0; i < row.size(); ++i)
+            query.bindValue(i, row[i]);
+        if (!query.exec())
+            return rolledBack(server, failure, query.lastError()).notice();
+    }
     if (!server.commit())
         return rolledBack(server, failure, server.lastError()).notice();
-    return CopiedRows{rows.size()};
+    return CopiedRows{rows.size(), prices.size()};
 }
 
 // Builds the file beside the target and renames it over the target only when complete.
-Result<CopiedRows> writeFileRows(const QList<RowValues> &rows, const QString &filePath) {
+Result<CopiedRows> writeFileRows(const CatalogueRows &catalogue, const QString &filePath) {
+    const QList<RowValues> &rows = catalogue.modules;
     const QString shown = QDir::toNativeSeparators(filePath);
     const QFileInfo target(filePath);
     if (!target.absoluteDir().exists())
@@ -222,6 +283,14 @@ Result<CopiedRows> writeFileRows(const QList<RowValues> &rows, const QString &fi
                     query.bindValue(i, rows[r][i]);
                 ok = query.exec();
             }
+            if (catalogue.prices) {
+                ok = ok && query.exec(PriceTableDefinition()) && query.prepare(insertPriceSql());
+                for (qsizetype r = 0; ok && r < catalogue.prices->size(); ++r) {
+                    for (int i = 0; i < catalogue.prices->at(r).size(); ++i)
+                        query.bindValue(i, catalogue.prices->at(r)[i]);
+                    ok = query.exec();
+                }
+            }
             if (!ok)
                 fail(query.lastError().isValid() ? query.lastError() : db.lastError());
             else if (!db.commit())
@@ -243,7 +312,7 @@ Result<CopiedRows> writeFileRows(const QList<RowValues> &rows, const QString &fi
         QFile::remove(partPath);
         return written.notice();
     }
-    return CopiedRows{rows.size()};
+    return CopiedRows{rows.size(), catalogue.prices ? catalogue.prices->size() : 0};
 }
 
 } // namespace
@@ -251,8 +320,8 @@ Result<CopiedRows> writeFileRows(const QList<RowValues> &rows, const QString &fi
 Result<CopiedRows> PushCatalogue(const QString &filePath, const ServerAddress &server,
                                  bool replace) {
     const QString fileConnection = uniqueConnectionName("push-file");
-    const auto rows = withConnection<QList<RowValues>>(
-        fileConnection, openFileReadOnly(filePath, fileConnection), readFileRows);
+    const auto rows = withConnection<CatalogueRows>(
+        fileConnection, openFileReadOnly(filePath, fileConnection), readFileCatalogue);
     if (!rows)
         return rows.notice();
     const QString serverConnection = uniqueConnectionName("push-server");
@@ -278,11 +347,13 @@ Result<CopiedRows> WriteCatalogueFile(QSqlDatabase &server, const QString &fileP
     QSqlQuery(server).exec(
         QStringLiteral("set transaction isolation level repeatable read, read only"));
     const auto rows = readServerRows(server);
+    const auto prices = rows ? readPriceRows(server, QStringLiteral("读取模组参数库失败"))
+                             : Result<std::optional<QList<RowValues>>>(rows.notice());
     server.rollback(); // it only read
-    if (!rows)
-        return rows.notice();
+    if (!prices)
+        return prices.notice();
     // A copy with no rows would leave a desk nothing to estimate from.
     if (rows->isEmpty())
         return NoticeText(QStringLiteral("模组参数库里没有模组，没有写文件。"));
-    return writeFileRows(*rows, filePath);
+    return writeFileRows(CatalogueRows{*rows, *prices}, filePath);
 }

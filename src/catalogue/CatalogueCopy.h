@@ -12,15 +12,17 @@
 
 struct CopiedRows {
     qsizetype modules = 0;
+    qsizetype prices = 0; // rows of the price table
 };
 
-// Copies every module row of the SQLite file to the server in one transaction. A server table
-// that already holds rows is refused unless `replace`, which then takes their place.
+// Copies every module row and the price table of the SQLite file to the server in one
+// transaction. A server table that already holds rows is refused unless `replace`, which then
+// takes their place; the server's prices become the file's (none, for a file without any).
 Result<CopiedRows> PushCatalogue(const QString &filePath, const ServerAddress &server,
                                  bool replace);
 
-// Writes every module row of the server into a new SQLite file at `filePath` (replacing one
-// that is there), in the server's row order.
+// Writes every module row and the price table of the server into a new SQLite file at
+// `filePath` (replacing one that is there), in the server's row order.
 Result<CopiedRows> PullCatalogue(const ServerAddress &server, const QString &filePath);
 
 // The same from a connection already open: the offline copy a window writes after its start.

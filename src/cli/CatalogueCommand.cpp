@@ -61,9 +61,10 @@ int runPush(const QStringList &args, CliStreams &io) {
     const auto copied = PushCatalogue(file, *server, options.has(QStringLiteral("replace")));
     if (!copied)
         return ReportFailure(io, command, copied.notice().text);
-    io.out << QStringLiteral("已把 %1 的 %2 个模组上传到 %3\n")
+    io.out << QStringLiteral("已把 %1 的 %2 个模组和 %3 条单价上传到 %4\n")
                   .arg(QDir::toNativeSeparators(file))
                   .arg(copied->modules)
+                  .arg(copied->prices)
                   .arg(server->shown);
     return ExitCode::Success;
 }
@@ -81,9 +82,10 @@ int runPull(const QStringList &args, CliStreams &io) {
     const auto copied = PullCatalogue(*server, file);
     if (!copied)
         return ReportFailure(io, command, copied.notice().text);
-    io.out << QStringLiteral("已把 %1 的 %2 个模组写入 %3\n")
+    io.out << QStringLiteral("已把 %1 的 %2 个模组和 %3 条单价写入 %4\n")
                   .arg(server->shown)
                   .arg(copied->modules)
+                  .arg(copied->prices)
                   .arg(QDir::toNativeSeparators(file));
     return ExitCode::Success;
 }

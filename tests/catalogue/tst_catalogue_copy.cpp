@@ -1,6 +1,7 @@
 // `catalogue push` and `catalogue pull` between Varno.dat files and the suite's own server.
 #include "CliTestSupport.h"
 #include "FixtureTable.h"
+#include "PriceStore.h"
 #include "TestServer.h"
 
 #include <QDir>
@@ -73,6 +74,7 @@ class CatalogueCopyTest : public QObject {
 private slots:
     void pushThenPullGivesSameRows_data();
     void pushThenPullGivesSameRows();
+    void pricesTravelWithModules();
     void pushRefusesFilledServerUnlessReplace();
     void pushRefusesNumberColumnHoldingText();
     void estimatorCanPullButNotPush();
@@ -125,6 +127,51 @@ void CatalogueCopyTest::pushThenPullGivesSameRows() {
     QCOMPARE(listedCopy.exitCode, 0);
     QCOMPARE(listedCopy.out, listedSource.out);
     QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.part-*")}, QDir::Files).isEmpty());
+}
+
+// The catalogue's prices move with its modules, so two desks quote alike.
+void CatalogueCopyTest::pricesTravelWithModules() {
+    QTemporaryDir dir;
+    const QString source = CopySeedTable(dir.path());
+    PriceList prices;
+    prices.setModulePrice(QStringLiteral("室内全彩P4"), ModulePrice{12345, 800});
+    prices.setModulePrice(QStringLiteral("室外全彩P10"), ModulePrice{std::nullopt, 2100});
+    prices.supplies.insert(QStringLiteral("5V40A"), 4500);
+    prices.fixed[int(FixedItem::Transport)] = 30000;
+    prices.taxRate = 1300;
+    const auto load = [](const CatalogueLocation &where) -> std::optional<PriceList> {
+        PriceStore store(where);
+        if (!store.open())
+            return std::nullopt;
+        auto loaded = store.load();
+        return loaded ? std::optional<PriceList>(*loaded) : std::nullopt;
+    };
+    {
+        PriceStore store(source);
+        QVERIFY(store.open());
+        QVERIFY(store.save(prices));
+    }
+    ScratchDatabase database;
+    QVERIFY(initCatalogue(database));
+
+    const CliRunResult pushed = runCli({"catalogue", "push", source, database.uri()});
+    QVERIFY2(pushed.exitCode == 0, qPrintable(pushed.err));
+    QVERIFY2(pushed.out.contains(QStringLiteral("和 7 条单价")), qPrintable(pushed.out));
+    const auto server = CatalogueLocation::fromText(database.uri("ledestimate_estimator"));
+    QVERIFY(server);
+    QCOMPARE(load(*server), std::optional<PriceList>(prices));
+
+    const QString pulledPath = QDir(dir.path()).filePath(QStringLiteral("pulled.dat"));
+    const CliRunResult pulled =
+        runCli({"catalogue", "pull", database.uri("ledestimate_estimator"), pulledPath});
+    QVERIFY2(pulled.exitCode == 0, qPrintable(pulled.err));
+    QVERIFY2(pulled.out.contains(QStringLiteral("和 7 条单价")), qPrintable(pulled.out));
+    QCOMPARE(load(CatalogueLocation::file(pulledPath)), std::optional<PriceList>(prices));
+
+    // Replaced by a file that has no prices, the server has none either.
+    const QString bare = CreateFixtureTable(dir.path(), {FixtureModule("室内", "全彩", "P4", 4)});
+    QCOMPARE(runCli({"catalogue", "push", bare, database.uri(), "--replace"}).exitCode, 0);
+    QCOMPARE(load(*server), std::optional<PriceList>(PriceList{}));
 }
 
 void CatalogueCopyTest::pushRefusesFilledServerUnlessReplace() {
