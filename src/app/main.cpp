@@ -4,6 +4,7 @@
 #include "FirstPaintExit.h"
 #include "Fonts.h"
 #include "QtTranslation.h"
+#include "ServerCopy.h"
 #include "frm_modifydata.h"
 
 #include <QApplication>
@@ -27,7 +28,8 @@ int main(int argc, char *argv[]) {
 
     MessageBoxPrompts prompts;
     ImmediateProcessEnd processEnd;
-    const Result<DataPlaces> places = PrepareDataPlaces(CurrentDataPlaceFacts());
+    const DataPlaceFacts facts = CurrentDataPlaceFacts();
+    const Result<DataPlaces> places = PrepareDataPlaces(facts);
     if (!places) {
         const Notice &notice = places.notice();
         const QString title = notice.title.isEmpty() ? AppSettings().messageTitle() : notice.title;
@@ -35,17 +37,23 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     const AppSettings settings(places->settingsPath);
-    const auto catalogue = ChooseCatalogue(settings.catalogue(), places->moduleTablePath,
-                                           QFileInfo(places->settingsPath).absolutePath());
-    if (!catalogue) {
-        prompts.show(nullptr, {settings.messageTitle(), catalogue.notice().text});
+    const auto chosen = ChooseCatalogue(settings.catalogue(), places->moduleTablePath,
+                                        QFileInfo(places->settingsPath).absolutePath());
+    if (!chosen) {
+        prompts.show(nullptr, {settings.messageTitle(), chosen.notice().text});
         return 1;
     }
+    const QString serverCopy = ServerCopyPath(facts.userFolder);
+    const auto catalogue = CatalogueAtStart(*chosen, serverCopy, prompts, settings.messageTitle());
+    if (!catalogue)
+        return 1;
     AppWindows windows(prompts, processEnd, places->settingsPath, *catalogue);
     frm_modifydata estimateWindow(windows.context());
     if (!estimateWindow.load())
         return 1;
     ExitAfterFirstPaintWhenAsked(estimateWindow);
+    if (catalogue->isServer)
+        RefreshServerCopyAfterFirstPaint(estimateWindow, catalogue->server, serverCopy);
     estimateWindow.show();
     // The install check starts the installed program headless and needs it to end by itself
     // once its window is up; a message box on the way keeps it waiting, which the check reports.

@@ -24,6 +24,9 @@ struct CatalogueLocation {
     QString filePath;     // set for a file catalogue
     ServerAddress server; // used when isServer
     bool isServer = false;
+    // Set for a file that must not be changed (the local copy of a server that is away): it
+    // opens read-only, and each change is refused with this text.
+    QString readOnlyReason;
 
     static CatalogueLocation file(QString path);
 

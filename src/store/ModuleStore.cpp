@@ -137,7 +137,8 @@ ModuleStore::ModuleStore(QString filePath)
     : filePath_(std::move(filePath)), connectionName_(nextConnectionName()) {}
 
 ModuleStore::ModuleStore(const CatalogueLocation &location)
-    : filePath_(location.filePath), connectionName_(nextConnectionName()) {
+    : filePath_(location.filePath), readOnlyReason_(location.readOnlyReason),
+      connectionName_(nextConnectionName()) {
     if (location.isServer)
         server_ = std::make_unique<ServerModuleTable>(location.server);
 }
@@ -180,7 +181,8 @@ Result<void> ModuleStore::openStore() {
         // left to itself the engine would open it for writing and fail on the first change with
         // a text no estimator understands. A folder we may not write to counts too, because the
         // engine keeps its journal beside the file.
-        const bool writable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+        const bool writable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable() &&
+                              readOnlyReason_.isEmpty();
         QUrl uri = QUrl::fromLocalFile(info.absoluteFilePath());
         uri.setQuery(writable ? QStringLiteral("mode=rw") : QStringLiteral("mode=ro"));
         db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
@@ -273,6 +275,8 @@ bool ModuleStore::isOpen() const {
 Result<void> ModuleStore::refuseChange(const QString &notDone) const {
     if (!readOnly_)
         return {};
+    if (!readOnlyReason_.isEmpty())
+        return NoticeText(readOnlyReason_ + u'，' + notDone);
     return NoticeText(QStringLiteral("数据文件「%1」是只读的（文件或所在文件夹不可写），%2")
                           .arg(QDir::toNativeSeparators(filePath_), notDone));
 }

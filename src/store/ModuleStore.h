@@ -75,6 +75,7 @@ private:
     };
 
     QString filePath_;
+    QString readOnlyReason_;
     std::unique_ptr<ServerModuleTable> server_; // set for a server catalogue
     mutable QHash<qint64, ReadMark> lastRead_;
     QString connectionName_;

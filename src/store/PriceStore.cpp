@@ -138,7 +138,8 @@ PriceStore::PriceStore(QString filePath)
     : filePath_(std::move(filePath)), connectionName_(nextConnectionName()) {}
 
 PriceStore::PriceStore(const CatalogueLocation &catalogue)
-    : filePath_(catalogue.filePath), connectionName_(nextConnectionName()) {
+    : filePath_(catalogue.filePath), readOnlyReason_(catalogue.readOnlyReason),
+      connectionName_(nextConnectionName()) {
     if (catalogue.isServer)
         server_ = catalogue.server;
 }
@@ -211,6 +212,8 @@ Result<PriceList> PriceStore::load() const {
 Result<void> PriceStore::save(const PriceList &prices) {
     if (!database_.isOpen())
         return storeNotice(QStringLiteral("数据文件未打开。"));
+    if (!readOnlyReason_.isEmpty())
+        return storeNotice(readOnlyReason_ + QStringLiteral("，单价表没有保存。"));
     const auto fail = [this](const QString &what, const QSqlQuery &query) {
         const QString reason = query.lastError().text();
         database_.rollback();

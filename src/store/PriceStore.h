@@ -35,6 +35,7 @@ public:
 private:
     QString filePath_;
     std::optional<ServerAddress> server_;
+    QString readOnlyReason_;
     QString connectionName_;
     QSqlDatabase database_;
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "CatalogueLocation.h"
+#include "Result.h"
+
+#include <QString>
+#include <optional>
+
+class Prompts;
+class QWidget;
+
+// A desk on a team's server keeps a copy of the whole catalogue in its per-user data folder,
+// so that it can still estimate, read-only, while the server is away.
+
+// The copy's place in the per-user data folder.
+QString ServerCopyPath(const QString &userFolder);
+
+// Writes the server's catalogue to the copy: a complete file under a temporary name renamed
+// into place, so a refresh that fails keeps the copy that was there.
+Result<void> RefreshServerCopy(const ServerAddress &server, const QString &copyPath);
+
+// Refreshes the copy once the window has painted for the first time, so the start never waits
+// for it. A failed refresh is only logged: the work goes on on the server.
+void RefreshServerCopyAfterFirstPaint(QWidget &window, const ServerAddress &server,
+                                      const QString &copyPath);
+
+// The catalogue the program starts on: `chosen` itself, unless it is a server that cannot be
+// reached. Then, if a copy exists, the user is asked whether to work on it read-only; without
+// a copy the reason is shown. std::nullopt: the program ends with exit code 1.
+std::optional<CatalogueLocation> CatalogueAtStart(const CatalogueLocation &chosen,
+                                                  const QString &copyPath, Prompts &prompts,
+                                                  const QString &title);

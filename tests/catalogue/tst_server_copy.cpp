@@ -1,0 +1,189 @@
+// A desk on a team's server keeps a local copy of the catalogue, and may work on it, read-only,
+// while the server is away.
+#include "FixtureCatalogue.h"
+#include "FixtureTable.h"
+#include "ModuleStore.h"
+#include "PriceStore.h"
+#include "RecordingSeams.h"
+#include "ServerCopy.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The modules in editor order, every value of each, and the price list: all a desk works from.
+QStringList catalogueContent(const CatalogueLocation &where) {
+    ModuleStore store(where);
+    if (const auto opened = store.openStore(); !opened)
+        return {opened.notice().text};
+    QStringList content;
+    auto rows = store.listRows(RowOrder::EditorOrder);
+    for (; rows && !rows->atEnd(); rows->moveNext()) {
+        const auto row = rows->current();
+        QStringList values;
+        for (const auto &column : ModuleColumnNames())
+            values << (row ? ColumnText(*row, column) : row.notice().text);
+        content << values.join(u'|');
+    }
+    PriceStore prices(where);
+    const auto loaded = prices.open() ? prices.load() : Result<PriceList>(NoticeText("no prices"));
+    content << (loaded ? QString::number(loaded->modules.size()) : loaded.notice().text);
+    if (loaded)
+        for (auto it = loaded->modules.cbegin(); it != loaded->modules.cend(); ++it)
+            content << it.key() + u'=' + QString::number(it->unitPrice.value_or(-1));
+    return content;
+}
+
+// A server address nobody answers at: a socket folder without a server in it.
+CatalogueLocation serverAway(const QTemporaryDir &emptyFolder) {
+    auto location = CatalogueLocation::fromText(
+        QStringLiteral("postgresql:///catalogue?host=%1").arg(emptyFolder.path()));
+    return location ? *location : CatalogueLocation();
+}
+
+} // namespace
+
+class ServerCopyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void copyHoldsServerCatalogue();
+    void startChoosesCatalogue_data();
+    void startChoosesCatalogue();
+    void copyRefusesChanges();
+};
+
+void ServerCopyTest::copyHoldsServerCatalogue() {
+    QTemporaryDir dir;
+    const FixtureCatalogue server(FixtureCatalogue::Kind::Server, dir.path());
+    QVERIFY(server.isValid());
+    PriceList prices;
+    prices.setModulePrice(QStringLiteral("室内全彩P4"), ModulePrice{12345, 800});
+    {
+        PriceStore store(server.location());
+        QVERIFY(store.open());
+        QVERIFY(store.save(prices));
+    }
+    // The per-user folder may not exist yet on a first start.
+    const QString copyPath = dir.filePath(QStringLiteral("user/ledestimate/catalogue-copy.dat"));
+    const CatalogueLocation estimator = server.location(QStringLiteral("ledestimate_estimator"));
+
+    QVERIFY(RefreshServerCopy(estimator.server, copyPath));
+    const QStringList onServer = catalogueContent(server.location());
+    QCOMPARE(catalogueContent(CatalogueLocation::file(copyPath)), onServer);
+    QVERIFY(onServer.size() > 20);
+
+    // A refresh from a server that is away fails and keeps the copy whole.
+    QTemporaryDir empty;
+    const auto failed = RefreshServerCopy(serverAway(empty).server, copyPath);
+    QVERIFY(!failed);
+    QCOMPARE(catalogueContent(CatalogueLocation::file(copyPath)), onServer);
+    QCOMPARE(QDir(QFileInfo(copyPath).absolutePath()).entryList(QDir::Files),
+             QStringList{"catalogue-copy.dat"});
+}
+
+void ServerCopyTest::startChoosesCatalogue_data() {
+    QTest::addColumn<bool>("serverThere");
+    QTest::addColumn<bool>("copyThere");
+    QTest::addColumn<int>("answer");       // to the offer of the copy
+    QTest::addColumn<QString>("startsOn"); // "server", "copy", or "" for the end
+
+    QTest::newRow("server there") << true << true << int(PromptAnswer::No) << "server";
+    QTest::newRow("away, copy taken") << false << true << int(PromptAnswer::Yes) << "copy";
+    QTest::newRow("away, copy declined") << false << true << int(PromptAnswer::No) << "";
+    QTest::newRow("away, no copy") << false << false << int(PromptAnswer::Yes) << "";
+}
+
+void ServerCopyTest::startChoosesCatalogue() {
+    QFETCH(bool, serverThere);
+    QFETCH(bool, copyThere);
+    QFETCH(int, answer);
+    QFETCH(QString, startsOn);
+
+    QTemporaryDir dir;
+    QTemporaryDir empty;
+    const FixtureCatalogue server(FixtureCatalogue::Kind::Server, dir.path(),
+                                  {FixtureModule("室内", "全彩", "P4", 4)});
+    QVERIFY(server.isValid());
+    const CatalogueLocation chosen = serverThere ? server.location() : serverAway(empty);
+    const QString copyPath = dir.filePath(QStringLiteral("catalogue-copy.dat"));
+    if (copyThere)
+        QVERIFY(RefreshServerCopy(server.location().server, copyPath));
+    RecordingPrompts prompts;
+    prompts.answers << PromptAnswer(answer);
+
+    const auto started = CatalogueAtStart(chosen, copyPath, prompts, QStringLiteral("标题"));
+    QCOMPARE(started.has_value(), !startsOn.isEmpty());
+    if (startsOn == QLatin1String("server")) {
+        QVERIFY(started->isServer);
+        QVERIFY(prompts.shown.isEmpty());
+    }
+    if (startsOn == QLatin1String("copy")) {
+        QCOMPARE(started->filePath, copyPath);
+        QVERIFY(!started->readOnlyReason.isEmpty());
+    }
+    if (serverThere)
+        return;
+    QCOMPARE(prompts.shown.size(), 1);
+    const Prompt &asked = prompts.shown.first();
+    QCOMPARE(asked.title, QStringLiteral("标题"));
+    if (copyThere) {
+        QCOMPARE(asked.buttons, Prompt::Buttons::YesNo);
+        const QRegularExpression offer(
+            QStringLiteral("^无法连接模组参数库（%1）。是否使用本机副本（更新于 "
+                           "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d）？$")
+                .arg(QRegularExpression::escape(chosen.server.shown)));
+        QVERIFY2(offer.match(asked.text).hasMatch(), qPrintable(asked.text));
+    } else {
+        QCOMPARE(asked.buttons, Prompt::Buttons::Ok);
+        QVERIFY2(asked.text.startsWith(QStringLiteral("无法连接模组参数库")),
+                 qPrintable(asked.text));
+    }
+}
+
+// Working on the copy: everything reads, nothing changes, and each refusal says why.
+void ServerCopyTest::copyRefusesChanges() {
+    QTemporaryDir dir;
+    QTemporaryDir empty;
+    const FixtureCatalogue server(FixtureCatalogue::Kind::Server, dir.path());
+    QVERIFY(server.isValid());
+    const QString copyPath = dir.filePath(QStringLiteral("catalogue-copy.dat"));
+    QVERIFY(RefreshServerCopy(server.location().server, copyPath));
+    RecordingPrompts prompts;
+    prompts.answers << PromptAnswer::Yes;
+    const auto copy = CatalogueAtStart(serverAway(empty), copyPath, prompts, QString());
+    QVERIFY(copy);
+    QFile file(copyPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    ModuleStore store(*copy);
+    QVERIFY(store.openStore());
+    QVERIFY(store.isReadOnly());
+    auto rows = store.listRows(RowOrder::EstimateOrder);
+    QVERIFY(rows && rows->count() > 20);
+    const auto first = rows->current();
+    QVERIFY(first);
+    PriceStore prices(*copy);
+    QVERIFY(prices.open());
+    QVERIFY(prices.load());
+    const QList<Result<void>> changes{store.insertRow(*first), store.updateRow(*rows, *first),
+                                      store.deleteRow(*rows), prices.save(PriceList{})};
+    for (const auto &change : changes) {
+        QVERIFY(!change);
+        QVERIFY2(change.notice().text.startsWith(copy->readOnlyReason) &&
+                     change.notice().text.contains(QStringLiteral("本机副本")),
+                 qPrintable(change.notice().text));
+    }
+    store.closeStore();
+    prices.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+QTEST_MAIN(ServerCopyTest)
+#include "tst_server_copy.moc"
