@@ -26,9 +26,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/ledestimate.desktop
 install(DIRECTORY ${LEDESTIMATE_ICON_FOLDER} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
 # The .deb. Shared-library scanning finds Qt's libraries but not what Qt loads by name at run
-# time: the SQLite driver, the Chinese fonts and Qt's own Chinese texts. Every further Qt SQL
-# driver or plugin the program loads by name belongs in this list too.
-set(LEDESTIMATE_DEB_DEPENDS libqt6sql6-sqlite fonts-noto-cjk qt6-translations-l10n)
+# time: the SQLite and PostgreSQL drivers (Varno.dat, and a team's shared catalogue), the
+# Chinese fonts and Qt's own Chinese texts. Every further Qt SQL driver or plugin the program
+# loads by name belongs in this list too.
+set(LEDESTIMATE_DEB_DEPENDS libqt6sql6-sqlite libqt6sql6-psql fonts-noto-cjk
+    qt6-translations-l10n)
 list(JOIN LEDESTIMATE_DEB_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ledestimate)

@@ -55,6 +55,9 @@ echo "install check: installed tree works ($(wc -l <"$work/modules.txt") module 
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB >/dev/null)
 package=$(ls "$work"/ledestimate_*.deb)
 dpkg-deb --field "$package" Depends
+# Loaded by name, so no library scan finds it: a team's shared catalogue needs it.
+dpkg-deb --field "$package" Depends | grep -q 'libqt6sql6-psql' ||
+    fail "the package does not depend on the PostgreSQL driver"
 apt-get install --simulate "$package" >"$work/apt.txt" ||
     { cat "$work/apt.txt" >&2; fail "apt does not accept the package"; }
 echo "install check: $(basename "$package") accepted by apt"
