@@ -223,6 +223,11 @@ void ServerModuleTableTest::serverGoneMidWorkIsReportedAndLosesNothing() {
     const auto listing = table.listRows(RowOrder::EditorOrder);
     QVERIFY(listing);
     const auto row = readOrFail(table, listing->keys.at(0));
+    // The editor's store, standing on the same row.
+    ModuleStore store(*location);
+    QVERIFY(store.openStore());
+    auto browse = store.listRows(RowOrder::EditorOrder);
+    QVERIFY(browse && browse->current());
 
     QVERIFY(server("halt"));
     ModuleRecord edited = row.values;
@@ -234,6 +239,13 @@ void ServerModuleTableTest::serverGoneMidWorkIsReportedAndLosesNothing() {
     QVERIFY2(refused.notice().text.startsWith(QStringLiteral("修改记录失败：")),
              qPrintable(refused.notice().text));
     QVERIFY(!table.readRow(listing->keys.at(0)));
+    const auto storeRefused = store.updateRow(*browse, edited);
+    QVERIFY2(!storeRefused &&
+                 storeRefused.notice().text.startsWith(QStringLiteral("修改记录失败：")),
+             qPrintable(storeRefused.ok() ? QString() : storeRefused.notice().text));
+    QVERIFY(!store.insertRow(edited));
+    QVERIFY(!browse->current());
+    QVERIFY(!store.listRows(RowOrder::EditorOrder));
     ServerModuleTable later(location->server);
     const auto unreachable = later.open();
     QVERIFY(!unreachable);
@@ -244,6 +256,12 @@ void ServerModuleTableTest::serverGoneMidWorkIsReportedAndLosesNothing() {
     QVERIFY(later.open());
     QCOMPARE(readOrFail(later, listing->keys.at(0)).values, row.values);
     QCOMPARE(later.listRows(RowOrder::EditorOrder)->keys, listing->keys);
+    // A store opened again works on, its save goes through.
+    QVERIFY(store.openStore());
+    browse = store.listRows(RowOrder::EditorOrder);
+    QVERIFY(browse && browse->current());
+    QVERIFY(store.updateRow(*browse, edited));
+    QCOMPARE(readOrFail(later, listing->keys.at(0)).values, edited);
 }
 
 QTEST_GUILESS_MAIN(ServerModuleTableTest)
