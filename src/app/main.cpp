@@ -3,6 +3,7 @@
 #include "DataPlaces.h"
 #include "FirstPaintExit.h"
 #include "Fonts.h"
+#include "ModuleStore.h"
 #include "QtTranslation.h"
 #include "ServerCopy.h"
 #include "frm_modifydata.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[]) {
         prompts.show(nullptr, {title, notice.text});
         return 1;
     }
+    ModuleStore::rememberCheckedFilesIn(CheckedTableMemoPath());
     const AppSettings settings(places->settingsPath);
     const auto chosen = ChooseCatalogue(settings.catalogue(), places->moduleTablePath,
                                         QFileInfo(places->settingsPath).absolutePath());

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "DataPlaces.h"
+#include "ModuleStore.h"
 #include "SecretReader.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,7 @@ int main(int argc, char *argv[]) {
     const DataPlaces places = LocateDataPlaces(facts);
     if (const auto copied = CopyShippedTable(places); !copied)
         err << "ledestimate-cli: " << copied.notice().text << "\n";
+    ModuleStore::rememberCheckedFilesIn(CheckedTableMemoPath());
     TerminalSecretReader secrets;
     const CliEnvironment environment{places.moduleTablePath, places.settingsPath, &secrets};
     const int exitCode = RunCli(app.arguments().mid(1), {in, out, err}, environment);

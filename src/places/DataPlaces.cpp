@@ -32,6 +32,11 @@ DataPlaceFacts CurrentDataPlaceFacts() {
     };
 }
 
+QString CheckedTableMemoPath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+        .filePath(QStringLiteral("checked-tables"));
+}
+
 DataPlaces LocateDataPlaces(const DataPlaceFacts &facts) {
     const QDir program(facts.programFolder);
     const QDir user(facts.userFolder);

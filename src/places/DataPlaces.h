@@ -29,6 +29,10 @@ struct DataPlaceFacts {
 // window and the command line share one per-user folder.
 DataPlaceFacts CurrentDataPlaceFacts();
 
+// The per-user cache file where the table files that passed their whole-file check are
+// remembered, shared by the window and the command line.
+QString CheckedTableMemoPath();
+
 // Chooses the paths; reads nothing but whether files exist.
 DataPlaces LocateDataPlaces(const DataPlaceFacts &facts);
 

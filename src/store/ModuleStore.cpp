@@ -1,5 +1,6 @@
 #include "ModuleStore.h"
 
+#include "CheckedFileMemo.h"
 #include "RecordColumns.h"
 #include "ServerModuleTable.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -16,6 +18,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -127,7 +130,34 @@ std::optional<double> numberValue(const QVariant &value) {
     }
 }
 
+// A name as Qt's own driver would give it, so the list shows what a row read through Qt shows:
+// numbers in Qt's shortest form, text as stored, NULL as the empty text.
+QString nameText(sqlite3_stmt *statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column)).toString();
+    default: {
+        const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(statement, column));
+        const int bytes = sqlite3_column_bytes16(statement, column);
+        return QString::fromUtf16(text, bytes / int(sizeof(char16_t)));
+    }
+    }
+}
+
+QString &checkedFilesMemoPath() {
+    static QString memoPath;
+    return memoPath;
+}
+
 } // namespace
+
+void ModuleStore::rememberCheckedFilesIn(const QString &memoPath) {
+    checkedFilesMemoPath() = memoPath;
+}
 
 QString ModuleStore::defaultPath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Varno.dat"));
@@ -169,6 +199,13 @@ Result<void> ModuleStore::openStore() {
     if (header != sqliteHeader)
         return NoticeText(QStringLiteral("数据文件「%1」不是 SQLite 数据库文件。").arg(shownPath));
 
+    // Taken before the open: should another desk write meanwhile, the state checked below is
+    // newer than the one remembered, which then simply never matches again.
+    const CheckedFileMemo memo(checkedFilesMemoPath());
+    const auto fingerprint =
+        checkedFilesMemoPath().isEmpty() ? std::nullopt : FileFingerprint::of(filePath_);
+    const bool wholeFileKnownGood = fingerprint && memo.remembers(*fingerprint);
+
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         if (!db.isValid()) {
@@ -198,27 +235,33 @@ Result<void> ModuleStore::openStore() {
         readOnly_ = !writable;
     }
 
-    Result<void> checked = checkTable(shownPath);
+    Result<void> checked = checkTable(shownPath, wholeFileKnownGood);
     if (!checked) {
         closeStore();
         return NoticeText(oneLine(checked.notice().text));
     }
+    if (fingerprint && !wholeFileKnownGood)
+        memo.remember(*fingerprint);
     return checked;
 }
 
-Result<void> ModuleStore::checkTable(const QString &shownPath) const {
+Result<void> ModuleStore::checkTable(const QString &shownPath, bool wholeFileKnownGood) const {
     QSqlQuery query(database_);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("pragma quick_check")))
-        return NoticeText(
-            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, query.lastError().text()));
-    QStringList findings;
-    while (query.next())
-        findings << query.value(0).toString();
-    query.finish();
-    if (findings != QStringList{QStringLiteral("ok")})
-        return NoticeText(
-            QStringLiteral("数据文件「%1」已损坏：%2").arg(shownPath, findings.join(u'；')));
+    // The whole-file check reads every page: most of the time a start takes on a large table.
+    // The cheap checks of the table itself below always run.
+    if (!wholeFileKnownGood) {
+        if (!query.exec(QStringLiteral("pragma quick_check")))
+            return NoticeText(QStringLiteral("数据文件「%1」无法读取：%2")
+                                  .arg(shownPath, query.lastError().text()));
+        QStringList findings;
+        while (query.next())
+            findings << query.value(0).toString();
+        query.finish();
+        if (findings != QStringList{QStringLiteral("ok")})
+            return NoticeText(
+                QStringLiteral("数据文件「%1」已损坏：%2").arg(shownPath, findings.join(u'；')));
+    }
 
     // A view of that name would pass the column check below and then fail on every change.
     query.prepare(QStringLiteral("select type from sqlite_master where name = ?"));
@@ -307,23 +350,38 @@ Result<RowCursor> ModuleStore::findByName(const QString &name) const {
 Result<RowCursor> ModuleStore::readRowIds(const QString &sql, const QVariant &boundName) const {
     if (!isOpen())
         return NoticeText(QStringLiteral("数据文件未打开。"));
-    QSqlQuery query(database_);
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    if (ok && boundName.isValid())
-        query.addBindValue(boundName);
-    ok = ok && query.exec();
+    const auto failure = [](const QString &text) {
+        return NoticeText(QStringLiteral("读取数据表「%1」失败：%2").arg(ModuleTableName, text));
+    };
+    // The listing is the one read that grows with the table, so it is stepped through SQLite's
+    // own interface: Qt's result layer costs several times the engine's work per row here.
+    const QVariant handleValue = database_.driver()->handle();
+    if (qstrcmp(handleValue.typeName(), "sqlite3*") != 0)
+        return failure(QStringLiteral("数据库驱动不是 SQLite。"));
+    sqlite3 *const handle = *static_cast<sqlite3 *const *>(handleValue.constData());
+    const QByteArray sqlText = sql.toUtf8();
+    sqlite3_stmt *prepared = nullptr;
+    const int prepareCode =
+        sqlite3_prepare_v2(handle, sqlText.constData(), int(sqlText.size()), &prepared, nullptr);
+    // Finalized on every way out: an open statement would block the other connection's writes.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(prepared,
+                                                                           &sqlite3_finalize);
+    if (prepareCode != SQLITE_OK)
+        return failure(QString::fromUtf8(sqlite3_errmsg(handle)));
+    if (boundName.isValid()) {
+        const QString name = boundName.toString();
+        sqlite3_bind_text16(prepared, 1, name.utf16(), int(name.size() * sizeof(char16_t)),
+                            SQLITE_TRANSIENT);
+    }
     QList<qint64> rowIds;
     QStringList names;
-    while (ok && query.next()) {
-        rowIds.append(query.value(0).toLongLong());
-        names.append(query.value(1).toString());
+    int stepCode = SQLITE_ROW;
+    while ((stepCode = sqlite3_step(prepared)) == SQLITE_ROW) {
+        rowIds.append(sqlite3_column_int64(prepared, 0));
+        names.append(nameText(prepared, 1));
     }
-    if (!ok || query.lastError().isValid())
-        return NoticeText(QStringLiteral("读取数据表「%1」失败：%2")
-                              .arg(ModuleTableName, query.lastError().text()));
-    // Finished at once: an open statement would block the other connection's writes.
-    query.finish();
+    if (stepCode != SQLITE_DONE)
+        return failure(QString::fromUtf8(sqlite3_errmsg(handle)));
     return RowCursor(this, std::move(rowIds), std::move(names));
 }
 

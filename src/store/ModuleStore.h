@@ -32,6 +32,11 @@ public:
     // Varno.dat beside the running program.
     static QString defaultPath();
 
+    // Where the fingerprints of table files that passed the whole-file check are kept, so that
+    // opening an unchanged large table again skips reading every page of it. Empty (the default)
+    // checks at every open. The program and the command line set their per-user memo at start.
+    static void rememberCheckedFilesIn(const QString &memoPath);
+
     explicit ModuleStore(QString filePath = defaultPath());
     explicit ModuleStore(const CatalogueLocation &location);
     ~ModuleStore();
@@ -62,7 +67,8 @@ private:
     friend class RowCursor;
     Result<ModuleRecord> readRow(qint64 rowId) const;
     Result<RowCursor> readRowIds(const QString &sql, const QVariant &boundName) const;
-    Result<void> checkTable(const QString &shownPath) const;
+    // wholeFileKnownGood: the file is unchanged since its whole-file check last passed.
+    Result<void> checkTable(const QString &shownPath, bool wholeFileKnownGood) const;
     Result<void> refuseChange(const QString &notDone) const;
     Result<ModuleRecord> readStoredRow(qint64 rowId) const;
     Result<void> updateServerRow(qint64 key, const ModuleRecord &record);

@@ -1,0 +1,96 @@
+#include "CheckedFileMemo.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <QtEndian>
+
+namespace {
+
+const QByteArray sqliteMagic("SQLite format 3\0", 16);
+constexpr qsizetype changeCounterOffset = 24;
+constexpr qsizetype headerBytesRead = 28;
+constexpr QChar separator = u'\t';
+
+QStringList readLines(const QString &memoPath) {
+    QFile file(memoPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    // A memo is a few hundred bytes; anything much larger is not ours.
+    const QByteArray content = file.read(64 * 1024);
+    return QString::fromUtf8(content).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+std::optional<FileFingerprint> FileFingerprint::of(const QString &filePath) {
+    const QFileInfo info(filePath);
+    if (!info.isFile() || QFileInfo::exists(filePath + QStringLiteral("-wal")))
+        return std::nullopt;
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(headerBytesRead);
+    if (header.size() < headerBytesRead || !header.startsWith(sqliteMagic))
+        return std::nullopt;
+    FileFingerprint fingerprint;
+    fingerprint.absolutePath = info.absoluteFilePath();
+    fingerprint.sizeBytes = info.size();
+    fingerprint.modifiedMs = info.lastModified().toMSecsSinceEpoch();
+    fingerprint.changeCounter = qFromBigEndian<quint32>(header.constData() + changeCounterOffset);
+    return fingerprint;
+}
+
+QString FileFingerprint::toLine() const {
+    return QStringList{QString::number(sizeBytes), QString::number(modifiedMs),
+                       QString::number(changeCounter), absolutePath}
+        .join(separator);
+}
+
+std::optional<FileFingerprint> FileFingerprint::fromLine(const QString &line) {
+    // The path comes last, so a tab inside it cannot shift the numbers.
+    const QStringList parts = line.split(separator);
+    if (parts.size() < 4)
+        return std::nullopt;
+    bool sizeOk = false, modifiedOk = false, counterOk = false;
+    FileFingerprint fingerprint;
+    fingerprint.sizeBytes = parts[0].toLongLong(&sizeOk);
+    fingerprint.modifiedMs = parts[1].toLongLong(&modifiedOk);
+    fingerprint.changeCounter = parts[2].toUInt(&counterOk);
+    fingerprint.absolutePath = parts.mid(3).join(separator);
+    if (!sizeOk || !modifiedOk || !counterOk || fingerprint.absolutePath.isEmpty())
+        return std::nullopt;
+    return fingerprint;
+}
+
+bool CheckedFileMemo::remembers(const FileFingerprint &fingerprint) const {
+    for (const QString &line : readLines(memoPath_))
+        if (FileFingerprint::fromLine(line) == fingerprint)
+            return true;
+    return false;
+}
+
+void CheckedFileMemo::remember(const FileFingerprint &fingerprint) const {
+    // A file written in the last moments may be written again within the same timestamp, size
+    // and (between two commits) change counter; such a state is not worth remembering.
+    if (QDateTime::currentMSecsSinceEpoch() - fingerprint.modifiedMs < settleMs)
+        return;
+    QStringList lines{fingerprint.toLine()};
+    for (const QString &line : readLines(memoPath_)) {
+        const auto known = FileFingerprint::fromLine(line);
+        // One line a file: its older states can never match again.
+        if (known && known->absolutePath != fingerprint.absolutePath &&
+            lines.size() < rememberedFiles)
+            lines << line;
+    }
+    if (!QDir().mkpath(QFileInfo(memoPath_).absolutePath()))
+        return;
+    QSaveFile file(memoPath_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    file.write(lines.join(u'\n').toUtf8() + '\n');
+    file.commit();
+}
