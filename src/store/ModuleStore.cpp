@@ -9,14 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
 
-#include <cmath>
 #include <functional>
 #include <sqlite3.h>
 
@@ -46,8 +45,13 @@ QString columnList() {
     return ModuleColumnNames().join(u',');
 }
 
-QString selectRowSql() {
-    return QStringLiteral("select %1 from %2 where rowid = ?").arg(columnList(), ModuleTableName);
+// One statement for a whole run of a cursor's rows; a shorter run binds NULL to the rest.
+QString selectRowsSql(qsizetype rowCount) {
+    QStringList marks;
+    for (qsizetype i = 0; i < rowCount; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("select rowid, %1 from %2 where rowid in (%3)")
+        .arg(columnList(), ModuleTableName, marks.join(u','));
 }
 
 QString insertRowSql() {
@@ -107,45 +111,8 @@ void bindRecord(QSqlQuery &query, const ModuleRecord &record) {
     }
 }
 
-// A number column read back: NULL, a text that is no number, a blob or a value that is not
-// finite all read as no value, so no caller computes with a made-up number.
-std::optional<double> numberValue(const QVariant &value) {
-    if (value.isNull())
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::ULongLong:
-    case QMetaType::UInt: {
-        const double number = value.toDouble();
-        if (!std::isfinite(number))
-            return std::nullopt;
-        return number;
-    }
-    case QMetaType::QString:
-        return StrictNumber(value.toString());
-    default:
-        return std::nullopt;
-    }
-}
-
-// A name as Qt's own driver would give it, so the list shows what a row read through Qt shows:
-// numbers in Qt's shortest form, text as stored, NULL as the empty text.
-QString nameText(sqlite3_stmt *statement, int column) {
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(statement, column));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column)).toString();
-    default: {
-        const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(statement, column));
-        const int bytes = sqlite3_column_bytes16(statement, column);
-        return QString::fromUtf16(text, bytes / int(sizeof(char16_t)));
-    }
-    }
+Notice readFailure(const QString &text) {
+    return NoticeText(QStringLiteral("读取数据表「%1」失败：%2").arg(ModuleTableName, text));
 }
 
 QString &checkedFilesMemoPath() {
@@ -300,7 +267,8 @@ void ModuleStore::closeStore() {
     if (server_)
         server_->close();
     // Every handle on the connection goes before the connection itself is removed.
-    rowQuery_.reset();
+    stateStatement_.reset();
+    rowsStatement_.reset();
     if (database_.isValid())
         database_.close();
     database_ = QSqlDatabase();
@@ -333,7 +301,7 @@ Result<RowCursor> ModuleStore::listRows(RowOrder order) const {
     }
     static const QString estimateOrder = estimateOrderSql();
     static const QString editorOrder = editorOrderSql();
-    return readRowIds(order == RowOrder::EditorOrder ? editorOrder : estimateOrder, {});
+    return readRowIds(order == RowOrder::EditorOrder ? editorOrder : estimateOrder, nullptr);
 }
 
 Result<RowCursor> ModuleStore::findByName(const QString &name) const {
@@ -344,44 +312,32 @@ Result<RowCursor> ModuleStore::findByName(const QString &name) const {
         return RowCursor(this, std::move(listing->keys), std::move(listing->names));
     }
     static const QString sql = findByNameSql();
-    return readRowIds(sql, textValue(name));
+    return readRowIds(sql, &name);
 }
 
-Result<RowCursor> ModuleStore::readRowIds(const QString &sql, const QVariant &boundName) const {
+Result<RowCursor> ModuleStore::readRowIds(const QString &sql, const QString *boundName) const {
     if (!isOpen())
         return NoticeText(QStringLiteral("数据文件未打开。"));
-    const auto failure = [](const QString &text) {
-        return NoticeText(QStringLiteral("读取数据表「%1」失败：%2").arg(ModuleTableName, text));
-    };
-    // The listing is the one read that grows with the table, so it is stepped through SQLite's
-    // own interface: Qt's result layer costs several times the engine's work per row here.
-    const QVariant handleValue = database_.driver()->handle();
-    if (qstrcmp(handleValue.typeName(), "sqlite3*") != 0)
-        return failure(QStringLiteral("数据库驱动不是 SQLite。"));
-    sqlite3 *const handle = *static_cast<sqlite3 *const *>(handleValue.constData());
-    const QByteArray sqlText = sql.toUtf8();
-    sqlite3_stmt *prepared = nullptr;
-    const int prepareCode =
-        sqlite3_prepare_v2(handle, sqlText.constData(), int(sqlText.size()), &prepared, nullptr);
+    sqlite3 *const handle = SqliteHandle(database_);
+    if (handle == nullptr)
+        return readFailure(QStringLiteral("数据库驱动不是 SQLite。"));
+    QString error;
     // Finalized on every way out: an open statement would block the other connection's writes.
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(prepared,
-                                                                           &sqlite3_finalize);
-    if (prepareCode != SQLITE_OK)
-        return failure(QString::fromUtf8(sqlite3_errmsg(handle)));
-    if (boundName.isValid()) {
-        const QString name = boundName.toString();
-        sqlite3_bind_text16(prepared, 1, name.utf16(), int(name.size() * sizeof(char16_t)),
-                            SQLITE_TRANSIENT);
-    }
+    const SqliteStatement statement = PrepareStatement(handle, sql, error);
+    if (!statement)
+        return readFailure(error);
+    if (boundName != nullptr)
+        sqlite3_bind_text16(statement.get(), 1, boundName->utf16(),
+                            int(boundName->size() * sizeof(char16_t)), SQLITE_TRANSIENT);
     QList<qint64> rowIds;
     QStringList names;
     int stepCode = SQLITE_ROW;
-    while ((stepCode = sqlite3_step(prepared)) == SQLITE_ROW) {
-        rowIds.append(sqlite3_column_int64(prepared, 0));
-        names.append(nameText(prepared, 1));
+    while ((stepCode = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        rowIds.append(sqlite3_column_int64(statement.get(), 0));
+        names.append(ColumnText(statement.get(), 1));
     }
     if (stepCode != SQLITE_DONE)
-        return failure(QString::fromUtf8(sqlite3_errmsg(handle)));
+        return readFailure(QString::fromUtf8(sqlite3_errmsg(handle)));
     return RowCursor(this, std::move(rowIds), std::move(names));
 }
 
@@ -395,48 +351,82 @@ Result<ModuleRecord> ModuleStore::readRow(qint64 rowId) const {
     }
     auto record = readStoredRow(rowId);
     if (record)
-        lastRead_.insert(rowId, {0, *record});
+        rememberRead(rowId, *record);
     return record;
 }
 
+void ModuleStore::rememberRead(qint64 rowId, const ModuleRecord &record) const {
+    lastRead_.insert(rowId, {0, record});
+}
+
 Result<ModuleRecord> ModuleStore::readStoredRow(qint64 rowId) const {
+    Result<QList<Result<ModuleRecord>>> rows = readRows({rowId});
+    if (!rows)
+        return rows.notice();
+    return rows->constFirst();
+}
+
+Result<TableState> ModuleStore::tableState() const {
     if (!isOpen())
         return NoticeText(QStringLiteral("数据文件未打开。"));
-    const auto failure = [](const QSqlQuery &query) {
-        return NoticeText(QStringLiteral("读取数据表「%1」失败：%2")
-                              .arg(ModuleTableName, query.lastError().text()));
-    };
-    if (!rowQuery_) {
-        auto query = std::make_unique<QSqlQuery>(database_);
-        query->setForwardOnly(true);
-        if (!query->prepare(selectRowSql()))
-            return failure(*query);
-        rowQuery_ = std::move(query);
-    }
-    QSqlQuery &query = *rowQuery_;
-    query.bindValue(0, rowId);
-    if (!query.exec())
-        return failure(query);
-    if (!query.next()) {
-        // No row and no error: another connection deleted it after this cursor opened.
-        const bool failed = query.lastError().isValid();
-        Notice notice =
-            failed ? failure(query)
-                   : NoticeText(QStringLiteral("这条记录已不在数据表中（可能已被删除）。"));
-        query.finish();
-        return notice;
-    }
-    ModuleRecord record;
-    int index = 0;
-    for (const auto &column : RecordColumns()) {
-        const QVariant value = query.value(index++);
-        if (column.number != nullptr)
-            record.*(column.number) = numberValue(value);
+    sqlite3 *const handle = SqliteHandle(database_);
+    if (handle == nullptr)
+        return readFailure(QStringLiteral("数据库驱动不是 SQLite。"));
+    QString error;
+    if (!stateStatement_)
+        stateStatement_ = PrepareStatement(handle, QStringLiteral("pragma data_version"), error);
+    if (!stateStatement_)
+        return readFailure(error);
+    sqlite3_stmt *const statement = stateStatement_.get();
+    const bool read = sqlite3_step(statement) == SQLITE_ROW;
+    TableState state{sqlite3_column_int64(statement, 0), sqlite3_total_changes64(handle)};
+    if (!read)
+        error = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_reset(statement);
+    if (!read)
+        return readFailure(error);
+    return state;
+}
+
+Result<QList<Result<ModuleRecord>>> ModuleStore::readRows(const QList<qint64> &rowIds) const {
+    if (!isOpen())
+        return NoticeText(QStringLiteral("数据文件未打开。"));
+    sqlite3 *const handle = SqliteHandle(database_);
+    if (handle == nullptr)
+        return readFailure(QStringLiteral("数据库驱动不是 SQLite。"));
+    QString error;
+    if (!rowsStatement_)
+        rowsStatement_ = PrepareStatement(handle, selectRowsSql(RowCursor::rowsReadAtOnce), error);
+    if (!rowsStatement_)
+        return readFailure(error);
+    sqlite3_stmt *const statement = rowsStatement_.get();
+    for (int mark = 0; mark < RowCursor::rowsReadAtOnce; ++mark) {
+        if (mark < rowIds.size())
+            sqlite3_bind_int64(statement, mark + 1, rowIds.at(mark));
         else
-            record.*(column.text) = value.isNull() ? QString() : value.toString();
+            sqlite3_bind_null(statement, mark + 1);
     }
-    query.finish();
-    return record;
+    QHash<qint64, ModuleRecord> found;
+    found.reserve(rowIds.size());
+    int stepCode = SQLITE_ROW;
+    while ((stepCode = sqlite3_step(statement)) == SQLITE_ROW)
+        found.insert(sqlite3_column_int64(statement, 0), RecordFromRow(statement, 1));
+    if (stepCode != SQLITE_DONE)
+        error = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_reset(statement);
+    if (stepCode != SQLITE_DONE)
+        return readFailure(error);
+
+    QList<Result<ModuleRecord>> rows;
+    rows.reserve(rowIds.size());
+    for (const qint64 rowId : rowIds) {
+        const auto row = found.constFind(rowId);
+        // No row and no error: another connection deleted it after the cursor opened.
+        rows.append(row == found.cend()
+                        ? Result<ModuleRecord>(NoticeText(StoreRefusal::vanishedRead))
+                        : Result<ModuleRecord>(*row));
+    }
+    return rows;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "ModuleRecord.h"
 #include "Result.h"
 #include "RowCursor.h"
+#include "SqliteRows.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -65,8 +66,18 @@ public:
 
 private:
     friend class RowCursor;
+    bool onServer() const { return server_ != nullptr; }
+    // A row from the server, remembered as read with its version.
     Result<ModuleRecord> readRow(qint64 rowId) const;
-    Result<RowCursor> readRowIds(const QString &sql, const QVariant &boundName) const;
+    // A row handed out from a file, remembered so a later save can tell whether someone else
+    // changed it meanwhile.
+    void rememberRead(qint64 rowId, const ModuleRecord &record) const;
+    // What a cursor's cached rows are valid for: the table as other connections left it, and
+    // this connection's own changes on top.
+    Result<TableState> tableState() const;
+    // The rows with these ids, in the same order; a row no longer in the table is a Notice.
+    Result<QList<Result<ModuleRecord>>> readRows(const QList<qint64> &rowIds) const;
+    Result<RowCursor> readRowIds(const QString &sql, const QString *boundName) const;
     // wholeFileKnownGood: the file is unchanged since its whole-file check last passed.
     Result<void> checkTable(const QString &shownPath, bool wholeFileKnownGood) const;
     Result<void> refuseChange(const QString &notDone) const;
@@ -87,8 +98,9 @@ private:
     QString connectionName_;
     QSqlDatabase database_; // invalid while closed
     bool readOnly_ = false;
-    // The one statement that reads a row by id, prepared once per connection because a cursor
-    // reads every row through it. It is finished after each read, so between calls it holds no
-    // lock and never stands in the way of the other connection's writes.
-    mutable std::unique_ptr<QSqlQuery> rowQuery_;
+    // The statements every cursor step runs, prepared once per connection. Each is reset after
+    // its read, so between calls they hold no lock and never stand in the way of the other
+    // connection's writes.
+    mutable SqliteStatement stateStatement_;
+    mutable SqliteStatement rowsStatement_;
 };

@@ -9,11 +9,20 @@
 
 class ModuleStore;
 
+// Tells whether rows read earlier still are what the table holds: SQLite's data version moves
+// with every commit of another connection, the change count with each of this connection's own.
+struct TableState {
+    qint64 othersVersion = -1;
+    qint64 ownChanges = -1;
+    bool operator==(const TableState &) const = default;
+};
+
 // An ordered cursor over rows of the module table. The set of rows is fixed when the cursor
 // opens (their row ids, or their keys on a server, are read then, and the statement is
 // finished at once, so no statement stays open between calls and the other connection can
-// always write). Each row is read when the cursor stands on it, so another desk's change to one
-// of its rows is seen.
+// always write). Rows are read when the cursor stands on them: from a file a run of them at a
+// time, read again once the table has changed since, so another desk's change to one of its
+// rows or a deleted row is always seen.
 class RowCursor {
 public:
     RowCursor() = default;
@@ -45,8 +54,15 @@ private:
     friend class ModuleStore;
     RowCursor(const ModuleStore *store, QList<qint64> rowIds, QStringList names);
 
+    // A walk through the table reads this many rows in one statement.
+    static constexpr qsizetype rowsReadAtOnce = 256;
+
     const ModuleStore *store_ = nullptr;
     QList<qint64> rowIds_;
     QStringList names_;
     qsizetype position_ = 0;
+    // The rows from cachedFrom_ on as read when the table was in state cachedAt_.
+    mutable qsizetype cachedFrom_ = 0;
+    mutable QList<Result<ModuleRecord>> cached_;
+    mutable TableState cachedAt_;
 };

@@ -126,6 +126,7 @@ private slots:
     void saveOfRowChangedByOthersIsRefused_data();
     void saveOfRowChangedByOthersIsRefused();
     void readOnlyRoleChangesNothing();
+    void cursorSeesValuesChangedAfterItsRowsWereRead();
     void openFails_data();
     void openFails();
     void seedTableOpensWithConsistentRows();
@@ -642,6 +643,39 @@ void ModuleStoreTest::readOnlyRoleChangesNothing() {
     QCOMPARE(tableDump(owner), before);
     // Reading goes on as before.
     QCOMPARE(currentRow(browse).高度, std::optional<double>(160));
+}
+
+// A cursor reads a run of rows at a time; a row of that run changed afterwards, by another
+// program or through another cursor of the same store, is read again when stood on.
+void ModuleStoreTest::cursorSeesValuesChangedAfterItsRowsWereRead() {
+    if (onServer())
+        QSKIP("the server's rows are read one by one when stood on");
+    const QString path = CreateFixtureTable(dir_->path(), {module("室内", "全彩", "P2", 2),
+                                                           module("室内", "全彩", "P3", 3),
+                                                           module("室内", "全彩", "P4", 4)});
+    ModuleStore store(path);
+    CHECK_OK(store.openStore());
+    RowCursor walk = cursorOf(store.listRows(RowOrder::EstimateOrder));
+    QCOMPARE(currentRow(walk).规格, QStringLiteral("P2")); // the run P2..P4 is read now
+
+    execRaw(path,
+            QStringLiteral("update %1 set 电源带载 = 9 where 规格 = 'P3'").arg(ModuleTableName));
+    walk.moveNext();
+    QCOMPARE(currentRow(walk).电源带载, std::optional<double>(9));
+
+    RowCursor p4 = cursorOf(store.findByName(QStringLiteral("室内全彩P4")));
+    ModuleRecord changed = currentRow(p4);
+    changed.宽度 = 321;
+    CHECK_OK(store.updateRow(p4, changed));
+    walk.moveNext();
+    QCOMPARE(currentRow(walk).宽度, std::optional<double>(321));
+
+    // Walking back over a row deleted meanwhile says so.
+    execRaw(path, QStringLiteral("delete from %1 where 规格 = 'P2'").arg(ModuleTableName));
+    walk.moveFirst();
+    const auto vanished = walk.current();
+    QVERIFY(!vanished);
+    QVERIFY(vanished.notice().text.contains(QStringLiteral("已不在数据表中")));
 }
 
 void ModuleStoreTest::openFails_data() {

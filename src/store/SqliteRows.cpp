@@ -1,0 +1,82 @@
+#include "SqliteRows.h"
+
+#include "RecordColumns.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <cmath>
+#include <sqlite3.h>
+
+sqlite3 *SqliteHandle(const QSqlDatabase &database) {
+    if (!database.isValid() || database.driver() == nullptr)
+        return nullptr;
+    const QVariant handle = database.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+void FinalizeStatement::operator()(sqlite3_stmt *statement) const {
+    sqlite3_finalize(statement);
+}
+
+SqliteStatement PrepareStatement(sqlite3 *handle, const QString &sql, QString &error) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *prepared = nullptr;
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &prepared, nullptr) !=
+        SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(prepared);
+        return {};
+    }
+    return SqliteStatement(prepared);
+}
+
+QString ColumnText(sqlite3_stmt *statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column)).toString();
+    default: {
+        const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(statement, column));
+        const int bytes = sqlite3_column_bytes16(statement, column);
+        return QString::fromUtf16(text, bytes / int(sizeof(char16_t)));
+    }
+    }
+}
+
+namespace {
+
+std::optional<double> columnNumber(sqlite3_stmt *statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+        const double number = sqlite3_column_double(statement, column);
+        if (!std::isfinite(number))
+            return std::nullopt;
+        return number;
+    }
+    case SQLITE_TEXT:
+        return StrictNumber(ColumnText(statement, column));
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ModuleRecord RecordFromRow(sqlite3_stmt *statement, int firstColumn) {
+    ModuleRecord record;
+    int column = firstColumn;
+    for (const auto &recordColumn : RecordColumns()) {
+        if (recordColumn.number != nullptr)
+            record.*(recordColumn.number) = columnNumber(statement, column++);
+        else
+            record.*(recordColumn.text) = ColumnText(statement, column++);
+    }
+    return record;
+}
