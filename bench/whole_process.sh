@@ -65,28 +65,36 @@ list_bench() {
 
 start_bench() {
     export QT_QPA_PLATFORM=offscreen LEDESTIMATE_EXIT_AFTER_FIRST_PAINT=1
-    # The program's own per-user cache starts empty; one run fills it, as a user's first start.
+    # A user's table has stood unchanged since it was last written; the program's per-user
+    # cache starts empty and one run fills it, as a user's first start.
     export XDG_CACHE_HOME=$work/cache
     program_beside shipped 0
     program_beside big 100000
+    touch -d '-1 hour' "$work/shipped/Varno.dat" "$work/big/Varno.dat"
     "$work/shipped/ledestimate" >/dev/null 2>&1 || true
     "$work/big/ledestimate" >/dev/null 2>&1 || true
 
-    local floor_i program_i big_i floor_cpu program_cpu big_cpu
+    local floor_i program_i big_i floor_cpu program_cpu big_cpu changed_i changed_cpu
     floor_i=$(instructions "$floor" "$work/shipped/Varno.dat")
     program_i=$(instructions "$work/shipped/ledestimate")
     big_i=$(instructions "$work/big/ledestimate")
     read -r floor_cpu _ < <(cpu_ms "$floor" "$work/shipped/Varno.dat")
     read -r program_cpu _ < <(cpu_ms "$work/shipped/ledestimate")
     read -r big_cpu _ < <(cpu_ms "$work/big/ledestimate")
+    # The first start after the table changed checks the whole file again: one run each, on a
+    # cache that has never seen the table.
+    changed_i=$(XDG_CACHE_HOME=$work/cold-1 instructions "$work/big/ledestimate")
+    read -r changed_cpu _ < <(XDG_CACHE_HOME=$work/cold-2 runs=1 cpu_ms "$work/big/ledestimate")
 
     echo "start to first paint, whole processes (offscreen; CPU = median of $runs runs)"
     printf '  %-34s %14s %10s\n' "" instructions "CPU ms"
     printf '  %-34s %14s %10s\n' "floor (plain window, shipped table)" "$floor_i" "$floor_cpu"
     printf '  %-34s %14s %10s\n' "program, shipped table" "$program_i" "$program_cpu"
     printf '  %-34s %14s %10s\n' "program, 100,000-row table" "$big_i" "$big_cpu"
+    printf '  %-34s %14s %10s\n' "  same, after a change (1 run)" "$changed_i" "$changed_cpu"
     echo "  program / floor:        $(ratio "$program_i" "$floor_i")x instructions, $(ratio "$program_cpu" "$floor_cpu")x CPU   (target <= 1.2x)"
     echo "  100k table / shipped:   $(ratio "$big_i" "$program_i")x instructions, $(ratio "$big_cpu" "$program_cpu")x CPU   (target <= 1.5x)"
+    echo "    first start after a change: $(ratio "$changed_i" "$program_i")x instructions, $(ratio "$changed_cpu" "$program_cpu")x CPU"
     unset LEDESTIMATE_EXIT_AFTER_FIRST_PAINT
 }
 
