@@ -41,11 +41,11 @@ QString ColumnText(sqlite3_stmt *statement, int column) {
         return QString::number(sqlite3_column_int64(statement, column));
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(statement, column)).toString();
-    default: {
-        const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(statement, column));
-        const int bytes = sqlite3_column_bytes16(statement, column);
-        return QString::fromUtf16(text, bytes / int(sizeof(char16_t)));
-    }
+    default:
+        // Read as stored: SQLite's own conversion to UTF-16 costs several times Qt's decoder.
+        return QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+            sqlite3_column_bytes(statement, column));
     }
 }
 
