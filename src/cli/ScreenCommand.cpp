@@ -26,7 +26,7 @@ std::optional<int> ReadScreenOptions(const QStringList &args, const QList<KnownO
     return std::nullopt;
 }
 
-Result<ScreenEstimate> EstimateScreen(const ScreenOptions &read, const CliEnvironment &env) {
+Result<ReplayedEstimate> EstimateScreen(const ScreenOptions &read, const CliEnvironment &env) {
     const auto catalogue = CommandCatalogue(read.options, env);
     if (!catalogue)
         return catalogue.notice();
@@ -34,7 +34,7 @@ Result<ScreenEstimate> EstimateScreen(const ScreenOptions &read, const CliEnviro
     if (const auto opened = store.openStore(); !opened)
         return NoticeText(QStringLiteral("打不开模组参数表：%1").arg(opened.notice().text));
     ModuleLookup lookup(store);
-    ScreenEstimate estimate{RunEstimate(read.request, lookup.finder()), std::nullopt};
+    ReplayedEstimate estimate{RunEstimate(read.request, lookup.finder()), std::nullopt};
     if (!lookup.lastError().isEmpty())
         return NoticeText(QStringLiteral("读不出模组参数表：%1").arg(lookup.lastError()));
     estimate.module = lookup.find(read.request.moduleName);

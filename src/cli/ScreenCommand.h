@@ -28,11 +28,13 @@ struct ScreenOptions {
 std::optional<int> ReadScreenOptions(const QStringList &args, const QList<KnownOption> &known,
                                      const QString &command, CliStreams &io, ScreenOptions &read);
 
-struct ScreenEstimate {
+// The command line's replay of a window estimate; named apart from the layout step's
+// ScreenEstimate, which the same programs link.
+struct ReplayedEstimate {
     EstimateResult result;
     std::optional<ModuleRecord> module; // the picked module's row, when the table has it
 };
 
 // The request replayed on the table --data names (the program's own by default). A Notice when
 // the table cannot be opened or read; a refused press is in the result, as the window keeps it.
-Result<ScreenEstimate> EstimateScreen(const ScreenOptions &read, const CliEnvironment &env);
+Result<ReplayedEstimate> EstimateScreen(const ScreenOptions &read, const CliEnvironment &env);
