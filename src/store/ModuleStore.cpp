@@ -115,6 +115,16 @@ Notice readFailure(const QString &text) {
     return NoticeText(QStringLiteral("读取数据表「%1」失败：%2").arg(ModuleTableName, text));
 }
 
+// The statement kept in `slot`, prepared on its first use.
+Result<sqlite3_stmt *> preparedOnce(SqliteStatement &slot, sqlite3 *handle, const QString &sql) {
+    QString error;
+    if (!slot)
+        slot = PrepareStatement(handle, sql, error);
+    if (!slot)
+        return readFailure(error);
+    return slot.get();
+}
+
 QString &checkedFilesMemoPath() {
     static QString memoPath;
     return memoPath;
@@ -316,11 +326,10 @@ Result<RowCursor> ModuleStore::findByName(const QString &name) const {
 }
 
 Result<RowCursor> ModuleStore::readRowIds(const QString &sql, const QString *boundName) const {
-    if (!isOpen())
-        return NoticeText(QStringLiteral("数据文件未打开。"));
-    sqlite3 *const handle = SqliteHandle(database_);
-    if (handle == nullptr)
-        return readFailure(QStringLiteral("数据库驱动不是 SQLite。"));
+    const Result<sqlite3 *> opened = openHandle();
+    if (!opened)
+        return opened.notice();
+    sqlite3 *const handle = *opened;
     QString error;
     // Finalized on every way out: an open statement would block the other connection's writes.
     const SqliteStatement statement = PrepareStatement(handle, sql, error);
@@ -366,18 +375,26 @@ Result<ModuleRecord> ModuleStore::readStoredRow(qint64 rowId) const {
     return rows->constFirst();
 }
 
-Result<TableState> ModuleStore::tableState() const {
+Result<sqlite3 *> ModuleStore::openHandle() const {
     if (!isOpen())
         return NoticeText(QStringLiteral("数据文件未打开。"));
     sqlite3 *const handle = SqliteHandle(database_);
     if (handle == nullptr)
         return readFailure(QStringLiteral("数据库驱动不是 SQLite。"));
+    return handle;
+}
+
+Result<TableState> ModuleStore::tableState() const {
+    const Result<sqlite3 *> opened = openHandle();
+    if (!opened)
+        return opened.notice();
+    sqlite3 *const handle = *opened;
+    static const QString sql = QStringLiteral("pragma data_version");
+    const Result<sqlite3_stmt *> prepared = preparedOnce(stateStatement_, handle, sql);
+    if (!prepared)
+        return prepared.notice();
+    sqlite3_stmt *const statement = *prepared;
     QString error;
-    if (!stateStatement_)
-        stateStatement_ = PrepareStatement(handle, QStringLiteral("pragma data_version"), error);
-    if (!stateStatement_)
-        return readFailure(error);
-    sqlite3_stmt *const statement = stateStatement_.get();
     const bool read = sqlite3_step(statement) == SQLITE_ROW;
     TableState state{sqlite3_column_int64(statement, 0), sqlite3_total_changes64(handle)};
     if (!read)
@@ -389,17 +406,16 @@ Result<TableState> ModuleStore::tableState() const {
 }
 
 Result<QList<Result<ModuleRecord>>> ModuleStore::readRows(const QList<qint64> &rowIds) const {
-    if (!isOpen())
-        return NoticeText(QStringLiteral("数据文件未打开。"));
-    sqlite3 *const handle = SqliteHandle(database_);
-    if (handle == nullptr)
-        return readFailure(QStringLiteral("数据库驱动不是 SQLite。"));
+    const Result<sqlite3 *> opened = openHandle();
+    if (!opened)
+        return opened.notice();
+    sqlite3 *const handle = *opened;
+    static const QString sql = selectRowsSql(RowCursor::rowsReadAtOnce);
+    const Result<sqlite3_stmt *> prepared = preparedOnce(rowsStatement_, handle, sql);
+    if (!prepared)
+        return prepared.notice();
+    sqlite3_stmt *const statement = *prepared;
     QString error;
-    if (!rowsStatement_)
-        rowsStatement_ = PrepareStatement(handle, selectRowsSql(RowCursor::rowsReadAtOnce), error);
-    if (!rowsStatement_)
-        return readFailure(error);
-    sqlite3_stmt *const statement = rowsStatement_.get();
     for (int mark = 0; mark < RowCursor::rowsReadAtOnce; ++mark) {
         if (mark < rowIds.size())
             sqlite3_bind_int64(statement, mark + 1, rowIds.at(mark));

@@ -72,6 +72,8 @@ private:
     // A row handed out from a file, remembered so a later save can tell whether someone else
     // changed it meanwhile.
     void rememberRead(qint64 rowId, const ModuleRecord &record) const;
+    // The engine's handle of the open file.
+    Result<sqlite3 *> openHandle() const;
     // What a cursor's cached rows are valid for: the table as other connections left it, and
     // this connection's own changes on top.
     Result<TableState> tableState() const;
