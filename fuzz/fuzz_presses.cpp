@@ -80,10 +80,12 @@ bool allowedText(const QString &text, const ModuleRecord &module) {
 }
 
 void checkPress(const PressOutcome &outcome, const ModuleRecord &module, const char *press) {
+    // A refused step writes nothing of its own; the steps that finished before it keep theirs,
+    // so only a refusal in the first step leaves the window as it was.
     if (outcome.refused()) {
-        FuzzRequire(outcome.writes.isEmpty(), "a refused press writes nothing", press);
         FuzzRequire(!outcome.refusal->text.isEmpty(), "a refusal says why", press);
-        return;
+        FuzzRequire(outcome.refusedStep != PressStep::Layout || outcome.writes.isEmpty(),
+                    "a press refused in its first step writes nothing", press);
     }
     for (const auto &[control, text] : outcome.writes)
         FuzzRequire(allowedText(text, module), "a press writes a number or an empty text",
