@@ -17,31 +17,6 @@ CliRunResult runCli(const QStringList &args) {
     return RunCliInProcess(args, CliEnvironment{});
 }
 
-// Every value of every row of a Varno.dat in row order, NULLs shown as such, so two files
-// compare row by row and column by column.
-QStringList fileRows(const QString &path) {
-    QStringList rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "dump");
-        db.setDatabaseName(path);
-        if (!db.open())
-            return {QStringLiteral("cannot open")};
-        QSqlQuery query(QStringLiteral("select * from 单元模组参数表 order by rowid"), db);
-        while (query.next()) {
-            QStringList values;
-            for (int i = 0; i < 17; ++i) {
-                const QVariant value = query.value(i);
-                values << (value.isNull()
-                               ? QStringLiteral("<null>")
-                               : QStringLiteral("%1:%2").arg(value.typeName(), value.toString()));
-            }
-            rows << values.join(u'|');
-        }
-    }
-    QSqlDatabase::removeDatabase("dump");
-    return rows;
-}
-
 qlonglong serverRowCount(const ScratchDatabase &database) {
     qlonglong count = -1;
     {
@@ -111,7 +86,7 @@ void CatalogueCopyTest::pushThenPullGivesSameRows() {
 
     const CliRunResult pushed = runCli({"catalogue", "push", source, database.uri()});
     QVERIFY2(pushed.exitCode == 0, qPrintable(pushed.err));
-    const qsizetype rowCount = fileRows(source).size();
+    const qsizetype rowCount = TableFileRows(source).size();
     QVERIFY(pushed.out.contains(QStringLiteral(" %1 个模组").arg(rowCount)));
     QCOMPARE(serverRowCount(database), rowCount);
 
@@ -120,7 +95,7 @@ void CatalogueCopyTest::pushThenPullGivesSameRows() {
         runCli({"catalogue", "pull", database.uri("ledestimate_estimator"), pulledPath});
     QVERIFY2(pulled.exitCode == 0, qPrintable(pulled.err));
     QVERIFY(pulled.out.contains(QStringLiteral(" %1 个模组").arg(rowCount)));
-    QCOMPARE(fileRows(pulledPath), fileRows(source));
+    QCOMPARE(TableFileRows(pulledPath), TableFileRows(source));
     // The program reads the copy as it reads the shipped table.
     const CliRunResult listedCopy = runCli({"modules", "--order", "editor", "--data", pulledPath});
     const CliRunResult listedSource = runCli({"modules", "--order", "editor", "--data", source});
@@ -241,7 +216,7 @@ void CatalogueCopyTest::pullFailureLeavesFileAlone() {
     QFETCH(QString, expected);
     QTemporaryDir dir;
     const QString existing = CopySeedTable(dir.path());
-    const QStringList before = fileRows(existing);
+    const QStringList before = TableFileRows(existing);
     ScratchDatabase database;
     QVERIFY(database.isValid());
     if (initialised)
@@ -250,7 +225,7 @@ void CatalogueCopyTest::pullFailureLeavesFileAlone() {
     const CliRunResult result = runCli({"catalogue", "pull", database.uri(), existing});
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains(expected), qPrintable(result.err));
-    QCOMPARE(fileRows(existing), before);
+    QCOMPARE(TableFileRows(existing), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(existing).fileName()});
 }
 

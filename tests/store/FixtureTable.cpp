@@ -124,3 +124,28 @@ ModuleRecord FixtureModule(const QString &displayType, const QString &displayCol
                                           code == 0 ? QString() : FormatNumber(code));
     return record;
 }
+
+// Every value of every row of a Varno.dat in row order, NULLs shown as such, so two files
+// compare row by row and column by column.
+QStringList TableFileRows(const QString &path) {
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "dump");
+        db.setDatabaseName(path);
+        if (!db.open())
+            return {QStringLiteral("cannot open")};
+        QSqlQuery query(QStringLiteral("select * from %1 order by rowid").arg(ModuleTableName), db);
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < 17; ++i) {
+                const QVariant value = query.value(i);
+                values << (value.isNull()
+                               ? QStringLiteral("<null>")
+                               : QStringLiteral("%1:%2").arg(value.typeName(), value.toString()));
+            }
+            rows << values.join(u'|');
+        }
+    }
+    QSqlDatabase::removeDatabase("dump");
+    return rows;
+}

@@ -24,3 +24,7 @@ ModuleRecord FixtureModule(const QString &displayType, const QString &displayCol
 
 // The seed script's path, for a test that wants to read it.
 QString SeedScriptPath();
+
+// Every value of every row of a table file in row order, each with its type, NULLs shown as
+// such, so two files compare row by row and column by column. Opens its own connection.
+QStringList TableFileRows(const QString &path);

@@ -28,25 +28,6 @@ namespace {
 const QString module = QStringLiteral("室内全彩P10");
 const QString askForConfirm = QStringLiteral("请先选择模组并按「确定」计算。");
 
-QStringList tableDump(const QString &path) {
-    QStringList rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "dump");
-        db.setDatabaseName(path);
-        if (!db.open())
-            return {QStringLiteral("cannot open")};
-        QSqlQuery query(QStringLiteral("select * from 单元模组参数表 order by rowid"), db);
-        while (query.next()) {
-            QStringList values;
-            for (int i = 0; i < 17; ++i)
-                values << query.value(i).toString();
-            rows << values.join(u'|');
-        }
-    }
-    QSqlDatabase::removeDatabase("dump");
-    return rows;
-}
-
 } // namespace
 
 class QuoteWindowTest : public QObject {
@@ -163,7 +144,7 @@ void QuoteWindowTest::opensForTheLastConfirm() {
 }
 
 void QuoteWindowTest::windowAndCommandLineAgree() {
-    const QStringList before = tableDump(tablePath_);
+    const QStringList before = TableFileRows(tablePath_);
     {
         PriceStore store(tablePath_);
         QVERIFY(store.open().ok());
@@ -215,7 +196,7 @@ void QuoteWindowTest::windowAndCommandLineAgree() {
     QVERIFY(totals.contains(YuanText(quote->total, true)));
     QVERIFY(quote->total > 0);
 
-    QCOMPARE(tableDump(tablePath_), before);
+    QCOMPARE(TableFileRows(tablePath_), before);
 }
 
 void QuoteWindowTest::typedRatesAndSteel() {
@@ -246,7 +227,7 @@ void QuoteWindowTest::typedRatesAndSteel() {
 }
 
 void QuoteWindowTest::priceListEditing() {
-    const QStringList before = tableDump(tablePath_);
+    const QStringList before = TableFileRows(tablePath_);
     PriceListWindow prices(context());
     auto *grid = prices.findChild<QTableWidget *>(QStringLiteral("Grid1"));
     QVERIFY(grid->rowCount() > 9);
@@ -269,7 +250,7 @@ void QuoteWindowTest::priceListEditing() {
     const auto stored = store.load();
     QCOMPARE(stored->modulePrice(module)->unitPrice, 9950);
     QCOMPARE(stored->modulePrice(module)->gramsPerModule, 7000);
-    QCOMPARE(tableDump(tablePath_), before);
+    QCOMPARE(TableFileRows(tablePath_), before);
 }
 
 QTEST_MAIN(QuoteWindowTest)
