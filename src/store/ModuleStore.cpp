@@ -219,7 +219,16 @@ Result<void> ModuleStore::openStore() {
     }
     if (fingerprint && !wholeFileKnownGood)
         memo.remember(*fingerprint);
+    keepTablePagesInMemory();
     return checked;
+}
+
+void ModuleStore::keepTablePagesInMemory() const {
+    // Rows come in list order, scattered over the file's pages: with the engine's small default
+    // cache, a walk through a large table read one page from the disk cache for nearly every
+    // row. A page is only taken when read, so a small table costs no more than before.
+    if (sqlite3 *const handle = SqliteHandle(database_))
+        sqlite3_exec(handle, "pragma cache_size = -32768", nullptr, nullptr, nullptr);
 }
 
 Result<void> ModuleStore::checkTable(const QString &shownPath, bool wholeFileKnownGood) const {
@@ -389,6 +398,10 @@ Result<TableState> ModuleStore::tableState() const {
     if (!opened)
         return opened.notice();
     sqlite3 *const handle = *opened;
+    // A cursor asks at every step: the engine's own question below is a read transaction of
+    // its own, several system calls a row, most of the time a walk through a large table took.
+    if (const auto counter = RollbackChangeCounter(handle))
+        return TableState{*counter, true, sqlite3_total_changes64(handle)};
     static const QString sql = QStringLiteral("pragma data_version");
     const Result<sqlite3_stmt *> prepared = preparedOnce(stateStatement_, handle, sql);
     if (!prepared)
@@ -396,7 +409,7 @@ Result<TableState> ModuleStore::tableState() const {
     sqlite3_stmt *const statement = *prepared;
     QString error;
     const bool read = sqlite3_step(statement) == SQLITE_ROW;
-    TableState state{sqlite3_column_int64(statement, 0), sqlite3_total_changes64(handle)};
+    TableState state{sqlite3_column_int64(statement, 0), false, sqlite3_total_changes64(handle)};
     if (!read)
         error = QString::fromUtf8(sqlite3_errmsg(handle));
     sqlite3_reset(statement);

@@ -82,6 +82,7 @@ private:
     Result<RowCursor> readRowIds(const QString &sql, const QString *boundName) const;
     // wholeFileKnownGood: the file is unchanged since its whole-file check last passed.
     Result<void> checkTable(const QString &shownPath, bool wholeFileKnownGood) const;
+    void keepTablePagesInMemory() const;
     Result<void> refuseChange(const QString &notDone) const;
     Result<ModuleRecord> readStoredRow(qint64 rowId) const;
     Result<void> updateServerRow(qint64 key, const ModuleRecord &record);

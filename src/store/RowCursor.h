@@ -9,10 +9,12 @@
 
 class ModuleStore;
 
-// Tells whether rows read earlier still are what the table holds: SQLite's data version moves
-// with every commit of another connection, the change count with each of this connection's own.
+// Tells whether rows read earlier still are what the table holds: the file's change counter (or,
+// with a write-ahead log, the engine's data version) moves with every commit of another
+// connection, the change count with each of this connection's own.
 struct TableState {
     qint64 othersVersion = -1;
+    bool fromFileHeader = false;
     qint64 ownChanges = -1;
     bool operator==(const TableState &) const = default;
 };

@@ -21,6 +21,21 @@ void FinalizeStatement::operator()(sqlite3_stmt *statement) const {
     sqlite3_finalize(statement);
 }
 
+std::optional<quint32> RollbackChangeCounter(sqlite3 *handle) {
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr)
+        return std::nullopt;
+    // Bytes 18 and 19 name the journal kind (2: write-ahead log), 24 to 27 hold the counter.
+    unsigned char header[10];
+    if (file->pMethods->xRead(file, header, sizeof header, 18) != SQLITE_OK)
+        return std::nullopt;
+    if (header[0] != 1 || header[1] != 1)
+        return std::nullopt;
+    return quint32(header[6]) << 24 | quint32(header[7]) << 16 | quint32(header[8]) << 8 |
+           quint32(header[9]);
+}
+
 SqliteStatement PrepareStatement(sqlite3 *handle, const QString &sql, QString &error) {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *prepared = nullptr;

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -21,6 +22,14 @@ struct FinalizeStatement {
 };
 // A prepared statement, finalized when it goes: an unfinalized one keeps the connection alive.
 using SqliteStatement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+// The change counter in the header of the connection's main file, read without taking a lock,
+// or std::nullopt when the file keeps a write-ahead log (its commits leave the counter alone) or
+// the header cannot be read. In the rollback-journal mode every commit bumps the counter before
+// it completes, so a counter unchanged since rows were read says they are still what the table
+// holds: the test the engine itself makes before it trusts its page cache, here for one read
+// where a transaction would cost several system calls.
+std::optional<quint32> RollbackChangeCounter(sqlite3 *handle);
 
 // Prepares `sql`; on failure the statement is empty and `error` holds the engine's text.
 SqliteStatement PrepareStatement(sqlite3 *handle, const QString &sql, QString &error);

@@ -126,6 +126,7 @@ private slots:
     void saveOfRowChangedByOthersIsRefused_data();
     void saveOfRowChangedByOthersIsRefused();
     void readOnlyRoleChangesNothing();
+    void cursorSeesValuesChangedAfterItsRowsWereRead_data();
     void cursorSeesValuesChangedAfterItsRowsWereRead();
     void openFails_data();
     void openFails();
@@ -645,14 +646,24 @@ void ModuleStoreTest::readOnlyRoleChangesNothing() {
     QCOMPARE(currentRow(browse).高度, std::optional<double>(160));
 }
 
+void ModuleStoreTest::cursorSeesValuesChangedAfterItsRowsWereRead_data() {
+    QTest::addColumn<QString>("journalMode");
+    QTest::newRow("rollback journal") << QStringLiteral("delete");
+    // Another program may have switched the file to a write-ahead log, whose commits leave the
+    // file's header as it was.
+    QTest::newRow("write-ahead log") << QStringLiteral("wal");
+}
+
 // A cursor reads a run of rows at a time; a row of that run changed afterwards, by another
 // program or through another cursor of the same store, is read again when stood on.
 void ModuleStoreTest::cursorSeesValuesChangedAfterItsRowsWereRead() {
+    QFETCH(QString, journalMode);
     if (onServer())
         QSKIP("the server's rows are read one by one when stood on");
     const QString path = CreateFixtureTable(dir_->path(), {module("室内", "全彩", "P2", 2),
                                                            module("室内", "全彩", "P3", 3),
                                                            module("室内", "全彩", "P4", 4)});
+    execRaw(path, QStringLiteral("pragma journal_mode = %1").arg(journalMode));
     ModuleStore store(path);
     CHECK_OK(store.openStore());
     RowCursor walk = cursorOf(store.listRows(RowOrder::EstimateOrder));
