@@ -173,11 +173,9 @@ private:
             const QString name = row.cells.value(moduleColumn_).trimmed();
             if (name.isEmpty() || picks_.contains(name))
                 continue;
-            Result<FieldTexts> picked = PickModuleFromList(name, lookup_.finder());
-            if (!lookup_.lastError().isEmpty())
-                picked =
-                    NoticeText(QStringLiteral("读不出模组参数表：%1").arg(lookup_.lastError()));
-            picks_.insert(name, std::move(picked));
+            const auto found = lookup_.find(name);
+            picks_.insert(name, found ? PickModuleFromList(name, lookup_.finder())
+                                      : Result<FieldTexts>(found.notice()));
         }
     }
 
@@ -196,9 +194,7 @@ private:
         if (!picked->ok())
             return picked->notice();
         result = RunEstimateOn(picked->value(), *request, finder);
-        if (result.failure)
-            return NoticeText(*result.failure);
-        return {};
+        return result.finished;
     }
 
     void estimateRange(const QList<PendingRow> &rows, qsizetype first, qsizetype end,

@@ -24,7 +24,8 @@ int RunEstimateCommand(const QStringList &args, CliStreams &io, const CliEnviron
     const EstimateResult &result = estimate->result;
     // A refused press still shows what its finished steps wrote, as the window does.
     if (result.texts.isEmpty())
-        return ReportFailure(io, command, result.failure.value_or(QString()));
+        return ReportFailure(io, command,
+                             result.failed() ? result.finished.notice().text : QString());
 
     const QList<FieldInfo> &fields = EstimateWindowFields();
     switch (*format) {
@@ -40,6 +41,6 @@ int RunEstimateCommand(const QStringList &args, CliStreams &io, const CliEnviron
         break;
     }
     if (result.failed())
-        return ReportFailure(io, command, *result.failure);
+        return ReportFailure(io, command, result.finished.notice().text);
     return ExitCode::Success;
 }

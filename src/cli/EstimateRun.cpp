@@ -20,7 +20,7 @@ FieldTexts OpeningTexts() {
 
 namespace {
 
-// Applies one press, what its finished steps wrote included; false (with the failure set) when
+// Applies one press, what its finished steps wrote included; false (with the refusal kept) when
 // one of its steps was refused.
 bool applyPress(const PressOutcome &outcome, EstimateForm &form, EstimateResult &result) {
     outcome.applyTo(form.texts);
@@ -28,7 +28,7 @@ bool applyPress(const PressOutcome &outcome, EstimateForm &form, EstimateResult 
     if (outcome.cableOverLimit)
         result.cableOverLimit = outcome.cableOverLimit;
     if (outcome.refused()) {
-        result.failure = outcome.refusal->text;
+        result.finished = *outcome.refusal;
         return false;
     }
     return true;
@@ -53,7 +53,7 @@ EstimateResult RunEstimate(const EstimateRequest &request, const ModuleFinder &f
     Result<FieldTexts> picked = PickModuleFromList(request.moduleName, findModule);
     if (!picked) {
         EstimateResult result;
-        result.failure = picked.notice().text;
+        result.finished = picked.notice();
         return result;
     }
     return RunEstimateOn(std::move(*picked), request, findModule);

@@ -10,14 +10,15 @@
 // The texts of the estimate window after one request, and what it would have said meanwhile.
 // A refused press keeps the texts its finished steps wrote, as the window does.
 struct EstimateResult {
-    FieldTexts texts;               // every field of the window, keyed by control
-    QList<Notice> notices;          // the message boxes, in the order they would appear
-    std::optional<QString> failure; // an unknown module (no texts) or a refused press
+    FieldTexts texts;      // every field of the window, keyed by control
+    QList<Notice> notices; // the message boxes, in the order they would appear
+    // Done, or why not: an unknown module (then there are no texts) or a refused press.
+    Result<void> finished;
     // Whether 线截面 holds no cable for the current shown: after a current above the table it
     // keeps an earlier text. Empty when no current step ran.
     std::optional<bool> cableOverLimit;
 
-    bool failed() const { return failure.has_value(); }
+    bool failed() const { return !finished.ok(); }
 };
 
 // What the estimate window holds when it opens, before any module is picked.

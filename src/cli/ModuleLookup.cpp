@@ -2,26 +2,30 @@
 
 #include "ModuleStore.h"
 
-std::optional<ModuleRecord> ModuleLookup::find(const QString &name) {
-    lastError_.clear();
+namespace {
+
+Notice unreadable(const Notice &engine) {
+    return NoticeText(QStringLiteral("读不出模组参数表：%1").arg(engine.text));
+}
+
+} // namespace
+
+Result<std::optional<ModuleRecord>> ModuleLookup::find(const QString &name) {
     const auto known = answers_.constFind(name);
     if (known != answers_.constEnd())
         return *known;
 
+    // A failed query is not remembered: it says nothing about the module.
     const auto rows = store_.findByName(name);
+    if (!rows)
+        return unreadable(rows.notice());
     std::optional<ModuleRecord> answer;
-    if (rows && rows->count() > 0) {
+    if (rows->count() > 0) {
         const auto record = rows->current();
-        if (record)
-            answer = *record;
-        else
-            lastError_ = record.notice().text;
-    } else if (!rows) {
-        lastError_ = rows.notice().text;
+        if (!record)
+            return unreadable(record.notice());
+        answer = *record;
     }
-    // Not remembered: a failed query says nothing about the module.
-    if (!lastError_.isEmpty())
-        return std::nullopt;
     answers_.insert(name, answer);
     return answer;
 }

@@ -108,9 +108,9 @@ Result<QList<std::pair<QString, ModulePrice>>> readImport(const QString &text,
         if (first.isEmpty())
             return NoticeText(QStringLiteral("%1：没有模组名称").arg(at));
         const auto module = lookup.find(first);
-        if (!lookup.lastError().isEmpty())
-            return NoticeText(QStringLiteral("读不出模组参数表：%1").arg(lookup.lastError()));
         if (!module)
+            return module.notice();
+        if (!*module)
             return NoticeText(QStringLiteral("%1：模组参数表里没有“%2”").arg(at, first));
         ModulePrice price;
         if (!row[1].trimmed().isEmpty()) {
@@ -126,7 +126,7 @@ Result<QList<std::pair<QString, ModulePrice>>> readImport(const QString &text,
             price.gramsPerModule = *grams;
         }
         // The table's own spelling of the name, so the quote finds it as the window names it.
-        prices.append({module->显示屏名称, price});
+        prices.append({(*module)->显示屏名称, price});
     }
     return prices;
 }

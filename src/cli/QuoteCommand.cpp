@@ -80,7 +80,7 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
         return ReportFailure(io, command, screen.notice().text);
     const EstimateResult &estimate = screen->result;
     if (estimate.failed())
-        return ReportFailure(io, command, *estimate.failure);
+        return ReportFailure(io, command, estimate.finished.notice().text);
 
     const auto catalogue = CommandCatalogue(options, env);
     if (!catalogue)

@@ -34,9 +34,9 @@ Result<ReplayedEstimate> EstimateScreen(const ScreenOptions &read, const CliEnvi
     if (const auto opened = store.openStore(); !opened)
         return NoticeText(QStringLiteral("打不开模组参数表：%1").arg(opened.notice().text));
     ModuleLookup lookup(store);
-    ReplayedEstimate estimate{RunEstimate(read.request, lookup.finder()), std::nullopt};
-    if (!lookup.lastError().isEmpty())
-        return NoticeText(QStringLiteral("读不出模组参数表：%1").arg(lookup.lastError()));
-    estimate.module = lookup.find(read.request.moduleName);
-    return estimate;
+    // Every lookup of the replay asks for this one name, and the answer is kept.
+    const auto module = lookup.find(read.request.moduleName);
+    if (!module)
+        return module.notice();
+    return ReplayedEstimate{RunEstimate(read.request, lookup.finder()), *module};
 }
