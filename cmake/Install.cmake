@@ -1,9 +1,12 @@
-# cmake --install and the .deb: the two programs, the menu entry with its icon, and the module
+# cmake --install and the .deb: the two programs (and the command line's PDF module), the menu entry with its icon, and the module
 # table as shipped, read-only under share/ledestimate. An installed program copies that table
 # into each user's own data folder on its first start (src/places). The settings file is not
 # installed: without one, the compiled-in defaults apply, and set-password writes the user's own.
 
 install(TARGETS ledestimate ledestimate-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# ledestimate-cli's PDF writer, loaded only for a PDF; the program finds it by the same relative
+# path from its own folder (src/cli/CMakeLists.txt).
+install(TARGETS ledestimate-quote-pdf LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/ledestimate)
 
 # Written afresh from the seed rows, never the Varno.dat in bin/, which may hold a developer's
 # edits.

@@ -4,7 +4,8 @@
 #    its icon is there in every size;
 #  - with a fresh home (XDG_* folders in a temporary directory) the window starts offscreen
 #    from the installed tree, copies the shipped table into the user's folder and ends by
-#    itself; ledestimate-cli modules lists the modules from such a copy;
+#    itself; ledestimate-cli modules lists the modules from such a copy and writes a PDF quote
+#    through its installed PDF module;
 #  - the .deb builds and apt accepts its dependencies (apt-get install --simulate).
 #   scripts/check-install.sh [build-dir]      the default is build/test, as test.sh leaves it
 set -euo pipefail
@@ -50,7 +51,12 @@ fresh_home cli
     fail "ledestimate-cli modules failed from the installed tree"
 [ -s "$work/modules.txt" ] || fail "ledestimate-cli modules listed nothing"
 cmp -s "$shipped" "$user_table" || fail "the command line's first start left no copy of the table"
-echo "install check: installed tree works ($(wc -l <"$work/modules.txt") module lines)"
+# The PDF writer is a module the installed program finds by its own folder.
+first_module=$(head -n 1 "$work/modules.txt")
+"$prefix/bin/ledestimate-cli" quote --module "$first_module" --metres 5 3 --number I-1 \
+    --format pdf -o "$work/quote.pdf" || fail "the installed command line wrote no PDF quote"
+[ -s "$work/quote.pdf" ] || fail "the installed command line's PDF quote is empty"
+echo "install check: installed tree works ($(wc -l <"$work/modules.txt") module lines, a PDF quote)"
 
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB >/dev/null)
 package=$(ls "$work"/ledestimate_*.deb)

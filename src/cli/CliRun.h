@@ -3,8 +3,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTextStream;
 class SecretReader;
+struct Quote;
+template <typename T> class Result;
+
+// Writes a quote's PDF page to a file. The program loads the writer only for a PDF (it needs
+// QtGui); tests link it directly.
+using QuotePdfWriter = std::function<Result<void>(const Quote &quote, const QString &path)>;
 
 // Where the command line meets the rest of the program: the whole of ledestimate-cli is this
 // one call, so tests run every command in-process on string streams.
@@ -14,7 +22,8 @@ struct CliEnvironment {
     QString dataPath;     // Varno.dat, beside the program or in the user's folder
     QString settingsPath; // ledestimate.ini, found the same way
     SecretReader *secrets = nullptr;
-    int batchThreads = 0; // threads `batch` estimates on; 0 for one per processor
+    int batchThreads = 0;                   // threads `batch` estimates on; 0 for one per processor
+    QuotePdfWriter writeQuotePdf = nullptr; // none where this program cannot write a PDF
 };
 
 struct CliStreams {

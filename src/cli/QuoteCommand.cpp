@@ -2,7 +2,6 @@
 #include "CliCommands.h"
 #include "PriceStore.h"
 #include "QuoteNumber.h"
-#include "QuotePdf.h"
 #include "QuoteText.h"
 #include "QuoteWorkbook.h"
 #include "SaveFile.h"
@@ -141,7 +140,9 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
             saved = SaveBytes(output, QuoteCsv(*quote));
         break;
     case QuoteFormat::Pdf:
-        saved = SaveQuotePdf(*quote, output);
+        saved = env.writeQuotePdf
+                    ? env.writeQuotePdf(*quote, output)
+                    : Result<void>(NoticeText(QStringLiteral("此程序不能写 PDF 文件")));
         break;
     case QuoteFormat::Xlsx:
         saved = SaveQuoteWorkbook(*quote, output);

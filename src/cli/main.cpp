@@ -1,10 +1,10 @@
 #include "CliRun.h"
 #include "DataPlaces.h"
 #include "ModuleStore.h"
+#include "QuotePdfLoader.h"
 #include "SecretReader.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +13,8 @@
 namespace {
 
 // A quote's PDF page is drawn with QtGui's painter, which needs the font database of a GUI
-// application; every other command stays a plain core application that starts faster.
+// application; every other command stays a plain core application, without QtGui loaded, that
+// starts faster.
 bool drawsPages(int argc, char *argv[]) {
     if (argc < 2 || std::strcmp(argv[1], "quote") != 0)
         return false;
@@ -27,14 +28,20 @@ bool drawsPages(int argc, char *argv[]) {
 
 int main(int argc, char *argv[]) {
     std::unique_ptr<QCoreApplication> application;
+    QuotePdfWriter writeQuotePdf;
     if (drawsPages(argc, argv)) {
-        // Offscreen: a command line needs no display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        application = std::make_unique<QCoreApplication>(argc, argv);
+        if (const auto module = LoadQuotePdfModule()) {
+            application.reset((*module)->makeApplication(argc, argv));
+            writeQuotePdf = (*module)->savePdf;
+        } else {
+            // Said when the PDF is to be written, after the command's own checks.
+            writeQuotePdf = [notice = module.notice()](const Quote &, const QString &) {
+                return Result<void>(notice);
+            };
+        }
     }
+    if (!application)
+        application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *application;
     // The same name as the window program, so both find the same per-user folder.
     QCoreApplication::setApplicationName(QStringLiteral("ledestimate"));
@@ -49,7 +56,8 @@ int main(int argc, char *argv[]) {
         err << "ledestimate-cli: " << copied.notice().text << "\n";
     ModuleStore::rememberCheckedFilesIn(CheckedTableMemoPath());
     TerminalSecretReader secrets;
-    const CliEnvironment environment{places.moduleTablePath, places.settingsPath, &secrets};
+    CliEnvironment environment{places.moduleTablePath, places.settingsPath, &secrets};
+    environment.writeQuotePdf = writeQuotePdf;
     const int exitCode = RunCli(app.arguments().mid(1), {in, out, err}, environment);
     out.flush();
     err.flush();

@@ -1,5 +1,5 @@
 // `quote` and `prices` of the command line, in-process on a temporary table, and the real
-// program for the PDF, which needs its GUI application.
+// program for the PDF, which it writes through a module loaded for that alone.
 #include "AppSettings.h"
 #include "CliTestSupport.h"
 #include "FixtureTable.h"
@@ -64,6 +64,7 @@ private slots:
     void importSetsPricesInOneGo();
     void moduleTableIsNeverWritten();
     void realProgramWritesPdfAndWorkbook();
+    void programWithoutItsPdfModuleSaysSo();
 
 private:
     CliRunResult run(const QStringList &args) { return RunCliInProcess(args, environment_); }
@@ -265,6 +266,45 @@ void CliQuoteTest::realProgramWritesPdfAndWorkbook() {
     QVERIFY2(pdf.contains(QStringLiteral("合计")) && pdf.contains(module) &&
                  pdf.contains(QStringLiteral("单元模组")),
              qPrintable(pdf));
+}
+
+// A program copied away from its PDF module still writes the workbook, and a PDF fails with a
+// message naming the module and where it was looked for, leaving no file behind.
+void CliQuoteTest::programWithoutItsPdfModuleSaysSo() {
+    const QString folder = dir_.filePath(QStringLiteral("alone"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString program = folder + QStringLiteral("/ledestimate-cli");
+    QFile::remove(program);
+    QVERIFY(QFile::copy(QStringLiteral(LEDESTIMATE_CLI_PATH), program));
+    for (const QString &format : {QStringLiteral("xlsx"), QStringLiteral("pdf")}) {
+        const QString output = dir_.filePath(QStringLiteral("无模块.") + format);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(env);
+        process.start(program, {"quote", "--module", module, "--metres", "5", "3", "--data",
+                                tablePath_, "--number", "Q", "--format", format, "-o", output});
+        QVERIFY(process.waitForFinished(60000));
+        const QString error = QString::fromUtf8(process.readAllStandardError());
+        if (format == QLatin1String("xlsx")) {
+            QVERIFY2(process.exitCode() == 0, qPrintable(error));
+            QVERIFY(QFileInfo(output).size() > 1000);
+        } else {
+            QCOMPARE(process.exitCode(), 1);
+            QVERIFY2(
+                error.contains(QStringLiteral("找不到写 PDF 的模块 ledestimate-quote-pdf.so")) &&
+                    error.contains(folder),
+                qPrintable(error));
+            QVERIFY(!QFileInfo::exists(output));
+        }
+    }
+    // In-process, a program given no PDF writer refuses the same way.
+    const CliRunResult inProcess =
+        run({"quote", "--module", module, "--metres", "5", "3", "--number", "Q", "--format", "pdf",
+             "-o", dir_.filePath(QStringLiteral("无写者.pdf"))});
+    QCOMPARE(inProcess.exitCode, 1);
+    QVERIFY2(inProcess.err.contains(QStringLiteral("此程序不能写 PDF 文件")),
+             qPrintable(inProcess.err));
 }
 
 QTEST_GUILESS_MAIN(CliQuoteTest)
