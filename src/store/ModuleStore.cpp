@@ -1,6 +1,7 @@
 #include "ModuleStore.h"
 
 #include "CheckedFileMemo.h"
+#include "ListingMemo.h"
 #include "RecordColumns.h"
 #include "ServerModuleTable.h"
 
@@ -128,6 +129,12 @@ Result<sqlite3_stmt *> preparedOnce(SqliteStatement &slot, sqlite3 *handle, cons
 QString &checkedFilesMemoPath() {
     static QString memoPath;
     return memoPath;
+}
+
+// The listings are kept beside the checked files' memo.
+QString listingMemoFolder() {
+    const QString &memoPath = checkedFilesMemoPath();
+    return memoPath.isEmpty() ? QString() : QFileInfo(memoPath).absolutePath();
 }
 
 } // namespace
@@ -320,7 +327,30 @@ Result<RowCursor> ModuleStore::listRows(RowOrder order) const {
     }
     static const QString estimateOrder = estimateOrderSql();
     static const QString editorOrder = editorOrderSql();
-    return readRowIds(order == RowOrder::EditorOrder ? editorOrder : estimateOrder, nullptr);
+    const bool editor = order == RowOrder::EditorOrder;
+    const ListingMemo memo(listingMemoFolder(),
+                           editor ? QStringLiteral("editor") : QStringLiteral("estimate"));
+    const auto fingerprint = memo.isEnabled() ? openFileFingerprint() : std::nullopt;
+    if (fingerprint)
+        if (auto listing = memo.recall(*fingerprint))
+            return RowCursor(this, std::move(listing->rowIds), std::move(listing->names));
+    Result<RowCursor> listed = readRowIds(editor ? editorOrder : estimateOrder, nullptr);
+    if (listed && fingerprint)
+        memo.remember(*fingerprint, {listed->rowIds_, listed->names_});
+    return listed;
+}
+
+std::optional<FileFingerprint> ModuleStore::openFileFingerprint() const {
+    // Taken before the listing is read, so a commit in between leaves a memo that never
+    // matches again rather than one that hides the commit.
+    auto fingerprint = FileFingerprint::of(filePath_);
+    // The file at the path may have been replaced since this connection opened it; a memo of
+    // the new one must not list the rows of the one still open.
+    sqlite3 *const handle = SqliteHandle(database_);
+    if (!fingerprint || handle == nullptr ||
+        RollbackChangeCounter(handle) != fingerprint->changeCounter)
+        return std::nullopt;
+    return fingerprint;
 }
 
 Result<RowCursor> ModuleStore::findByName(const QString &name) const {

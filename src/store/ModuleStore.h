@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CatalogueLocation.h"
+#include "CheckedFileMemo.h"
 #include "ModuleRecord.h"
 #include "Result.h"
 #include "RowCursor.h"
@@ -34,8 +35,10 @@ public:
     static QString defaultPath();
 
     // Where the fingerprints of table files that passed the whole-file check are kept, so that
-    // opening an unchanged large table again skips reading every page of it. Empty (the default)
-    // checks at every open. The program and the command line set their per-user memo at start.
+    // opening an unchanged large table again skips reading every page of it; the listings of
+    // such tables are kept beside it (ListingMemo). Empty (the default) checks at every open and
+    // reads every listing from the table. The program and the command line set their per-user
+    // memo at start.
     static void rememberCheckedFilesIn(const QString &memoPath);
 
     explicit ModuleStore(QString filePath = defaultPath());
@@ -79,6 +82,8 @@ private:
     Result<TableState> tableState() const;
     // The rows with these ids, in the same order; a row no longer in the table is a Notice.
     Result<QList<Result<ModuleRecord>>> readRows(const QList<qint64> &rowIds) const;
+    // The open file's fingerprint, when the file at its path is the one this store has open.
+    std::optional<FileFingerprint> openFileFingerprint() const;
     Result<RowCursor> readRowIds(const QString &sql, const QString *boundName) const;
     // wholeFileKnownGood: the file is unchanged since its whole-file check last passed.
     Result<void> checkTable(const QString &shownPath, bool wholeFileKnownGood) const;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CheckedFileMemo.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The rows of a table in one order, by row id and name: what a cursor fixes when it opens.
+struct Listing {
+    QList<qint64> rowIds;
+    QStringList names;
+};
+
+// A table file's listing in one order, kept in the per-user cache folder beside the
+// fingerprint of the file state it was read from. Reading 100,000 names from the file's index
+// was most of the time a start over a large table took; a table that stands as it stood at the
+// last start is listed from here instead. Best effort, like the whole-file check's memo: a memo
+// that is missing, of another state, cut short or garbled is ignored and the table is read.
+class ListingMemo {
+public:
+    // An empty folder remembers nothing.
+    ListingMemo(QString memoFolder, QString orderName)
+        : memoFolder_(std::move(memoFolder)), orderName_(std::move(orderName)) {}
+
+    bool isEnabled() const { return !memoFolder_.isEmpty(); }
+    std::optional<Listing> recall(const FileFingerprint &fingerprint) const;
+    void remember(const FileFingerprint &fingerprint, const Listing &listing) const;
+
+private:
+    QString memoPath(const FileFingerprint &fingerprint) const;
+
+    QString memoFolder_;
+    QString orderName_;
+};
