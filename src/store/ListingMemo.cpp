@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -79,7 +80,10 @@ std::optional<Listing> ListingMemo::recall(const FileFingerprint &fingerprint) c
         header.version != memoVersion || header.sizeBytes != fingerprint.sizeBytes ||
         header.modifiedMs != fingerprint.modifiedMs ||
         header.changeCounter != fingerprint.changeCounter ||
-        header.textUnits > quint64(std::numeric_limits<qsizetype>::max() / 2) ||
+        // Sizes first: a garbled count must not make room for billions of rows.
+        quint64(header.pathUnits) * 2 + quint64(header.rows) * 12 +
+                quint64(std::min<quint64>(header.textUnits, quint64(memo.size()))) * 2 !=
+            quint64(memo.size() - offset) ||
         checkSumOf(memo.constData() + offset, memo.size() - offset) != header.checkSum)
         return std::nullopt;
 

@@ -97,6 +97,8 @@ private slots:
                                         << "cut short" << false;
         QTest::newRow("memo garbled in a name") << "behind its back"
                                                 << "garbled" << false;
+        QTest::newRow("memo's row count garbled") << "behind its back"
+                                                  << "row count" << false;
     }
     void aTableIsListedFromItsMemoOnlyWhileItStandsAsItWas() {
         QFETCH(QString, tableChange);
@@ -135,6 +137,10 @@ private slots:
             QVERIFY(memo.open(QIODevice::ReadWrite));
             if (memoDamage == QLatin1String("cut short")) {
                 QVERIFY(memo.resize(memo.size() / 2));
+            } else if (memoDamage == QLatin1String("row count")) {
+                // Past the memo's mark and version: a count no memo can hold.
+                QVERIFY(memo.seek(12));
+                QCOMPARE(memo.write(QByteArray(4, '\xff')), 4);
             } else if (memoDamage == QLatin1String("garbled")) {
                 // The last name's last character becomes another one.
                 QVERIFY(memo.seek(memo.size() - 2));
