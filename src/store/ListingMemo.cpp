@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 
@@ -157,9 +158,22 @@ void ListingMemo::remember(const FileFingerprint &fingerprint, const Listing &li
 
     if (!QDir().mkpath(memoFolder_))
         return;
-    QSaveFile file(memoPath(fingerprint));
+    const QString path = memoPath(fingerprint);
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.write(memo);
-    file.commit();
+    if (file.commit())
+        forgetAllBut(path);
+}
+
+void ListingMemo::forgetAllBut(const QString &keptPath) const {
+    const QDir folder(memoFolder_);
+    const QFileInfoList memos =
+        folder.entryInfoList({QStringLiteral("listing-*")}, QDir::Files, QDir::Time);
+    int kept = 1; // the one just written, whatever its time stamp's rank
+    for (const QFileInfo &memo : memos)
+        if (memo.absoluteFilePath() != QFileInfo(keptPath).absoluteFilePath() &&
+            ++kept > rememberedListings)
+            QFile::remove(memo.absoluteFilePath());
 }

@@ -24,12 +24,17 @@ public:
     ListingMemo(QString memoFolder, QString orderName)
         : memoFolder_(std::move(memoFolder)), orderName_(std::move(orderName)) {}
 
+    // Listings of this many table-and-order pairs stay in the folder; writing one more removes
+    // the oldest, so tables tried once do not fill the cache for good.
+    static constexpr int rememberedListings = 32;
+
     bool isEnabled() const { return !memoFolder_.isEmpty(); }
     std::optional<Listing> recall(const FileFingerprint &fingerprint) const;
     void remember(const FileFingerprint &fingerprint, const Listing &listing) const;
 
 private:
     QString memoPath(const FileFingerprint &fingerprint) const;
+    void forgetAllBut(const QString &keptPath) const;
 
     QString memoFolder_;
     QString orderName_;

@@ -1,6 +1,7 @@
 // The listings kept in the per-user cache: a table that stands as it stood when it was last
 // listed is listed from there, and no other table, changed table or damaged memo ever is.
 #include "FixtureTable.h"
+#include "ListingMemo.h"
 #include "ModuleStore.h"
 
 #include <QDateTime>
@@ -159,6 +160,26 @@ private slots:
             QCOMPARE(now.names, expected.names);
             QCOMPARE(now.rowIds, expected.rowIds);
         }
+    }
+
+    // Tables tried once do not fill the cache: the oldest listings go, the newest stays.
+    void onlyTheNewestListingsAreKept() {
+        QTemporaryDir dir;
+        const ListingMemo memo(dir.path(), QStringLiteral("estimate"));
+        const Listing listing{{1, 2}, {QStringLiteral("室内全彩P4"), QStringLiteral("室外全彩P8")}};
+        const int written = ListingMemo::rememberedListings + 5;
+        FileFingerprint fingerprint;
+        for (int i = 0; i < written; ++i) {
+            fingerprint = {dir.filePath(QStringLiteral("表%1.dat").arg(i)), 4096,
+                           anHourAgo.toMSecsSinceEpoch(), quint32(i)};
+            memo.remember(fingerprint, listing);
+        }
+        const QStringList memos =
+            QDir(dir.path()).entryList({QStringLiteral("listing-*")}, QDir::Files);
+        QCOMPARE(memos.size(), ListingMemo::rememberedListings);
+        const auto recalled = memo.recall(fingerprint);
+        QVERIFY(recalled);
+        QCOMPARE(recalled->names, listing.names);
     }
 };
 
