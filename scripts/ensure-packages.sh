@@ -8,6 +8,7 @@ ledestimate_packages=(
     fonts-noto-cjk qt6-translations-l10n
     libqt6printsupport6 libxlsxwriter-dev pkg-config
     poppler-utils python3-openpyxl
+    iproute2 # tc and ip, for the test that cuts the network under a server connection
 )
 
 # Only for scripts/check-install.sh: validating the menu entry, building the .deb (file and

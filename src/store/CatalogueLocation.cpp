@@ -4,6 +4,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // The options a catalogue URI may carry besides host, port, dbname and user: libpq's ones that
@@ -21,6 +24,25 @@ const QStringList passedOptions = {
 
 // How long a start or an action waits for a server that does not answer.
 const QString defaultConnectTimeout = QStringLiteral("5");
+
+// A connection that goes silent mid-work (a cable pulled, a VPN dropped) sends no error: without
+// these options libpq would wait minutes for data still unacknowledged, and for ever for a
+// reply. Keepalive probes start after a short quiet spell, and TCP gives up once the server has
+// acknowledged nothing for the connect timeout, so a lost server is reported about as soon as
+// an unreachable one is at start. A live server's kernel answers the probes, so a slow statement
+// is never cut short. (libpq applies none of this to a Unix socket.)
+QStringList silenceLimits(int timeoutSeconds) {
+    // The bounds are the kernel's: it refuses a longer quiet spell or more probes.
+    const int quietSeconds = std::clamp(timeoutSeconds / 2, 1, 60);
+    // Where TCP has no user timeout, the unanswered probes end the connection instead.
+    const int probes = std::clamp(timeoutSeconds - quietSeconds, 1, 120);
+    const qint64 silentMilliseconds =
+        std::min<qint64>(qint64(timeoutSeconds) * 1000, std::numeric_limits<int>::max());
+    return {QStringLiteral("keepalives=1"), QStringLiteral("keepalives_idle=%1").arg(quietSeconds),
+            QStringLiteral("keepalives_interval=1"),
+            QStringLiteral("keepalives_count=%1").arg(probes),
+            QStringLiteral("tcp_user_timeout=%1").arg(silentMilliseconds)};
+}
 
 const QString passwordRefused = QStringLiteral(
     "模组参数库地址中不能写密码。请把密码放在 ~/.pgpass、PostgreSQL 服务文件或环境变量 "
@@ -109,7 +131,8 @@ Result<CatalogueLocation> CatalogueLocation::fromText(const QString &text) {
     if (!isNumber || timeout < 1)
         return refused(trimmed,
                        QStringLiteral("连接超时“%1”应为正整数（秒）。").arg(connectTimeout));
-    options.prepend(QStringLiteral("connect_timeout=") + QString::number(timeout));
+    options = QStringList{QStringLiteral("connect_timeout=") + QString::number(timeout)} +
+              silenceLimits(timeout) + options;
     if (server.database.isEmpty())
         return refused(trimmed, QStringLiteral("没有给出数据库名。"));
 

@@ -11,7 +11,8 @@ struct ServerAddress {
     QString database;
     QString user; // empty: libpq's default (PGUSER, the service file, or the login name)
     // libpq options as QPSQL's "key=value;key=value" text, each value quoted; always holds a
-    // connect timeout so a server that is away is reported within seconds.
+    // connect timeout, and the keepalive and TCP limits that hold a connection gone silent to
+    // the same time, so a server that is away is reported within seconds.
     QString connectOptions;
     // The address as the user may see it in a message: the URI as given (it holds no
     // password, or it would have been refused).

@@ -14,6 +14,11 @@ private slots:
     void pathStaysPath();
 };
 
+// Every server address holds a connect timeout, and limits that give up on a connection gone
+// silent after that same time.
+const char *const defaultLimits = "connect_timeout=5;keepalives=1;keepalives_idle=2;"
+                                  "keepalives_interval=1;keepalives_count=3;tcp_user_timeout=5000";
+
 void CatalogueLocationTest::readsServerUri_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("host");
@@ -24,42 +29,44 @@ void CatalogueLocationTest::readsServerUri_data() {
 
     QTest::newRow("host, port, database") << "postgresql://db.example.com:5433/ledestimate"
                                           << "db.example.com" << 5433 << "ledestimate"
-                                          << ""
-                                          << "connect_timeout=5";
+                                          << "" << defaultLimits;
     QTest::newRow("user and short scheme") << "postgres://estimator@10.0.0.5/catalogue"
                                            << "10.0.0.5" << -1 << "catalogue"
-                                           << "estimator"
-                                           << "connect_timeout=5";
+                                           << "estimator" << defaultLimits;
     QTest::newRow("unix socket folder as host option")
         << "postgresql:///ledestimate?host=/run/postgresql"
         << "/run/postgresql" << -1 << "ledestimate"
-        << ""
-        << "connect_timeout=5";
+        << "" << defaultLimits;
     QTest::newRow("percent-encoded socket folder")
         << "postgresql:///ledestimate?host=%2Ftmp%2Fpg%20sock&user=editor"
         << "/tmp/pg sock" << -1 << "ledestimate"
-        << "editor"
-        << "connect_timeout=5";
+        << "editor" << defaultLimits;
     QTest::newRow("query parts win over the authority")
         << "postgresql://a:1/x?host=b&port=2&dbname=y&user=z"
         << "b" << 2 << "y"
-        << "z"
-        << "connect_timeout=5";
+        << "z" << defaultLimits;
     QTest::newRow("own timeout and quoted options")
         << "postgresql://h/d?connect_timeout=2&sslmode=verify-full&application_name=desk 3"
         << "h" << -1 << "d"
         << ""
-        << "connect_timeout=2;sslmode='verify-full';application_name='desk 3'";
+        << "connect_timeout=2;keepalives=1;keepalives_idle=1;keepalives_interval=1;"
+           "keepalives_count=1;tcp_user_timeout=2000;sslmode='verify-full';application_name='desk "
+           "3'";
+    // The kernel refuses a longer quiet spell or more probes, and libpq a longer user timeout.
+    QTest::newRow("very long timeout")
+        << "postgresql://h/d?connect_timeout=3000000"
+        << "h" << -1 << "d"
+        << ""
+        << "connect_timeout=3000000;keepalives=1;keepalives_idle=60;keepalives_interval=1;"
+           "keepalives_count=120;tcp_user_timeout=2147483647";
     // A blank and "=" in a value must not become a second libpq option.
     QTest::newRow("value that tries to add an option")
         << "postgresql://h/d?application_name=x%27 sslmode=disable"
         << "h" << -1 << "d"
-        << ""
-        << "connect_timeout=5;application_name='x\\' sslmode=disable'";
+        << "" << QString::fromLatin1(defaultLimits) + ";application_name='x\\' sslmode=disable'";
     QTest::newRow("chinese database name") << "postgresql://h/%E5%8F%82%E6%95%B0"
                                            << "h" << -1 << "参数"
-                                           << ""
-                                           << "connect_timeout=5";
+                                           << "" << defaultLimits;
 }
 
 void CatalogueLocationTest::readsServerUri() {
