@@ -576,7 +576,9 @@ Result<void> ModuleStore::updateRow(const RowCursor &cursor, const ModuleRecord 
     bindRecord(query, record);
     query.addBindValue(*rowId);
     const qint64 key = *rowId;
-    const auto unchanged = [this, key] { return checkUnchangedSinceRead(key); };
+    const auto unchanged = [this, key] {
+        return checkUnchangedSinceRead(key, vanishedRow, StoreRefusal::changedByOthers);
+    };
     // Read back inside the transaction, so the next save compares with exactly what was stored.
     const auto remember = [this, key] {
         if (auto stored = readStoredRow(key))
@@ -590,37 +592,39 @@ Result<void> ModuleStore::updateRow(const RowCursor &cursor, const ModuleRecord 
 
 // On a file there is no row version; the values themselves tell whether another desk saved
 // the row after this store read it. A row this store never read has nothing to compare.
-Result<void> ModuleStore::checkUnchangedSinceRead(qint64 rowId) const {
+Result<void> ModuleStore::checkUnchangedSinceRead(qint64 rowId, const QString &vanished,
+                                                  const QString &changed) const {
     const auto shown = lastRead_.constFind(rowId);
     if (shown == lastRead_.constEnd())
         return {};
     const auto now = readStoredRow(rowId);
     if (!now)
-        return NoticeText(now.notice().text == StoreRefusal::vanishedRead
-                              ? StoreRefusal::vanishedRow
-                              : now.notice().text);
+        return NoticeText(now.notice().text == StoreRefusal::vanishedRead ? vanished
+                                                                          : now.notice().text);
     if (*now != shown->values)
-        return NoticeText(StoreRefusal::changedByOthers);
+        return NoticeText(changed);
     return {};
 }
 
+Result<qint64> ModuleStore::versionShown(qint64 key, const QString &vanished) const {
+    if (const auto shown = lastRead_.constFind(key); shown != lastRead_.constEnd())
+        return shown->version;
+    // Never shown by this store, so no other desk's change can be overwritten unseen.
+    const auto row = server_->readRow(key);
+    if (!row)
+        return NoticeText(row.notice().text == StoreRefusal::vanishedRead ? vanished
+                                                                          : row.notice().text);
+    return row->version;
+}
+
 Result<void> ModuleStore::updateServerRow(qint64 key, const ModuleRecord &record) {
-    qint64 version = 0;
-    if (const auto shown = lastRead_.constFind(key); shown != lastRead_.constEnd()) {
-        version = shown->version;
-    } else {
-        // Never shown by this store, so no other desk's change can be overwritten unseen.
-        const auto row = server_->readRow(key);
-        if (!row)
-            return NoticeText(row.notice().text == StoreRefusal::vanishedRead
-                                  ? StoreRefusal::vanishedRow
-                                  : row.notice().text);
-        version = row->version;
-    }
-    auto updated = server_->updateRow(key, version, record);
+    const auto version = versionShown(key, vanishedRow);
+    if (!version)
+        return version.notice();
+    auto updated = server_->updateRow(key, *version, record);
     // The server's trigger adds one to the version on every update.
     if (updated)
-        lastRead_.insert(key, {version + 1, record});
+        lastRead_.insert(key, {*version + 1, record});
     return updated;
 }
 
@@ -632,15 +636,26 @@ Result<void> ModuleStore::deleteRow(const RowCursor &cursor) {
     const auto rowId = cursor.currentRowId();
     if (!rowId)
         return NoticeText(QStringLiteral("没有当前记录，未删除。"));
-    lastRead_.remove(*rowId);
-    if (server_)
-        return server_->deleteRow(*rowId);
-    QSqlDatabase db = database_;
-    static const QString sql = deleteRowSql();
-    QSqlQuery query(db);
-    if (!query.prepare(sql))
-        return NoticeText(QStringLiteral("删除记录失败：%1").arg(query.lastError().text()));
-    query.addBindValue(*rowId);
-    return runChange(query, db, QStringLiteral("删除记录失败：%1"),
-                     QStringLiteral("这条记录已不在数据表中（可能已被删除）。"));
+    const qint64 key = *rowId;
+    Result<void> deleted;
+    if (server_) {
+        const auto version = versionShown(key, StoreRefusal::vanishedRead);
+        deleted = version ? server_->deleteRow(key, *version) : Result<void>(version.notice());
+    } else {
+        QSqlDatabase db = database_;
+        static const QString sql = deleteRowSql();
+        QSqlQuery query(db);
+        if (!query.prepare(sql))
+            return NoticeText(QStringLiteral("删除记录失败：%1").arg(query.lastError().text()));
+        query.addBindValue(key);
+        const auto unchanged = [this, key] {
+            return checkUnchangedSinceRead(key, StoreRefusal::vanishedRead,
+                                           StoreRefusal::changedBeforeDelete);
+        };
+        deleted = runChange(query, db, QStringLiteral("删除记录失败：%1"),
+                            StoreRefusal::vanishedRead, unchanged);
+    }
+    if (deleted)
+        lastRead_.remove(key);
+    return deleted;
 }

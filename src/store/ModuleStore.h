@@ -26,9 +26,9 @@ enum class RowOrder {
 // on the one catalogue work at once. Every value is bound, never pasted into SQL, and every
 // change is one transaction.
 //
-// A change never overwrites what another desk saved unseen: the store remembers each row as it
-// last read it (the server's row version, or the file's values), and updateRow refuses a row
-// that no longer is what this store last showed.
+// A change never overwrites or deletes what another desk saved unseen: the store remembers each
+// row as it last read it (the server's row version, or the file's values), and updateRow and
+// deleteRow refuse a row that no longer is what this store last showed.
 class ModuleStore {
 public:
     // Varno.dat beside the running program.
@@ -62,7 +62,8 @@ public:
 
     // Each refuses a record with a number column that holds no number, naming the column, and
     // leaves the table unchanged on any failure. updateRow refuses, with
-    // StoreRefusal::changedByOthers, a row that someone changed after this store last read it.
+    // StoreRefusal::changedByOthers, a row that someone changed after this store last read it;
+    // deleteRow likewise, with StoreRefusal::changedBeforeDelete.
     Result<void> insertRow(const ModuleRecord &record);
     Result<void> updateRow(const RowCursor &cursor, const ModuleRecord &record);
     Result<void> deleteRow(const RowCursor &cursor);
@@ -91,7 +92,12 @@ private:
     Result<void> refuseChange(const QString &notDone) const;
     Result<ModuleRecord> readStoredRow(qint64 rowId) const;
     Result<void> updateServerRow(qint64 key, const ModuleRecord &record);
-    Result<void> checkUnchangedSinceRead(qint64 rowId) const;
+    // The server's row version this store last showed; `vanished` when the row is gone.
+    Result<qint64> versionShown(qint64 key, const QString &vanished) const;
+    // Refuses with `changed` a row that differs from what this store last showed, and with
+    // `vanished` a row that is gone.
+    Result<void> checkUnchangedSinceRead(qint64 rowId, const QString &vanished,
+                                         const QString &changed) const;
 
     // What this store last read of a row: the server's row version, or on a file the values.
     struct ReadMark {

@@ -80,6 +80,12 @@ const QString notOpen = QStringLiteral("模组参数库未连接。");
 
 } // namespace
 
+// What a change that found its row no longer as read says: gone, or changed by another desk.
+struct ServerModuleTable::RowRefusals {
+    QString vanished;
+    QString changed;
+};
+
 ServerModuleTable::ServerModuleTable(ServerAddress server)
     : server_(std::move(server)), connectionName_(nextConnectionName()) {}
 
@@ -179,7 +185,7 @@ Result<void> ServerModuleTable::insertRow(const ModuleRecord &record) {
         marks << QStringLiteral("?");
     return change(QStringLiteral("insert into %1 (%2) values (%3)")
                       .arg(ModuleTableName, columnList(), marks.join(u',')),
-                  recordValues(record), QStringLiteral("添加记录失败"), -1, std::nullopt);
+                  recordValues(record), QStringLiteral("添加记录失败"), -1, nullptr);
 }
 
 Result<void> ServerModuleTable::updateRow(qint64 key, qint64 readVersion,
@@ -191,19 +197,23 @@ Result<void> ServerModuleTable::updateRow(qint64 key, qint64 readVersion,
         assignments << column + QStringLiteral(" = ?");
     QVariantList values = recordValues(record);
     values << key << readVersion;
+    static const RowRefusals refusals{StoreRefusal::vanishedRow, StoreRefusal::changedByOthers};
     return change(QStringLiteral("update %1 set %2 where row_id = ? and row_version = ?")
                       .arg(ModuleTableName, assignments.join(u',')),
-                  values, QStringLiteral("修改记录失败"), key, readVersion);
+                  values, QStringLiteral("修改记录失败"), key, &refusals);
 }
 
-Result<void> ServerModuleTable::deleteRow(qint64 key) {
-    return change(QStringLiteral("delete from %1 where row_id = ?").arg(ModuleTableName), {key},
-                  QStringLiteral("删除记录失败"), key, std::nullopt);
+Result<void> ServerModuleTable::deleteRow(qint64 key, qint64 readVersion) {
+    static const RowRefusals refusals{StoreRefusal::vanishedRead,
+                                      StoreRefusal::changedBeforeDelete};
+    return change(
+        QStringLiteral("delete from %1 where row_id = ? and row_version = ?").arg(ModuleTableName),
+        {key, readVersion}, QStringLiteral("删除记录失败"), key, &refusals);
 }
 
 Result<void> ServerModuleTable::change(const QString &sql, const QVariantList &values,
                                        const QString &failure, qint64 key,
-                                       std::optional<qint64> readVersion) {
+                                       const RowRefusals *refusals) {
     if (!isOpen())
         return NoticeText(notOpen);
     // One statement is its own transaction on the server: stored whole or not at all.
@@ -214,16 +224,14 @@ Result<void> ServerModuleTable::change(const QString &sql, const QVariantList &v
         query.addBindValue(value);
     if (!query.exec())
         return serverFailure(failure, query.lastError());
-    if (key >= 0 && query.numRowsAffected() < 1) {
+    if (refusals != nullptr && query.numRowsAffected() < 1) {
         // Nothing changed: either the row is gone or its version moved on.
-        if (!readVersion)
-            return NoticeText(StoreRefusal::vanishedRead);
         const auto current = readRow(key);
         if (!current)
             return NoticeText(current.notice().text == StoreRefusal::vanishedRead
-                                  ? StoreRefusal::vanishedRow
+                                  ? refusals->vanished
                                   : current.notice().text);
-        return NoticeText(StoreRefusal::changedByOthers);
+        return NoticeText(refusals->changed);
     }
     return {};
 }

@@ -43,13 +43,14 @@ public:
     Result<Row> readRow(qint64 key) const;
 
     Result<void> insertRow(const ModuleRecord &record);
-    // Overwrites the row only if it still has `readVersion`.
+    // Each overwrites or deletes the row only if it still has `readVersion`.
     Result<void> updateRow(qint64 key, qint64 readVersion, const ModuleRecord &record);
-    Result<void> deleteRow(qint64 key);
+    Result<void> deleteRow(qint64 key, qint64 readVersion);
 
 private:
+    struct RowRefusals;
     Result<void> change(const QString &sql, const QVariantList &values, const QString &failure,
-                        qint64 key, std::optional<qint64> readVersion);
+                        qint64 key, const RowRefusals *refusals);
 
     ServerAddress server_;
     QString connectionName_;
@@ -63,5 +64,8 @@ inline const QString vanishedRow =
     QStringLiteral("这条记录已不在数据表中（可能已被删除），未保存。");
 inline const QString changedByOthers = QStringLiteral(
     "这条记录在您打开之后已被别人修改，未保存。请重新打开参数设置，看过最新的数据后再改。");
+inline const QString changedBeforeDelete =
+    QStringLiteral("这条记录在您打开之后已被别人修改，未删除。请重新打开参数设置，"
+                   "看过最新的数据后再决定是否删除。");
 inline const QString noWriteRight = QStringLiteral("没有修改参数表的权限");
 } // namespace StoreRefusal

@@ -126,7 +126,7 @@ void ServerModuleTableTest::listingKeepsItsRowsAndSeesTheirChanges() {
     ModuleRecord changed = readOrFail(theirs, changedKey).values;
     changed.宽度 = 999;
     QVERIFY(theirs.updateRow(changedKey, readOrFail(theirs, changedKey).version, changed));
-    QVERIFY(theirs.deleteRow(deletedKey));
+    QVERIFY(theirs.deleteRow(deletedKey, readOrFail(theirs, deletedKey).version));
     QVERIFY(theirs.insertRow(module("室外", "全彩", "P16", 16)));
 
     // The listing is what it was when it was made; its rows are read as they are now.
@@ -159,7 +159,7 @@ void ServerModuleTableTest::secondSaveOfSameRowIsRefused() {
     QCOMPARE(readOrFail(second, key).values, firstEdit);
 
     // Once deleted by one desk, the other's save gets the vanished-row message.
-    QVERIFY(first.deleteRow(key));
+    QVERIFY(first.deleteRow(key, readOrFail(first, key).version));
     const auto gone = second.updateRow(key, readOrFail(first, key).version, secondEdit);
     QVERIFY(!gone);
     QCOMPARE(gone.notice().text, StoreRefusal::vanishedRow);
@@ -179,7 +179,8 @@ void ServerModuleTableTest::estimatorRoleWritesNothing() {
     ModuleRecord edited = row.values;
     edited.高度 = 1;
     const QList<Result<void>> attempts{estimator.updateRow(key, row.version, edited),
-                                       estimator.insertRow(edited), estimator.deleteRow(key)};
+                                       estimator.insertRow(edited),
+                                       estimator.deleteRow(key, row.version)};
     for (const auto &attempt : attempts) {
         QVERIFY(!attempt);
         QVERIFY2(attempt.notice().text.startsWith(StoreRefusal::noWriteRight + u'：') &&

@@ -123,8 +123,8 @@ private slots:
     void refusesRecordWithoutNumber();
     void refusesChangeWithoutCurrentRow();
     void twoStoresWriteWhileTheOtherHasCursor();
-    void saveOfRowChangedByOthersIsRefused_data();
-    void saveOfRowChangedByOthersIsRefused();
+    void changeOfRowChangedByOthersIsRefused_data();
+    void changeOfRowChangedByOthersIsRefused();
     void readOnlyRoleChangesNothing();
     void cursorSeesValuesChangedAfterItsRowsWereRead_data();
     void cursorSeesValuesChangedAfterItsRowsWereRead();
@@ -561,17 +561,22 @@ void ModuleStoreTest::twoStoresWriteWhileTheOtherHasCursor() {
     QCOMPARE(cursorOf(estimate.findByName(QStringLiteral("室外全彩P16"))).count(), 1);
 }
 
-void ModuleStoreTest::saveOfRowChangedByOthersIsRefused_data() {
+void ModuleStoreTest::changeOfRowChangedByOthersIsRefused_data() {
     QTest::addColumn<bool>("othersDelete");
+    QTest::addColumn<bool>("iDelete");
     QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("changed by others") << false << StoreRefusal::changedByOthers;
-    QTest::newRow("deleted by others") << true << StoreRefusal::vanishedRow;
+    QTest::newRow("save, changed by others") << false << false << StoreRefusal::changedByOthers;
+    QTest::newRow("save, deleted by others") << true << false << StoreRefusal::vanishedRow;
+    QTest::newRow("delete, changed by others")
+        << false << true << StoreRefusal::changedBeforeDelete;
+    QTest::newRow("delete, deleted by others") << true << true << StoreRefusal::vanishedRead;
 }
 
-// Two desks edit the same row: the second save must not overwrite the first unseen.
-void ModuleStoreTest::saveOfRowChangedByOthersIsRefused() {
+// Two desks edit the same row: the second save or delete must not undo the first unseen.
+void ModuleStoreTest::changeOfRowChangedByOthersIsRefused() {
     QFETCH(bool, othersDelete);
+    QFETCH(bool, iDelete);
     QFETCH(QString, refusal);
 
     const CatalogueLocation catalogue =
@@ -599,18 +604,24 @@ void ModuleStoreTest::saveOfRowChangedByOthersIsRefused() {
     const QStringList afterTheirs = tableDump(catalogue);
 
     myEdit.电源带载 = 9;
-    const auto refused =
-        mine.updateRow(othersDelete ? mySave : cursorOf(mine.findByName(name)), myEdit);
+    const RowCursor myChange = othersDelete ? mySave : cursorOf(mine.findByName(name));
+    const auto refused = iDelete ? mine.deleteRow(myChange) : mine.updateRow(myChange, myEdit);
     QVERIFY(!refused);
     QCOMPARE(refused.notice().text, refusal);
     QCOMPARE(tableDump(catalogue), afterTheirs);
     if (othersDelete)
         return;
 
-    // Once this desk has read the row again, its save goes through; and its own saves in a
-    // row never refuse each other.
+    // Once this desk has read the row again, its change goes through; and its own saves in a
+    // row never refuse each other, nor its delete after them.
     RowCursor again = cursorOf(mine.findByName(name));
     QCOMPARE(currentRow(again).电源带载, std::optional<double>(7));
+    if (iDelete) {
+        CHECK_OK(mine.updateRow(again, myEdit));
+        CHECK_OK(mine.deleteRow(again));
+        QCOMPARE(cursorOf(mine.findByName(name)).count(), 0);
+        return;
+    }
     CHECK_OK(mine.updateRow(again, myEdit));
     myEdit.宽度 = 500;
     CHECK_OK(mine.updateRow(again, myEdit));
