@@ -1,6 +1,7 @@
 // A second process on the module table, for the tests that need one.
 //
-//   table_writer write FILE WRITER SEED COUNT
+//   table_writer write CATALOGUE WRITER SEED COUNT
+//       CATALOGUE is a Varno.dat path or a postgresql:// URI, as --catalogue takes it.
 //       Inserts, updates and deletes rows through ModuleStore, each change its own transaction,
 //       COUNT changes or (COUNT 0) until killed. Before each change it prints
 //       "begin insert|update|delete ROW VERSION", after it "done", or "fail TEXT" when the store
@@ -45,8 +46,13 @@ int holdExclusive(const QString &path) {
     return 0;
 }
 
-int writeRows(const QString &path, int writer, quint32 seed, int count) {
-    ModuleStore store(path);
+int writeRows(const QString &catalogue, int writer, quint32 seed, int count) {
+    const auto location = CatalogueLocation::fromText(catalogue);
+    if (!location) {
+        say(QStringLiteral("fail ") + location.notice().text);
+        return 1;
+    }
+    ModuleStore store(*location);
     if (const auto opened = store.openStore(); !opened) {
         say(QStringLiteral("fail ") + opened.notice().text);
         return 1;
@@ -94,6 +100,6 @@ int main(int argc, char *argv[]) {
         return holdExclusive(args[2]);
     if (args.size() == 6 && args[1] == QLatin1String("write"))
         return writeRows(args[2], args[3].toInt(), args[4].toUInt(), args[5].toInt());
-    std::fputs("usage: table_writer write FILE WRITER SEED COUNT | hold FILE\n", stderr);
+    std::fputs("usage: table_writer write CATALOGUE WRITER SEED COUNT | hold FILE\n", stderr);
     return 2;
 }

@@ -2,16 +2,19 @@
 // (insert, update, delete, each its own transaction) and is killed with SIGKILL at a random
 // moment; the table must then hold every change the writer saw committed, the one in flight
 // either whole or not at all, and never a row whose columns disagree. Two writers at once must
-// lose nothing.
+// lose nothing. Each case runs on a Varno.dat and on the test server.
 
+#include "FixtureCatalogue.h"
 #include "FixtureTable.h"
 #include "ModuleStore.h"
+#include "ServerConnection.h"
 #include "TableFiles.h"
 #include "WrittenRows.h"
 
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
@@ -64,8 +67,8 @@ const QList<ModuleRecord> &fixtureRows() {
 
 // The table's rows through the store: the fixture's rows untouched, every written row whole,
 // and for each writer its rows with their versions.
-QMap<int, QMap<int, int>> readWrittenRows(const QString &path) {
-    ModuleStore store(path);
+QMap<int, QMap<int, int>> readWrittenRows(const CatalogueLocation &catalogue) {
+    ModuleStore store(catalogue);
     if (const auto opened = store.openStore(); !opened) {
         QTest::qFail(qPrintable(opened.notice().text), __FILE__, __LINE__);
         return {};
@@ -103,16 +106,55 @@ QMap<int, QMap<int, int>> readWrittenRows(const QString &path) {
     return byWriter;
 }
 
-void verifyIntegrity(const QString &path) {
-    QCOMPARE(QueryOnFile(path, QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+// The file passes the engine's own check; the server keeps its pages itself.
+void verifyIntegrity(const FixtureCatalogue &catalogue) {
+    if (catalogue.onServer())
+        return;
+    QCOMPARE(QueryOnFile(catalogue.location().filePath, QStringLiteral("pragma integrity_check")),
+             QStringList{"ok"});
 }
 
-QProcess *startWriter(QObject *parent, const QString &path, int writer, quint32 seed, int count) {
+// A killed client's statement may still be running on the server, and may yet commit: the
+// rows are read once its session has ended, so they do not change under the reading.
+bool serverSessionsEnded(const FixtureCatalogue &catalogue) {
+    if (!catalogue.onServer())
+        return true;
+    const QString connection = QStringLiteral("sessions");
+    bool ended = false;
+    {
+        auto db = OpenServerConnection(catalogue.location().server, connection);
+        QSqlQuery others(db ? *db : QSqlDatabase());
+        for (int attempt = 0; db && attempt < 200 && !ended; ++attempt) {
+            if (attempt > 0)
+                QTest::qSleep(50);
+            ended = others.exec(QStringLiteral(
+                        "select count(*) from pg_stat_activity where datname = "
+                        "current_database() and pid <> pg_backend_pid() and backend_type = "
+                        "'client backend'")) &&
+                    others.next() && others.value(0).toInt() == 0;
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ended;
+}
+
+QProcess *startWriter(QObject *parent, const QString &catalogue, int writer, quint32 seed,
+                      int count) {
     auto *process = new QProcess(parent);
-    process->start(
-        QStringLiteral(LEDESTIMATE_TABLE_WRITER),
-        {"write", path, QString::number(writer), QString::number(seed), QString::number(count)});
+    process->start(QStringLiteral(LEDESTIMATE_TABLE_WRITER),
+                   {"write", catalogue, QString::number(writer), QString::number(seed),
+                    QString::number(count)});
     return process;
+}
+
+void catalogueKinds() {
+    QTest::addColumn<bool>("onServer");
+    QTest::newRow("Varno.dat") << false;
+    QTest::newRow("server") << true;
+}
+
+FixtureCatalogue::Kind kindOf(bool onServer) {
+    return onServer ? FixtureCatalogue::Kind::Server : FixtureCatalogue::Kind::File;
 }
 
 } // namespace
@@ -121,19 +163,22 @@ class CrashSafetyTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void killedWriterLeavesWholeRows_data() { catalogueKinds(); }
     void killedWriterLeavesWholeRows();
+    void twoWritersLoseNothing_data() { catalogueKinds(); }
     void twoWritersLoseNothing();
 };
 
 void CrashSafetyTest::killedWriterLeavesWholeRows() {
+    QFETCH(bool, onServer);
     QRandomGenerator random(2026);
     for (int round = 1; round <= 20; ++round) {
         QTemporaryDir dir;
-        const QString path = CreateFixtureTable(dir.path(), fixtureRows());
-        QVERIFY(!path.isEmpty());
+        const FixtureCatalogue catalogue(kindOf(onServer), dir.path(), fixtureRows());
+        QVERIFY(catalogue.isValid());
 
         QObject owner;
-        QProcess *writer = startWriter(&owner, path, 1, quint32(round), 0);
+        QProcess *writer = startWriter(&owner, catalogue.text(), 1, quint32(round), 0);
         QVERIFY(writer->waitForReadyRead(10000)); // the writer has opened the table
         QTest::qSleep(int(random.bounded(5, 120)));
         writer->kill();
@@ -142,7 +187,8 @@ void CrashSafetyTest::killedWriterLeavesWholeRows() {
 
         const WriterLog log = readLog(writer->readAllStandardOutput());
         QVERIFY2(log.refusals.isEmpty(), qPrintable(log.refusals.join(u'\n')));
-        const QMap<int, int> found = readWrittenRows(path).value(1);
+        QVERIFY(serverSessionsEnded(catalogue));
+        const QMap<int, int> found = readWrittenRows(catalogue.location()).value(1);
         if (QTest::currentTestFailed())
             qWarning("round %d", round);
         QVERIFY(!QTest::currentTestFailed());
@@ -154,17 +200,18 @@ void CrashSafetyTest::killedWriterLeavesWholeRows() {
                                 .arg(round)
                                 .arg(found.size())
                                 .arg(log.committed.size())));
-        verifyIntegrity(path);
+        verifyIntegrity(catalogue);
     }
 }
 
 void CrashSafetyTest::twoWritersLoseNothing() {
+    QFETCH(bool, onServer);
     QTemporaryDir dir;
-    const QString path = CreateFixtureTable(dir.path(), fixtureRows());
-    QVERIFY(!path.isEmpty());
+    const FixtureCatalogue catalogue(kindOf(onServer), dir.path(), fixtureRows());
+    QVERIFY(catalogue.isValid());
     QObject owner;
-    QProcess *first = startWriter(&owner, path, 1, 11, 60);
-    QProcess *second = startWriter(&owner, path, 2, 22, 60);
+    QProcess *first = startWriter(&owner, catalogue.text(), 1, 11, 60);
+    QProcess *second = startWriter(&owner, catalogue.text(), 2, 22, 60);
     for (QProcess *writer : {first, second}) {
         QVERIFY(writer->waitForFinished(60000));
         QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
@@ -174,10 +221,10 @@ void CrashSafetyTest::twoWritersLoseNothing() {
     const WriterLog secondLog = readLog(second->readAllStandardOutput());
     QVERIFY2(firstLog.refusals.isEmpty(), qPrintable(firstLog.refusals.join(u'\n')));
     QVERIFY2(secondLog.refusals.isEmpty(), qPrintable(secondLog.refusals.join(u'\n')));
-    const auto found = readWrittenRows(path);
+    const auto found = readWrittenRows(catalogue.location());
     QCOMPARE(found.value(1), firstLog.committed);
     QCOMPARE(found.value(2), secondLog.committed);
-    verifyIntegrity(path);
+    verifyIntegrity(catalogue);
 }
 
 QTEST_MAIN(CrashSafetyTest)
