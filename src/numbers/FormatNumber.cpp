@@ -13,6 +13,7 @@ namespace {
 
 // Exponent form from this decimal exponent up, and below 10^smallestPlain.
 constexpr int firstExponentOfLargeForm = 15;
+constexpr double smallestOfLargeForm = 1e15; // 10^firstExponentOfLargeForm
 constexpr int smallestPlain = -4;
 
 } // namespace
@@ -22,6 +23,13 @@ QString FormatNumber(double value) {
         return QString();
     if (value == 0.0)
         return QStringLiteral("0");
+    // Counts and other whole numbers below the exponent form are their own digits; most
+    // results are such, and they need no rounding to 15 digits.
+    if (std::fabs(value) < smallestOfLargeForm && value == std::trunc(value)) {
+        char whole[20];
+        const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<long long>(value));
+        return QString::fromLatin1(whole, end.ptr - whole);
+    }
 
     // The digits rounded to 15 significant ones, as any later reading of the field will see
     // them. For a normal double whose shortest read-back text has at most 15 digits, those are

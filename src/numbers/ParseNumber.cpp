@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,9 +50,46 @@ long long leadingMagnitude(const std::string &intDigits, const std::string &frac
     return exponent - static_cast<long long>(firstFrac) - 1;
 }
 
+// Most field texts are plain decimals: an optional sign, at most 15 digits and at most one point,
+// nothing else. Such a number is an integer below 2^53 over a power of ten that a double holds
+// exactly, so one division rounds it correctly, to the same double the general reading gives.
+std::optional<double> plainDecimal(const QString &text) {
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const QChar *c = text.constData();
+    const QChar *const end = c + text.size();
+    bool negative = false;
+    if (c != end && (*c == u'-' || *c == u'+')) {
+        negative = *c == u'-';
+        ++c;
+    }
+    quint64 digits = 0;
+    int digitCount = 0;
+    int fractionDigits = 0;
+    bool point = false;
+    for (; c != end; ++c) {
+        if (isDigit(*c)) {
+            if (++digitCount > 15)
+                return std::nullopt;
+            digits = digits * 10 + (c->unicode() - u'0');
+            fractionDigits += point ? 1 : 0;
+        } else if (*c == u'.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digitCount == 0)
+        return std::nullopt;
+    const double value = double(digits) / powersOfTen[fractionDigits];
+    return negative ? -value : value;
+}
+
 } // namespace
 
 double ParseNumber(const QString &text) {
+    if (const std::optional<double> plain = plainDecimal(text))
+        return *plain;
     Reader in(text);
     bool negative = false;
     if (in.peek() == u'+' || in.peek() == u'-') {
