@@ -87,9 +87,10 @@ void checkPress(const PressOutcome &outcome, const ModuleRecord &module, const c
         FuzzRequire(outcome.refusedStep != PressStep::Layout || outcome.writes.isEmpty(),
                     "a press refused in its first step writes nothing", press);
     }
-    for (const auto &[control, text] : outcome.writes)
-        FuzzRequire(allowedText(text, module), "a press writes a number or an empty text",
-                    QStringLiteral("%1: %2 = \"%3\"").arg(QLatin1String(press), control, text));
+    for (const auto &[field, text] : outcome.writes)
+        FuzzRequire(
+            allowedText(text, module), "a press writes a number or an empty text",
+            QStringLiteral("%1: %2 = \"%3\"").arg(QLatin1String(press), ControlOf(field), text));
 }
 
 } // namespace

@@ -113,6 +113,41 @@ bool allBlank(const QStringList &cells) {
     return true;
 }
 
+// Appends one row's output line: the row number, the fields in the order of their slots (as
+// the header names them), the cable flag after 线截面, the messages and the row's error. A
+// refused press keeps what its finished steps wrote; a row that never reached a press has no
+// texts. The room for the whole line is made at once and the cells are written in place, so a
+// row costs no growing of the text cell by cell.
+void appendRowLine(QString &text, qsizetype rowNumber, const EstimateResult &result,
+                   const QString &error) {
+    const QString number = QString::number(rowNumber);
+    const QString cableFlag = CableOverLimitCell(result.cableOverLimit);
+    const QString messages = MessagesCell(result.notices);
+    // A comma before every cell after the number, and the line feed.
+    qsizetype room =
+        number.size() + CsvCellRoom(cableFlag) + CsvCellRoom(messages) + CsvCellRoom(error) + 4;
+    for (int slot = 0; slot < estimateFieldCount; ++slot)
+        room += CsvCellRoom(result.texts[EstimateField(slot)]) + 1;
+
+    const qsizetype start = text.size();
+    text.resize(start + room);
+    QChar *out = std::copy(number.begin(), number.end(), text.data() + start);
+    for (int slot = 0; slot < estimateFieldCount; ++slot) {
+        *out++ = u',';
+        out = PutCsvCell(out, result.texts[EstimateField(slot)]);
+        if (EstimateField(slot) == EstimateField::cableSection) {
+            *out++ = u',';
+            out = PutCsvCell(out, cableFlag);
+        }
+    }
+    *out++ = u',';
+    out = PutCsvCell(out, messages);
+    *out++ = u',';
+    out = PutCsvCell(out, error);
+    *out++ = u'\n';
+    text.resize(out - text.constData());
+}
+
 // A data row of the input and where it stood.
 struct PendingRow {
     qsizetype number = 0;
@@ -175,7 +210,7 @@ private:
                 continue;
             const auto found = lookup_.find(name);
             picks_.insert(name, found ? PickModuleFromList(name, lookup_.finder())
-                                      : Result<FieldTexts>(found.notice()));
+                                      : Result<EstimateTexts>(found.notice()));
         }
     }
 
@@ -204,30 +239,15 @@ private:
             const auto found = answers.constFind(name);
             return found == answers.constEnd() ? std::optional<ModuleRecord>() : *found;
         };
-        const QList<FieldInfo> &fields = EstimateWindowFields();
-        QString &line = outputs_[share];
-        line.resize(0); // keeps its room from the last chunk
+        QString &text = outputs_[share];
+        text.resize(0); // keeps its room from the last chunk
         int failed = 0;
         for (qsizetype i = first; i < end; ++i) {
             EstimateResult result;
             const Result<void> estimated = estimateRow(rows[i], finder, result);
             failed += estimated ? 0 : 1;
-            line += QString::number(rows[i].number);
-            // A refused press keeps what its finished steps wrote; a row that never reached a
-            // press has no texts.
-            for (const auto &field : fields) {
-                line += QLatin1Char(',');
-                AppendCsvCell(line, result.texts.value(field.control));
-                if (field.name == cableSectionField) {
-                    line += QLatin1Char(',');
-                    AppendCsvCell(line, CableOverLimitCell(result.cableOverLimit));
-                }
-            }
-            line += QLatin1Char(',');
-            AppendCsvCell(line, MessagesCell(result.notices));
-            line += QLatin1Char(',');
-            AppendCsvCell(line, estimated ? QString() : estimated.notice().text);
-            line += QLatin1Char('\n');
+            appendRowLine(text, rows[i].number, result,
+                          estimated ? QString() : estimated.notice().text);
         }
         failures_[share] = failed;
     }
@@ -236,7 +256,7 @@ private:
     ModuleLookup &lookup_;
     const int threadCount_;
     qsizetype moduleColumn_ = 0;
-    QHash<QString, Result<FieldTexts>> picks_;
+    QHash<QString, Result<EstimateTexts>> picks_;
     std::vector<QString> outputs_;
     std::vector<int> failures_;
     int shares_ = 0;

@@ -1,5 +1,16 @@
 #include "CsvText.h"
 
+#include <algorithm>
+
+namespace {
+
+// The characters that end a run of an unquoted cell's own characters.
+bool endsPlainRun(QChar c) {
+    return c == u'"' || c == u',' || c == u'\r' || c == u'\n';
+}
+
+} // namespace
+
 Result<QList<QStringList>> ParseCsv(const QString &text) {
     QList<QStringList> rows;
     QStringList row;
@@ -49,7 +60,13 @@ Result<QList<QStringList>> ParseCsv(const QString &text) {
             endRow();
             ++line;
         } else {
-            cell += c;
+            // A run of ordinary characters is taken at once rather than character by character:
+            // a batch reads every cell of every row here.
+            qsizetype runEnd = i + 1;
+            while (runEnd < size && !endsPlainRun(text[runEnd]))
+                ++runEnd;
+            cell.append(text.constData() + i, runEnd - i);
+            i = runEnd - 1;
             rowHasContent = true;
         }
     }
@@ -62,7 +79,7 @@ Result<QList<QStringList>> ParseCsv(const QString &text) {
 
 namespace {
 
-bool needsQuotes(const QString &cell) {
+bool needsQuotes(QStringView cell) {
     for (const QChar c : cell)
         if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') ||
             c == QLatin1Char('\r'))
@@ -72,18 +89,24 @@ bool needsQuotes(const QString &cell) {
 
 } // namespace
 
-void AppendCsvCell(QString &line, const QString &cell) {
-    if (!needsQuotes(cell)) {
-        line += cell;
-        return;
-    }
-    line += QLatin1Char('"');
+QChar *PutCsvCell(QChar *out, QStringView cell) {
+    if (!needsQuotes(cell))
+        return std::copy(cell.begin(), cell.end(), out);
+    *out++ = u'"';
     for (const QChar c : cell) {
-        if (c == QLatin1Char('"'))
-            line += QLatin1Char('"');
-        line += c;
+        if (c == u'"')
+            *out++ = u'"';
+        *out++ = c;
     }
-    line += QLatin1Char('"');
+    *out++ = u'"';
+    return out;
+}
+
+void AppendCsvCell(QString &line, const QString &cell) {
+    const qsizetype start = line.size();
+    line.resize(start + CsvCellRoom(cell));
+    QChar *const end = PutCsvCell(line.data() + start, cell);
+    line.resize(end - line.constData());
 }
 
 QString CsvRow(const QStringList &cells) {

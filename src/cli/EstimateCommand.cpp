@@ -28,16 +28,17 @@ int RunEstimateCommand(const QStringList &args, CliStreams &io, const CliEnviron
                              result.failed() ? result.finished.notice().text : QString());
 
     const QList<FieldInfo> &fields = EstimateWindowFields();
+    const FieldTexts texts = result.texts.byControl();
     switch (*format) {
     case OutputFormat::Text:
-        io.out << TextTable(fields, result.texts, result.notices);
+        io.out << TextTable(fields, texts, result.notices);
         break;
     case OutputFormat::Json:
-        io.out << JsonResult(fields, result.texts, result.notices, result.cableOverLimit);
+        io.out << JsonResult(fields, texts, result.notices, result.cableOverLimit);
         break;
     case OutputFormat::Csv:
         io.out << CsvRow(CsvHeader(fields))
-               << CsvRow(CsvCells(fields, result.texts, result.notices, result.cableOverLimit));
+               << CsvRow(CsvCells(fields, texts, result.notices, result.cableOverLimit));
         break;
     }
     if (result.failed())

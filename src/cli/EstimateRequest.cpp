@@ -30,9 +30,9 @@ std::optional<QString> optionalValue(const ParsedOptions &options, const QString
     return found->at(index);
 }
 
-void putIfGiven(FieldTexts &texts, const QString &control, const std::optional<QString> &text) {
+void putIfGiven(EstimateTexts &texts, EstimateField field, const std::optional<QString> &text) {
     if (text)
-        texts.insert(control, *text);
+        texts[field] = *text;
 }
 
 } // namespace
@@ -80,35 +80,36 @@ Result<EstimateRequest> RequestFromOptions(const ParsedOptions &options) {
 }
 
 void PutRequestIntoForm(const EstimateRequest &request, EstimateForm &form) {
-    FieldTexts &texts = form.texts;
-    texts.insert(QStringLiteral("Combo1"), request.moduleName);
+    using F = EstimateField;
+    EstimateTexts &texts = form.texts;
+    texts[F::pickedModule] = request.moduleName;
 
     form.sizeMode = request.sizeMode;
     switch (request.sizeMode) {
     case SizeMode::ByMetres:
-        texts.insert(QStringLiteral("Text1(1)"), request.across);
-        texts.insert(QStringLiteral("Text1(2)"), request.down);
+        texts[F::wantedLengthMetres] = request.across;
+        texts[F::wantedHeightMetres] = request.down;
         break;
     case SizeMode::ByPixels:
-        texts.insert(QStringLiteral("Text1(3)"), request.across);
-        texts.insert(QStringLiteral("Text1(4)"), request.down);
+        texts[F::wantedLengthPixels] = request.across;
+        texts[F::wantedHeightPixels] = request.down;
         break;
     case SizeMode::ByModules:
-        texts.insert(QStringLiteral("Text1(5)"), request.across);
-        texts.insert(QStringLiteral("Text1(6)"), request.down);
+        texts[F::wantedLengthModules] = request.across;
+        texts[F::wantedHeightModules] = request.down;
         break;
     }
 
-    putIfGiven(texts, QStringLiteral("Text8(1)"), request.edgingSide);
-    putIfGiven(texts, QStringLiteral("Text8(2)"), request.edgingTopBottom);
-    putIfGiven(texts, QStringLiteral("Text8(3)"), request.edgingDepth);
+    putIfGiven(texts, F::sideWidth, request.edgingSide);
+    putIfGiven(texts, F::topBottomHeight, request.edgingTopBottom);
+    putIfGiven(texts, F::frameThickness, request.edgingDepth);
     form.backCover = request.backCover ? BackCover::With : BackCover::Without;
     form.supply = request.twoPhase ? SupplySystem::TwoPhase : SupplySystem::ThreePhase;
 
-    putIfGiven(texts, QStringLiteral("Combo6(0)"), request.cardModel);
-    putIfGiven(texts, QStringLiteral("Combo6(3)"), request.cardWidth);
-    putIfGiven(texts, QStringLiteral("Combo6(4)"), request.cardHeight);
-    putIfGiven(texts, QStringLiteral("Combo6(2)"), request.cabinetsPerCard);
-    putIfGiven(texts, QStringLiteral("Text6(4)"), request.cabinetWidth);
-    putIfGiven(texts, QStringLiteral("Text6(5)"), request.cabinetHeight);
+    putIfGiven(texts, F::cardModel, request.cardModel);
+    putIfGiven(texts, F::cardPixelsAcross, request.cardWidth);
+    putIfGiven(texts, F::cardModulesDown, request.cardHeight);
+    putIfGiven(texts, F::cabinetsPerCard, request.cabinetsPerCard);
+    putIfGiven(texts, F::cabinetWidth, request.cabinetWidth);
+    putIfGiven(texts, F::cabinetHeight, request.cabinetHeight);
 }

@@ -2,17 +2,17 @@
 
 #include "EstimatePresses.h"
 
-FieldTexts OpeningTexts() {
-    static const FieldTexts opening = [] {
-        FieldTexts texts;
-        for (const auto &field : EstimateWindowFields())
-            texts.insert(field.control, QString());
+EstimateTexts OpeningTexts() {
+    static const EstimateTexts opening = [] {
+        using F = EstimateField;
+        // Every other field opens empty.
+        EstimateTexts texts;
         // The control-card pickers open on their first items; "箱体种类" starts at "1".
-        texts.insert(QStringLiteral("Combo6(0)"), QStringLiteral("LXY"));
-        texts.insert(QStringLiteral("Combo6(1)"), QStringLiteral("1"));
-        texts.insert(QStringLiteral("Combo6(2)"), QStringLiteral("1"));
-        texts.insert(QStringLiteral("Combo6(3)"), QStringLiteral("128"));
-        texts.insert(QStringLiteral("Combo6(4)"), QStringLiteral("8"));
+        texts[F::cardModel] = QStringLiteral("LXY");
+        texts[F::cabinetKinds] = QStringLiteral("1");
+        texts[F::cabinetsPerCard] = QStringLiteral("1");
+        texts[F::cardPixelsAcross] = QStringLiteral("128");
+        texts[F::cardModulesDown] = QStringLiteral("8");
         return texts;
     }();
     return opening;
@@ -36,12 +36,13 @@ bool applyPress(const PressOutcome &outcome, EstimateForm &form, EstimateResult 
 
 } // namespace
 
-Result<FieldTexts> PickModuleFromList(const QString &moduleName, const ModuleFinder &findModule) {
+Result<EstimateTexts> PickModuleFromList(const QString &moduleName,
+                                         const ModuleFinder &findModule) {
     if (!findModule(moduleName))
         return NoticeText(QStringLiteral("没有名为“%1”的模组").arg(moduleName));
     EstimateForm form;
     form.texts = OpeningTexts();
-    form.texts.insert(QStringLiteral("Combo1"), moduleName);
+    form.texts[EstimateField::pickedModule] = moduleName;
     const PressOutcome pick = PickModule(form, findModule);
     if (pick.refused())
         return NoticeText(pick.refusal->text);
@@ -50,7 +51,7 @@ Result<FieldTexts> PickModuleFromList(const QString &moduleName, const ModuleFin
 }
 
 EstimateResult RunEstimate(const EstimateRequest &request, const ModuleFinder &findModule) {
-    Result<FieldTexts> picked = PickModuleFromList(request.moduleName, findModule);
+    Result<EstimateTexts> picked = PickModuleFromList(request.moduleName, findModule);
     if (!picked) {
         EstimateResult result;
         result.finished = picked.notice();
@@ -59,14 +60,14 @@ EstimateResult RunEstimate(const EstimateRequest &request, const ModuleFinder &f
     return RunEstimateOn(std::move(*picked), request, findModule);
 }
 
-EstimateResult RunEstimateOn(FieldTexts picked, const EstimateRequest &request,
+EstimateResult RunEstimateOn(EstimateTexts picked, const EstimateRequest &request,
                              const ModuleFinder &findModule) {
     EstimateResult result;
     EstimateForm form;
     form.texts = std::move(picked);
     PutRequestIntoForm(request, form);
     if (applyPress(PressConfirm(form, findModule), form, result) && request.totalPower) {
-        form.texts.insert(QStringLiteral("Text2(14)"), *request.totalPower);
+        form.texts[EstimateField::totalPower] = *request.totalPower;
         applyPress(PressPowerCalc(form), form, result);
     }
     result.texts = std::move(form.texts);

@@ -10,7 +10,7 @@
 // The texts of the estimate window after one request, and what it would have said meanwhile.
 // A refused press keeps the texts its finished steps wrote, as the window does.
 struct EstimateResult {
-    FieldTexts texts;      // every field of the window, keyed by control
+    EstimateTexts texts;   // every field of the window
     QList<Notice> notices; // the message boxes, in the order they would appear
     // Done, or why not: an unknown module (then there are no texts) or a refused press.
     Result<void> finished;
@@ -22,12 +22,12 @@ struct EstimateResult {
 };
 
 // What the estimate window holds when it opens, before any module is picked.
-FieldTexts OpeningTexts();
+EstimateTexts OpeningTexts();
 
 // The window's texts right after the module is picked from the list: its opening texts with
 // the pick's writes. A name no module has is a failure (the window would silently keep its old
 // texts; here the caller asked about that module and no earlier press left texts to fall back on).
-Result<FieldTexts> PickModuleFromList(const QString &moduleName, const ModuleFinder &findModule);
+Result<EstimateTexts> PickModuleFromList(const QString &moduleName, const ModuleFinder &findModule);
 
 // Replays on the window's texts what a user does for the request: pick the module, type the
 // inputs, press "确定", and for a typed total power type it and press "功率计算".
@@ -35,5 +35,5 @@ EstimateResult RunEstimate(const EstimateRequest &request, const ModuleFinder &f
 
 // The same from a window whose module is already picked (`picked` holds the texts the pick gave
 // for request.moduleName), so a batch picks each module once.
-EstimateResult RunEstimateOn(FieldTexts picked, const EstimateRequest &request,
+EstimateResult RunEstimateOn(EstimateTexts picked, const EstimateRequest &request,
                              const ModuleFinder &findModule);

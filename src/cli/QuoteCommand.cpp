@@ -92,7 +92,7 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
         return ReportFailure(io, command, priceList.notice().text);
 
     QuoteRequest quoteRequest;
-    quoteRequest.texts = estimate.texts;
+    quoteRequest.texts = estimate.texts.byControl();
     quoteRequest.module = screen->module;
     quoteRequest.prices = *priceList;
     quoteRequest.rates = RatesOf(*priceList);

@@ -8,7 +8,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringView>
 #include <span>
 #include <utility>
 
@@ -16,23 +15,17 @@
 // only place that knows the controls, so a window just writes the texts in the order given.
 
 template <typename Results> struct FieldBinding {
-    QStringView control;
+    EstimateField field;
     QString Results::*result;
 };
 
-// A control name from a binding table as a QString that shares the table's static text rather
-// than copying it: every press writes some forty fields.
-inline QString ControlName(QStringView control) {
-    return QString::fromRawData(control.constData(), control.size());
-}
-
-using FieldWrites = QList<std::pair<QString, QString>>;
+using FieldWrites = QList<std::pair<EstimateField, QString>>;
 
 template <typename Results>
 void AppendWrites(FieldWrites &writes, std::span<const FieldBinding<Results>> bindings,
                   const Results &results) {
     for (const FieldBinding<Results> &binding : bindings)
-        writes.append({ControlName(binding.control), results.*binding.result});
+        writes.append({binding.field, results.*binding.result});
 }
 
 // frm_modifydata's "确定", in the order the results are computed: the edging area right after

@@ -170,14 +170,13 @@ const CardModel *FindCardModel(const QString &name) {
     return nullptr;
 }
 
-CardInputs CardInputsFrom(const FieldTexts &texts) {
-    const auto text = [&](QStringView control) {
-        return texts.value(QString::fromRawData(control.constData(), control.size()));
-    };
-    return CardInputs{text(u"Text2(0)"),  text(u"Text2(1)"),  text(u"Text2(6)"),
-                      text(u"Text2(7)"),  text(u"Text2(8)"),  text(u"Text2(10)"),
-                      text(u"Combo6(0)"), text(u"Combo6(2)"), text(u"Combo6(3)"),
-                      text(u"Combo6(4)"), text(u"Text6(4)"),  text(u"Text6(5)")};
+CardInputs CardInputsFrom(const EstimateTexts &texts) {
+    using F = EstimateField;
+    return CardInputs{
+        texts[F::displayLength],   texts[F::displayHeight],   texts[F::pixelsAcross],
+        texts[F::pixelsDown],      texts[F::pixelTotal],      texts[F::modulesDown],
+        texts[F::cardModel],       texts[F::cabinetsPerCard], texts[F::cardPixelsAcross],
+        texts[F::cardModulesDown], texts[F::cabinetWidth],    texts[F::cabinetHeight]};
 }
 
 Result<CardEstimate> ControlCardEstimate(const CardInputs &inputs) {

@@ -45,7 +45,7 @@ struct CardInputs {
     QString cabinetHeight;    // Text6(5), mm, optional
 };
 
-CardInputs CardInputsFrom(const FieldTexts &texts);
+CardInputs CardInputsFrom(const EstimateTexts &texts);
 
 enum class CardPath {
     UnknownModel, // "请选卡型" in the sending-card field, nothing else counted

@@ -23,13 +23,13 @@ QString edgingArea(const EdgingParameters &edging, const QString &overallLength,
 
 } // namespace
 
-EdgingParameters EdgingParametersFrom(const FieldTexts &texts, BackCover backCover) {
-    const QString side = texts.value(QStringLiteral("Text8(1)"));
-    const QString topBottom = texts.value(QStringLiteral("Text8(2)"));
+EdgingParameters EdgingParametersFrom(const EstimateTexts &texts, BackCover backCover) {
+    const QString &side = texts[EstimateField::sideWidth];
+    const QString &topBottom = texts[EstimateField::topBottomHeight];
     EdgingParameters edging;
     edging.sideWidth = ParseNumber(side);
     edging.topBottomHeight = ParseNumber(topBottom);
-    edging.frameThickness = ParseNumber(texts.value(QStringLiteral("Text8(3)")));
+    edging.frameThickness = ParseNumber(texts[EstimateField::frameThickness]);
     edging.backCover = backCover;
     edging.widthsEntered = !side.isEmpty() && !topBottom.isEmpty();
     return edging;

@@ -17,7 +17,7 @@ struct EdgingParameters {
     bool widthsEntered = false;
 };
 
-EdgingParameters EdgingParametersFrom(const FieldTexts &texts, BackCover backCover);
+EdgingParameters EdgingParametersFrom(const EstimateTexts &texts, BackCover backCover);
 
 // "包边面积" in m²: top and bottom strips along the overall length, side strips along the overall
 // height (corners counted both ways), plus the whole overall area with a back cover. Reads the

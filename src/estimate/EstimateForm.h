@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EstimateTexts.h"
 #include "ModuleRecord.h"
 #include "Result.h"
 #include "SupplySystem.h"
@@ -17,14 +18,10 @@ enum class SizeMode { ByMetres, ByPixels, ByModules };
 // "无后盖" / "有后盖" of the edging panel.
 enum class BackCover { Without, With };
 
-// The texts of a window's fields, keyed by control name: "Text2(0)", "Combo1", "Text3", ...
-// The calculations read their inputs from these texts and earlier results back from them,
-// exactly as they stand in the window.
-using FieldTexts = QHash<QString, QString>;
-
-// What an estimate window holds when a button is pressed.
+// What an estimate window holds when a button is pressed. The calculations read their inputs
+// from these texts and earlier results back from them, exactly as they stand in the window.
 struct EstimateForm {
-    FieldTexts texts;
+    EstimateTexts texts;
     SizeMode sizeMode = SizeMode::ByMetres;
     SupplySystem supply = SupplySystem::ThreePhase;
     BackCover backCover = BackCover::Without;
@@ -49,8 +46,8 @@ enum class PressStep {
 // A refused step writes nothing of its own and the steps after it do not run.
 struct PressOutcome {
     std::optional<Notice> refusal;
-    PressStep refusedStep = PressStep::Layout; // meaningful only with a refusal
-    QList<std::pair<QString, QString>> writes; // control name, new text, in the order written
+    PressStep refusedStep = PressStep::Layout;       // meaningful only with a refusal
+    QList<std::pair<EstimateField, QString>> writes; // field, new text, in the order written
     QList<Notice> notices;
     QList<std::pair<QString, FontMark>> fontMarks;
     // Set by a current step that ran: true when the current is above the cable table, so no
@@ -60,7 +57,9 @@ struct PressOutcome {
     bool refused() const { return refusal.has_value(); }
     // The last text written to `control`, if any.
     std::optional<QString> written(const QString &control) const;
-    void applyTo(FieldTexts &texts) const;
+    // The writes by control name, for a window that finds its controls by name.
+    QList<std::pair<QString, QString>> writesByControl() const;
+    void applyTo(EstimateTexts &texts) const;
 };
 
 // Finds the first module row of a name; std::nullopt when there is none.

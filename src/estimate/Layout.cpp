@@ -10,15 +10,17 @@
 
 namespace {
 
-const QString &across(SizeMode mode) {
-    static const QString fields[] = {QStringLiteral("Text1(1)"), QStringLiteral("Text1(3)"),
-                                     QStringLiteral("Text1(5)")};
+EstimateField across(SizeMode mode) {
+    constexpr EstimateField fields[] = {EstimateField::wantedLengthMetres,
+                                        EstimateField::wantedLengthPixels,
+                                        EstimateField::wantedLengthModules};
     return fields[int(mode)];
 }
 
-const QString &down(SizeMode mode) {
-    static const QString fields[] = {QStringLiteral("Text1(2)"), QStringLiteral("Text1(4)"),
-                                     QStringLiteral("Text1(6)")};
+EstimateField down(SizeMode mode) {
+    constexpr EstimateField fields[] = {EstimateField::wantedHeightMetres,
+                                        EstimateField::wantedHeightPixels,
+                                        EstimateField::wantedHeightModules};
     return fields[int(mode)];
 }
 
@@ -133,9 +135,8 @@ ScreenEstimate estimateLayout(const ModuleRecord &module, const QString &moduleN
 
 } // namespace
 
-SizeRequest SizeRequestFrom(const FieldTexts &texts, SizeMode mode) {
-    return SizeRequest{mode, ParseNumber(texts.value(across(mode))),
-                       ParseNumber(texts.value(down(mode)))};
+SizeRequest SizeRequestFrom(const EstimateTexts &texts, SizeMode mode) {
+    return SizeRequest{mode, ParseNumber(texts[across(mode)]), ParseNumber(texts[down(mode)])};
 }
 
 Result<ScreenEstimate> EstimateLayout(const ModuleRecord &module, const QString &moduleName,

@@ -15,7 +15,7 @@ struct SizeRequest {
     double down = 0;
 };
 
-SizeRequest SizeRequestFrom(const FieldTexts &texts, SizeMode mode);
+SizeRequest SizeRequestFrom(const EstimateTexts &texts, SizeMode mode);
 
 // Which rule gives the total power inside the layout: the estimate window counts power supplies
 // of the module's 电源类型, the parameter editor multiplies display area by 最大功率.

@@ -14,26 +14,22 @@ namespace {
 // window would show at that moment. The outcome records the same writes for the window.
 class FieldSheet {
 public:
-    explicit FieldSheet(const FieldTexts &texts) : texts_(texts) {
-        // Room for a whole "确定" up front, instead of growing the copy write by write.
-        texts_.reserve(texts.size() + expectedWrites);
+    explicit FieldSheet(const EstimateTexts &texts) : texts_(texts) {
+        // Room for a whole "确定" up front, instead of growing the list write by write.
         outcome_.writes.reserve(expectedWrites);
     }
 
-    QString text(QStringView control) const { return texts_.value(ControlName(control)); }
-    const FieldTexts &texts() const { return texts_; }
+    const QString &text(EstimateField field) const { return texts_[field]; }
+    const EstimateTexts &texts() const { return texts_; }
 
     void write(const FieldWrites &writes) {
-        for (const auto &[control, text] : writes) {
-            texts_.insert(control, text);
-            outcome_.writes.append({control, text});
-        }
+        for (const auto &[field, text] : writes)
+            write(field, text);
     }
     template <typename Results>
     void write(std::span<const FieldBinding<Results>> bindings, const Results &results) {
-        FieldWrites writes;
-        AppendWrites(writes, bindings, results);
-        write(writes);
+        for (const FieldBinding<Results> &binding : bindings)
+            write(binding.field, results.*binding.result);
     }
     void show(const Notice &notice) { outcome_.notices.append(notice); }
     // Ends the chain at a refused step; what the steps before it wrote stays.
@@ -49,8 +45,13 @@ public:
     PressOutcome outcome() const { return outcome_; }
 
 private:
+    void write(EstimateField field, const QString &text) {
+        texts_[field] = text;
+        outcome_.writes.append({field, text});
+    }
+
     static constexpr qsizetype expectedWrites = 40;
-    FieldTexts texts_;
+    EstimateTexts texts_;
     PressOutcome outcome_;
 };
 
@@ -64,7 +65,7 @@ Result<void> layoutStep(FieldSheet &sheet, const ModuleFinder &findModule, const
                         const LayoutOptions &options,
                         std::span<const FieldBinding<ScreenEstimate>> binding,
                         std::span<const FieldBinding<ScreenEstimate>> copies) {
-    const QString name = sheet.text(u"Combo1");
+    const QString name = sheet.text(EstimateField::pickedModule);
     const std::optional<ModuleRecord> module = lookUp(findModule, name);
     if (!module)
         return {};
@@ -77,7 +78,8 @@ Result<void> layoutStep(FieldSheet &sheet, const ModuleFinder &findModule, const
 }
 
 Result<void> currentStep(FieldSheet &sheet, SupplySystem supply) {
-    const Result<CurrentEstimate> current = EstimateCurrent(sheet.text(u"Text2(14)"), supply);
+    const Result<CurrentEstimate> current =
+        EstimateCurrent(sheet.text(EstimateField::totalPower), supply);
     if (!current.ok())
         return current.notice();
     sheet.write(CurrentWrites(*current));
@@ -133,7 +135,8 @@ PressOutcome PressCardCalc(const EstimateForm &form) {
 
 PressOutcome PickModule(const EstimateForm &form, const ModuleFinder &findModule) {
     FieldSheet sheet(form.texts);
-    if (const std::optional<ModuleRecord> module = lookUp(findModule, sheet.text(u"Combo1")))
+    if (const std::optional<ModuleRecord> module =
+            lookUp(findModule, sheet.text(EstimateField::pickedModule)))
         sheet.write(ModulePickBinding(), PickedModuleTexts(*module));
     return sheet.outcome();
 }

@@ -137,7 +137,7 @@ void EstimateCableTest::powerCalcPress() {
     QList<std::pair<QString, QString>> expected{{"Text2(15)", current}};
     if (!section.isEmpty())
         expected.append({"Text2(16)", section});
-    QCOMPARE(outcome.writes, expected);
+    QCOMPARE(outcome.writesByControl(), expected);
     QCOMPARE(outcome.notices,
              section.isEmpty() ? QList<Notice>{CableOverLimitNotice()} : QList<Notice>{});
 }

@@ -128,7 +128,7 @@ void EstimateCardsTest::modulePath() {
                                                       {"Text6(1)", counts.at(1)},
                                                       {"Text6(2)", counts.at(2)},
                                                       {"Text6(3)", counts.at(3)}};
-    QCOMPARE(outcome.writes, expected);
+    QCOMPARE(outcome.writesByControl(), expected);
     QCOMPARE(outcome.notices, notices);
     QVERIFY(outcome.fontMarks.isEmpty());
 }
@@ -140,7 +140,7 @@ void EstimateCardsTest::emptyPixelFieldsAreZeroedFirst() {
     const QList<std::pair<QString, QString>> expected{
         {"Text2(6)", "0"}, {"Text2(7)", "0"}, {"Text2(8)", "0"}, {"Text6(0)", "0"},
         {"Text6(1)", "0"}, {"Text6(2)", "0"}, {"Text6(3)", "0"}};
-    QCOMPARE(outcome.writes, expected);
+    QCOMPARE(outcome.writesByControl(), expected);
     QVERIFY(outcome.notices.isEmpty());
 }
 
@@ -154,7 +154,7 @@ void EstimateCardsTest::unknownModelAsksForOne() {
                                                          {"Text2(8)", "2073600"}}));
     QVERIFY(!outcome.refused());
     const QList<std::pair<QString, QString>> expected{{"Text6(0)", "请选卡型"}};
-    QCOMPARE(outcome.writes, expected);
+    QCOMPARE(outcome.writesByControl(), expected);
     const QList<std::pair<QString, FontMark>> marks{{"Text6(0)", FontMark::CardModelHint}};
     QCOMPARE(outcome.fontMarks, marks);
     QVERIFY(outcome.notices.isEmpty());
@@ -201,7 +201,7 @@ void EstimateCardsTest::cabinetPath() {
                                                       {"Text6(2)", results.at(1)},
                                                       {"Text6(3)", results.at(2)},
                                                       {"Combo6(1)", results.at(3)}};
-    QCOMPARE(outcome.writes, expected);
+    QCOMPARE(outcome.writesByControl(), expected);
     const QList<std::pair<QString, FontMark>> bold{
         {"Text6(1)", FontMark::Bold}, {"Text6(2)", FontMark::Bold}, {"Text6(3)", FontMark::Bold}};
     QCOMPARE(outcome.fontMarks, bold);

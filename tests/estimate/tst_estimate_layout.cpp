@@ -72,7 +72,7 @@ void EstimateLayoutTest::workedExampleWritesEveryFieldInOrder() {
         {"Text6(2)", "3"},
         {"Text6(3)", "12"},
     };
-    QCOMPARE(outcome.writes, expected);
+    QCOMPARE(outcome.writesByControl(), expected);
     QVERIFY(outcome.notices.isEmpty());
     QVERIFY(outcome.fontMarks.isEmpty());
 }
@@ -278,7 +278,7 @@ void EstimateLayoutTest::unknownModuleKeepsLayoutButRunsCurrentAndCards() {
         {"Text6(2)", "9"},
         {"Text6(3)", "0"},
     };
-    QCOMPARE(outcome.writes, expected);
+    QCOMPARE(outcome.writesByControl(), expected);
 }
 
 void EstimateLayoutTest::modulePickShowsModuleData() {
@@ -292,7 +292,7 @@ void EstimateLayoutTest::modulePickShowsModuleData() {
     // The "W" box shows the product before rounding; a missing scan mode shows empty.
     const Writes expected{{"Text5(0)", "320"}, {"Text5(1)", "160"},     {"Text5(2)", ""},
                           {"Text2(17)", "12"}, {"Text2(12)", "5V4.5A"}, {"Text3", "22.5"}};
-    QCOMPARE(picked.writes, expected);
+    QCOMPARE(picked.writesByControl(), expected);
 
     form.texts.insert(QStringLiteral("Combo1"), QStringLiteral("typed, not a module"));
     QVERIFY(PickModule(form, FinderFor(module)).writes.isEmpty());
@@ -312,7 +312,7 @@ void EstimateLayoutTest::editorConfirmIsMetresBorderAndAreaPower() {
     const PressOutcome outcome = PressEditorConfirm(form, FinderFor(module));
 
     QStringList controls;
-    for (const auto &write : outcome.writes)
+    for (const auto &write : outcome.writesByControl())
         controls << write.first;
     QStringList expectedControls{QStringLiteral("Combo2")};
     for (int i = 0; i <= 14; ++i)
@@ -337,11 +337,11 @@ void EstimateLayoutTest::everyWrittenFieldIsDescribedOnce() {
     form.texts.insert(QStringLiteral("Text1(1)"), QStringLiteral("5"));
     form.texts.insert(QStringLiteral("Text1(2)"), QStringLiteral("3"));
     QList<std::pair<QString, QString>> writes =
-        PressConfirm(form, FinderFor(ExampleModule())).writes;
+        PressConfirm(form, FinderFor(ExampleModule())).writesByControl();
     form.texts.insert(QStringLiteral("Text6(4)"), QStringLiteral("640"));
     form.texts.insert(QStringLiteral("Text6(5)"), QStringLiteral("480"));
-    writes += PressConfirm(form, FinderFor(ExampleModule())).writes;
-    writes += PickModule(form, FinderFor(ExampleModule())).writes;
+    writes += PressConfirm(form, FinderFor(ExampleModule())).writesByControl();
+    writes += PickModule(form, FinderFor(ExampleModule())).writesByControl();
     for (const auto &write : writes)
         QVERIFY2(described.contains(write.first), qPrintable(write.first));
 }

@@ -185,7 +185,7 @@ void EstimateLimitsTest::refusedStepWritesNothingOfItsOwn() {
     // results, and no card count is written.
     QVERIFY(outcome.written(QStringLiteral("Text2(13)")));
     QVERIFY(outcome.written(QStringLiteral("Text2(15)")));
-    for (const auto &[control, text] : outcome.writes)
+    for (const auto &[control, text] : outcome.writesByControl())
         QVERIFY2(!control.startsWith(QStringLiteral("Text6")), qPrintable(control));
 }
 

@@ -57,7 +57,7 @@ void frm_Varnob::calculatePower() {
 }
 
 void frm_Varnob::applyOutcome(const PressOutcome &outcome) {
-    for (const auto &[control, text] : outcome.writes)
+    for (const auto &[control, text] : outcome.writesByControl())
         setFieldText(control, text);
     for (const auto &notice : outcome.notices)
         showNotice(notice);

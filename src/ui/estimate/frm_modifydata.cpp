@@ -283,7 +283,7 @@ bool frm_modifydata::eventFilter(QObject *watched, QEvent *event) {
 
 // One "label⇥text⇥unit" line per field, ready to paste into a spreadsheet.
 void frm_modifydata::copyAllFields() {
-    const FieldTexts texts = snapshot().texts;
+    const EstimateTexts texts = snapshot().texts;
     QStringList lines;
     for (const CaptionedField &field : EstimateCaptionedFields())
         lines.append(field.label + u'\t' + texts.value(field.name) + u'\t' + field.unit);
@@ -385,7 +385,7 @@ void frm_modifydata::showLookupFailure() {
 }
 
 void frm_modifydata::apply(const PressOutcome &outcome) {
-    for (const auto &[name, text] : outcome.writes) {
+    for (const auto &[name, text] : outcome.writesByControl()) {
         QWidget *widget = controls_.find(name);
         QLineEdit *edit = nullptr;
         if (auto *field = qobject_cast<QLineEdit *>(widget)) {
@@ -453,7 +453,7 @@ void frm_modifydata::pressConfirm() {
     apply(outcome);
     // A quote prices only what a whole "确定" for a module of the table showed.
     if (named && !outcome.refused())
-        confirmedTexts_ = snapshot().texts;
+        confirmedTexts_ = snapshot().texts.byControl();
     else
         confirmedTexts_.reset();
 }
