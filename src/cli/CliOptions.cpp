@@ -5,9 +5,26 @@
 #include <charconv>
 #include <cmath>
 
+const QStringList *GivenOptions::find(const QString &name) const {
+    for (const auto &[given, values] : given_)
+        if (given == name)
+            return &values;
+    return nullptr;
+}
+
+void GivenOptions::insert(const QString &name, QStringList values) {
+    for (auto &[given, old] : given_) {
+        if (given == name) {
+            old = std::move(values);
+            return;
+        }
+    }
+    given_.append({name, std::move(values)});
+}
+
 QString ParsedOptions::value(const QString &name, const QString &fallback) const {
-    const auto found = values.constFind(name);
-    if (found == values.constEnd() || found->isEmpty())
+    const QStringList *found = values.find(name);
+    if (found == nullptr || found->isEmpty())
         return fallback;
     return found->first();
 }

@@ -2,11 +2,11 @@
 
 #include "Result.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 // What an option's values must be. Numbers are checked here so that a typing slip on the command
 // line is refused with the option's name instead of silently reading as 0 the way a field would.
@@ -18,8 +18,23 @@ struct KnownOption {
     OptionValues kind = OptionValues::Text;
 };
 
+// The options given and their values, by name; a switch has no values. A command takes a
+// handful, so a short list searched front to back serves better than a hash table: a batch
+// builds one for every row.
+class GivenOptions {
+public:
+    bool contains(const QString &name) const { return find(name) != nullptr; }
+    // The values of that option, or nullptr when it was not given.
+    const QStringList *find(const QString &name) const;
+    // Gives the option these values, in place of any it had.
+    void insert(const QString &name, QStringList values);
+
+private:
+    QList<std::pair<QString, QStringList>> given_;
+};
+
 struct ParsedOptions {
-    QHash<QString, QStringList> values; // switches map to an empty list
+    GivenOptions values;
     QStringList positionals;
     bool helpAsked = false;
 

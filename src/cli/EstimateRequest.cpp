@@ -24,8 +24,8 @@ namespace {
 
 std::optional<QString> optionalValue(const ParsedOptions &options, const QString &name,
                                      int index = 0) {
-    const auto found = options.values.constFind(name);
-    if (found == options.values.constEnd() || index >= found->size())
+    const QStringList *found = options.values.find(name);
+    if (found == nullptr || index >= found->size())
         return std::nullopt;
     return found->at(index);
 }
@@ -56,8 +56,9 @@ Result<EstimateRequest> RequestFromOptions(const ParsedOptions &options) {
             continue;
         ++sizesGiven;
         request.sizeMode = option.mode;
-        request.across = options.values[option.name].value(0);
-        request.down = options.values[option.name].value(1);
+        const QStringList &size = *options.values.find(option.name);
+        request.across = size.value(0);
+        request.down = size.value(1);
     }
     if (sizesGiven == 0)
         return NoticeText(QStringLiteral("缺少屏幕尺寸：给 --metres、--pixels 或 --modules 之一"));
