@@ -149,3 +149,17 @@ QStringList TableFileRows(const QString &path) {
     QSqlDatabase::removeDatabase("dump");
     return rows;
 }
+
+bool ExecOnTableFile(const QString &path, const QString &sql) {
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        done = db.open() && query.exec(sql);
+        if (!done)
+            qWarning() << sql << query.lastError().text() << db.lastError().text();
+    }
+    QSqlDatabase::removeDatabase("raw");
+    return done;
+}

@@ -28,3 +28,7 @@ QString SeedScriptPath();
 // Every value of every row of a table file in row order, each with its type, NULLs shown as
 // such, so two files compare row by row and column by column. Opens its own connection.
 QStringList TableFileRows(const QString &path);
+
+// Runs one plain SQL statement on a table file, outside the store, as another program would;
+// false (with the engine's reason on the test log) when it could not.
+bool ExecOnTableFile(const QString &path, const QString &sql);

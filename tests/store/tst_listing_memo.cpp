@@ -24,14 +24,7 @@ void settle(const QString &path) {
 }
 
 void execRaw(const QString &path, const QString &sql) {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY2(query.exec(sql), qPrintable(sql));
-    }
-    QSqlDatabase::removeDatabase("raw");
+    QVERIFY2(ExecOnTableFile(path, sql), qPrintable(sql));
 }
 
 // Renames a row to a name of the same length and puts back the change counter and the time

@@ -87,16 +87,8 @@ QStringList tableDump(const CatalogueLocation &location) {
     return rows;
 }
 
-// Runs one plain SQL statement on the file, outside the store.
 void execRaw(const QString &path, const QString &sql) {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY2(query.exec(sql), qPrintable(sql));
-    }
-    QSqlDatabase::removeDatabase("raw");
+    QVERIFY2(ExecOnTableFile(path, sql), qPrintable(sql));
 }
 
 } // namespace

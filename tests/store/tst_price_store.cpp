@@ -34,14 +34,7 @@ QStringList tableDump(const QString &path, const QString &table) {
 }
 
 void execRaw(const QString &path, const QString &sql) {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY2(query.exec(sql), qPrintable(sql));
-    }
-    QSqlDatabase::removeDatabase("raw");
+    QVERIFY2(ExecOnTableFile(path, sql), qPrintable(sql));
 }
 
 PriceList samplePrices() {
