@@ -1,13 +1,12 @@
 #include "FormatNumber.h"
 
+#include "FifteenDigits.h"
 #include "ParseNumber.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
-#include <string_view>
+#include <iterator>
 
 namespace {
 
@@ -16,64 +15,20 @@ constexpr int firstExponentOfLargeForm = 15;
 constexpr double smallestOfLargeForm = 1e15; // 10^firstExponentOfLargeForm
 constexpr int smallestPlain = -4;
 
-} // namespace
-
-QString FormatNumber(double value) {
-    if (!std::isfinite(value))
-        return QString();
-    if (value == 0.0)
-        return QStringLiteral("0");
-    // Counts and other whole numbers below the exponent form are their own digits; most
-    // results are such, and they need no rounding to 15 digits.
-    if (std::fabs(value) < smallestOfLargeForm && value == std::trunc(value)) {
-        char whole[20];
-        const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<long long>(value));
-        return QString::fromLatin1(whole, end.ptr - whole);
-    }
-
-    // The digits rounded to 15 significant ones, as any later reading of the field will see
-    // them. For a normal double whose shortest read-back text has at most 15 digits, those are
-    // the 15-digit rounding (the value lies within half a unit in its last binary place of it,
-    // far closer than half a step of 15-digit decimals); otherwise, and for subnormals whose
-    // last place is coarse, scientific form with 14 digits
-    // after the point rounds the exact binary value. Either exponent already accounts for a
-    // carry such as 9.99999999999999951e14 -> 1e15. to_chars rather than snprintf: this runs
-    // for every result of every press.
-    char buffer[32];
-    auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                 std::chars_format::scientific);
-    const auto shortestDigits = std::find(buffer, written.ptr, 'e') - buffer;
-    if (shortestDigits > 16 /* 15 digits and the point */ ||
-        std::fabs(value) < std::numeric_limits<double>::min())
-        written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                std::chars_format::scientific, 14);
-    const std::string_view scientific(buffer, written.ptr - buffer);
-    const auto exponentMark = scientific.find('e');
-    int exponent = 0;
-    std::from_chars(scientific.data() + exponentMark + 1 +
-                        (scientific[exponentMark + 1] == '+' ? 1 : 0),
-                    scientific.data() + scientific.size(), exponent);
-
-    // Significant digits without the point, trailing zeros dropped.
-    char digits[16];
-    int digitCount = 0;
-    for (char c : scientific.substr(0, exponentMark)) {
-        if (c != '.')
-            digits[digitCount++] = c;
-    }
-    while (digitCount > 1 && digits[digitCount - 1] == '0')
-        --digitCount;
-
-    // The text is built in place: at most a sign, 15 digits, a point and "E+308", or a sign,
-    // "0.", three zeros and 15 digits.
-    char text[32];
+QString laidOut(const FifteenDigits &rounded, bool negative) {
+    // At most a sign, 15 digits, a point and "E+308", or a sign, "0.", three zeros and 15 digits.
+    // Written as UTF-16 straight away: the result's one allocation then takes it as it stands,
+    // without a Latin-1 conversion.
+    char16_t text[32];
     int length = 0;
-    const auto put = [&](char c) { text[length++] = c; };
+    const auto put = [&](char c) { text[length++] = char16_t(c); };
     const auto putDigits = [&](int from, int to) {
         for (int i = from; i < to; ++i)
-            put(digits[i]);
+            put(rounded.digits[i]);
     };
-    if (value < 0)
+    const int exponent = rounded.exponent;
+    const int digitCount = rounded.count;
+    if (negative)
         put('-');
     if (exponent >= firstExponentOfLargeForm || exponent < smallestPlain) {
         putDigits(0, 1);
@@ -104,7 +59,30 @@ QString FormatNumber(double value) {
             put('0');
         putDigits(0, digitCount);
     }
-    return QString::fromLatin1(text, length);
+    return QString(reinterpret_cast<const QChar *>(text), length);
+}
+
+} // namespace
+
+QString FormatNumber(double value) {
+    if (!std::isfinite(value))
+        return QString();
+    if (value == 0.0)
+        return QStringLiteral("0");
+    // Counts and other whole numbers below the exponent form are their own digits; most
+    // results are such, and they need no rounding to 15 digits. Below 10^15 the round trip
+    // through an integer tells them apart exactly, and costs less than std::trunc.
+    const double magnitude = std::fabs(value);
+    if (magnitude < smallestOfLargeForm && double(static_cast<long long>(magnitude)) == magnitude) {
+        char16_t digits[16];
+        char16_t *first = std::end(digits);
+        for (auto rest = static_cast<long long>(magnitude); rest != 0; rest /= 10)
+            *--first = char16_t(u'0' + rest % 10);
+        if (value < 0)
+            *--first = u'-';
+        return QString(reinterpret_cast<const QChar *>(first), std::end(digits) - first);
+    }
+    return laidOut(FifteenDigitsOf(magnitude), value < 0);
 }
 
 double ThroughField(double value) {

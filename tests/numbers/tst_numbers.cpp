@@ -130,6 +130,14 @@ void NumbersTest::formatNumber_data() {
     QTest::newRow("small negative") << -0.000012345 << "-1.2345E-05";
     QTest::newRow("tiny") << 5e-324 << "4.94065645841247E-324";
     QTest::newRow("pixels") << 2500 / 3.91 << "639.386189258312";
+    // Exact binary halves at the 16th digit go to the even neighbour.
+    QTest::newRow("half to even, down") << 1.000030517578125 << "1.00003051757812";
+    QTest::newRow("half to even, up") << 1.000091552734375 << "1.00009155273438";
+    QTest::newRow("half below 1E+15 carries") << 999999999999999.5 << "1E+15";
+    QTest::newRow("carry moves the point") << 9.999999999999999 << "10";
+    QTest::newRow("rounds up to 0.0001") << 0.00009999999999999999 << "0.0001";
+    QTest::newRow("stays below 0.0001") << 0.0000999999999999949 << "9.99999999999949E-05";
+    QTest::newRow("17-digit shortest text") << 0.1 + 0.2 << "0.3";
 }
 
 void NumbersTest::formatNumber() {
