@@ -160,10 +160,18 @@ struct PendingRow {
 constexpr qsizetype firstChunkRows = 256;
 constexpr qsizetype rowsPerChunk = 4096;
 
-// Estimates a chunk of rows into their output lines, in input order. The store stays on this
-// thread: every module of the chunk is picked before the work is shared out, and the threads
-// only read the answers. Reading a row's cells is pure, so the threads do that as well. Each
-// thread writes its share of the chunk into one text that is kept for the next chunk.
+// A chunk of rows and, once estimated, their output lines in input order: one text for each
+// thread's share, kept with its room for the next chunk read into the same place.
+struct Chunk {
+    QList<PendingRow> rows;
+    std::vector<QString> outputs;
+    int shares = 0;
+};
+
+// Estimates chunks of rows on threads of their own while the caller reads the next chunk and
+// writes the last one, so reading and writing cost no wall time beside the estimating. The
+// store stays on the caller's thread: every module of a chunk is picked before its threads
+// start, and they only read the answers; nothing is picked while a chunk is in flight.
 class BatchRun {
 public:
     BatchRun(const QList<const KnownOption *> &columns, ModuleLookup &lookup, int threadCount)
@@ -171,33 +179,37 @@ public:
         while (columns_[moduleColumn_]->name != QLatin1String("module"))
             ++moduleColumn_;
     }
+    BatchRun(const BatchRun &) = delete;
+    BatchRun &operator=(const BatchRun &) = delete;
+    ~BatchRun() { finish(); }
 
-    void estimate(const QList<PendingRow> &rows) {
-        pickModules(rows);
-        const qsizetype count = rows.size();
-        // Small chunks are not worth a thread.
+    // Starts estimating the chunk, which must stay as it is until finish().
+    void start(Chunk &chunk) {
+        finish();
+        pickModules(chunk.rows);
+        const qsizetype count = chunk.rows.size();
+        // Small chunks are not worth more than one thread.
         const int threadCount =
             int(std::clamp<qsizetype>(count / 256, 1, std::max(1, threadCount_)));
-        outputs_.resize(std::max<size_t>(outputs_.size(), size_t(threadCount)));
+        chunk.outputs.resize(std::max<size_t>(chunk.outputs.size(), size_t(threadCount)));
+        chunk.shares = threadCount;
         failures_.assign(size_t(threadCount), 0);
-        std::vector<std::thread> threads;
-        for (int t = 1; t < threadCount; ++t)
-            threads.emplace_back([this, &rows, t, threadCount, count] {
-                estimateRange(rows, count * t / threadCount, count * (t + 1) / threadCount,
+        for (int t = 0; t < threadCount; ++t)
+            threads_.emplace_back([this, &chunk, t, threadCount, count] {
+                estimateRange(chunk, count * t / threadCount, count * (t + 1) / threadCount,
                               size_t(t));
             });
-        estimateRange(rows, 0, count / threadCount, 0);
-        for (auto &thread : threads)
-            thread.join();
-        shares_ = threadCount;
-        for (const int failed : failures_)
-            failedRows_ += failed;
     }
 
-    // The chunk's lines, in input order, in one text per thread.
-    void write(QTextStream &out) const {
-        for (int t = 0; t < shares_; ++t)
-            out << outputs_[size_t(t)];
+    // Waits until the chunk in flight, if any, is estimated.
+    void finish() {
+        if (threads_.empty())
+            return;
+        for (auto &thread : threads_)
+            thread.join();
+        threads_.clear();
+        for (const int failed : failures_)
+            failedRows_ += failed;
     }
 
     int failedRows() const { return failedRows_; }
@@ -232,21 +244,21 @@ private:
         return result.finished;
     }
 
-    void estimateRange(const QList<PendingRow> &rows, qsizetype first, qsizetype end,
-                       size_t share) {
+    void estimateRange(Chunk &chunk, qsizetype first, qsizetype end, size_t share) {
         const auto &answers = lookup_.answers();
         const ModuleFinder finder = [&answers](const QString &name) {
             const auto found = answers.constFind(name);
             return found == answers.constEnd() ? std::optional<ModuleRecord>() : *found;
         };
-        QString &text = outputs_[share];
+        QString &text = chunk.outputs[share];
         text.resize(0); // keeps its room from the last chunk
         int failed = 0;
         for (qsizetype i = first; i < end; ++i) {
+            const PendingRow &row = chunk.rows[i];
             EstimateResult result;
-            const Result<void> estimated = estimateRow(rows[i], finder, result);
+            const Result<void> estimated = estimateRow(row, finder, result);
             failed += estimated ? 0 : 1;
-            appendRowLine(text, rows[i].number, result,
+            appendRowLine(text, row.number, result,
                           estimated ? QString() : estimated.notice().text);
         }
         failures_[share] = failed;
@@ -257,9 +269,8 @@ private:
     const int threadCount_;
     qsizetype moduleColumn_ = 0;
     QHash<QString, Result<EstimateTexts>> picks_;
-    std::vector<QString> outputs_;
+    std::vector<std::thread> threads_;
     std::vector<int> failures_;
-    int shares_ = 0;
     int failedRows_ = 0;
 };
 
@@ -269,14 +280,15 @@ class BatchOutput {
 public:
     explicit BatchOutput(QTextStream &out) : out_(out) {}
 
-    bool write(const BatchRun *chunk) {
+    bool write(const Chunk *chunk) {
         if (!headerWritten_) {
             out_ << CsvRow(QStringList{QStringLiteral("row")} + CsvHeader(EstimateWindowFields()) +
                            QStringList{QStringLiteral("error")});
             headerWritten_ = true;
         }
         if (chunk != nullptr)
-            chunk->write(out_);
+            for (int t = 0; t < chunk->shares; ++t)
+                out_ << chunk->outputs[size_t(t)];
         out_.flush();
         return out_.status() == QTextStream::Ok;
     }
@@ -322,31 +334,52 @@ int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
     if (!OpenModuleTable(store, io, command))
         return ExitCode::Failure;
     ModuleLookup lookup(store);
+    // While one chunk is estimated, the next is read and the one before it written. The two
+    // take turns in place: the threads of a chunk hold on to it until the run has finished it,
+    // so the chunks outlive the run.
+    Chunk chunks[2];
+    Chunk *estimating = &chunks[0];
+    Chunk *reading = &chunks[1];
     BatchRun run(*columns, lookup,
                  env.batchThreads > 0 ? env.batchThreads : QThread::idealThreadCount());
     BatchOutput output(io.out);
-    QList<PendingRow> chunk;
     qsizetype recordNumber = 0;
     qsizetype chunkRows = firstChunkRows;
-    for (bool more = true; more; chunkRows = std::min(2 * chunkRows, rowsPerChunk)) {
-        chunk.clear();
-        while (chunk.size() < chunkRows) {
+    // Fills the chunk with the next data rows; false at the end of the input. A record that
+    // cannot be read ends the batch: rows already written stand, the chunk in hand is dropped.
+    const auto readChunk = [&](Chunk &chunk) -> Result<bool> {
+        chunk.rows.clear();
+        while (chunk.rows.size() < chunkRows) {
             auto record = reader->next();
-            if (!record) // rows already written stand; the chunk in hand is dropped
-                return ReportFailure(io, command, record.notice().text);
+            if (!record)
+                return record.notice();
             ++recordNumber;
-            if (!*record) {
-                more = false;
-                break;
-            }
+            if (!*record)
+                return false;
             if (!allBlank(**record))
-                chunk.append(PendingRow{recordNumber, std::move(**record)});
+                chunk.rows.append(PendingRow{recordNumber, std::move(**record)});
         }
-        if (chunk.isEmpty())
-            continue;
-        run.estimate(chunk);
-        if (!output.write(&run))
+        chunkRows = std::min(2 * chunkRows, rowsPerChunk);
+        return true;
+    };
+    Result<bool> more = readChunk(*estimating);
+    if (!more)
+        return ReportFailure(io, command, more.notice().text);
+    if (!estimating->rows.isEmpty())
+        run.start(*estimating);
+    while (!estimating->rows.isEmpty()) {
+        if (*more)
+            more = readChunk(*reading);
+        else
+            reading->rows.clear();
+        run.finish();
+        if (more && !reading->rows.isEmpty())
+            run.start(*reading);
+        if (!output.write(estimating))
             return ReportFailure(io, command, outputGone);
+        if (!more)
+            return ReportFailure(io, command, more.notice().text);
+        std::swap(estimating, reading);
     }
     if (!output.write(nullptr))
         return ReportFailure(io, command, outputGone);

@@ -4,11 +4,35 @@
 
 #include <QIODevice>
 #include <QTextStream>
+#include <algorithm>
 
 CsvRecordReader::CsvRecordReader(QTextStream &text) : text_(&text) {}
 
 CsvRecordReader::CsvRecordReader(QIODevice &file, QString shownName)
     : file_(&file), shownName_(std::move(shownName)) {}
+
+namespace {
+
+// A line without quotes is its cells between the commas, as ParseCsv reads it, without the
+// character-by-character walk: nearly every line of a batch is such a line.
+QStringList plainCells(QStringView line) {
+    if (line.startsWith(QChar(0xFEFF)))
+        line = line.mid(1);
+    QStringList cells;
+    if (line.isEmpty())
+        return cells;
+    cells.reserve(line.count(u',') + 1);
+    for (;;) {
+        const qsizetype comma = line.indexOf(u',');
+        const QStringView cell = comma < 0 ? line : line.first(comma);
+        cells.append(cell.isEmpty() ? QString() : cell.toString());
+        if (comma < 0)
+            return cells;
+        line = line.sliced(comma + 1);
+    }
+}
+
+} // namespace
 
 bool CsvRecordReader::readLine(QString &line) {
     ++lineNumber_;
@@ -16,10 +40,23 @@ bool CsvRecordReader::readLine(QString &line) {
         return text_->readLineInto(&line);
     if (file_->atEnd())
         return false;
-    QByteArray bytes = file_->readLine();
-    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-        bytes.chop(1);
-    line = decoder_.decode(bytes);
+    // Into the same bytes and the same text every time, so a line costs no allocation.
+    qsizetype length = 0;
+    for (;;) {
+        if (bytes_.size() - length < 2)
+            bytes_.resize(std::max<qsizetype>(256, 2 * bytes_.size()));
+        const qint64 read = file_->readLine(bytes_.data() + length, bytes_.size() - length);
+        if (read <= 0)
+            break;
+        length += read;
+        if (bytes_[length - 1] == '\n' || file_->atEnd())
+            break;
+    }
+    while (length > 0 && (bytes_[length - 1] == '\n' || bytes_[length - 1] == '\r'))
+        --length;
+    const QByteArrayView bytes(bytes_.constData(), length);
+    line.resize(decoder_.requiredSpace(length));
+    line.truncate(decoder_.appendToBuffer(line.data(), bytes) - line.constData());
     return true;
 }
 
@@ -27,21 +64,31 @@ Result<std::optional<QStringList>> CsvRecordReader::next() {
     const qsizetype firstLine = lineNumber_ + 1;
     if (!readLine(line_))
         return std::optional<QStringList>();
+    qsizetype quotes = line_.count(QLatin1Char('"'));
+    if (quotes == 0) {
+        if (decoder_.hasError())
+            return notUtf8();
+        return std::optional<QStringList>(line_.isEmpty() ? QStringList{QString()}
+                                                          : plainCells(line_));
+    }
     QString record = line_;
     // An odd count of quotes leaves a quoted cell open; doubled quotes inside it count as two.
-    while (record.count(QLatin1Char('"')) % 2 != 0) {
+    while (quotes % 2 != 0) {
         if (!readLine(line_))
             return NoticeText(QStringLiteral("第 %1 行的引号没有结束").arg(firstLine));
         record += QLatin1Char('\n');
         record += line_;
+        quotes += line_.count(QLatin1Char('"'));
     }
     if (decoder_.hasError())
-        return NoticeText(
-            QStringLiteral("“%1”不是 UTF-8 文本；请在表格软件里另存为“CSV UTF-8”").arg(shownName_));
-    if (record.isEmpty())
-        return std::optional<QStringList>(QStringList{QString()});
+        return notUtf8();
     const auto rows = ParseCsv(record);
     if (!rows)
         return rows.notice();
     return std::optional<QStringList>(rows->value(0));
+}
+
+Notice CsvRecordReader::notUtf8() const {
+    return NoticeText(
+        QStringLiteral("“%1”不是 UTF-8 文本；请在表格软件里另存为“CSV UTF-8”").arg(shownName_));
 }

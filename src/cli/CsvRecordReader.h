@@ -2,6 +2,7 @@
 
 #include "Result.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
@@ -25,11 +26,13 @@ public:
 
 private:
     bool readLine(QString &line);
+    Notice notUtf8() const;
 
     QTextStream *text_ = nullptr;
     QIODevice *file_ = nullptr;
     QString shownName_;
     QStringDecoder decoder_{QStringDecoder::Utf8};
+    QByteArray bytes_;
     QString line_;
     qsizetype lineNumber_ = 0;
 };

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 #include <utility>
 
 // How the wanted size is given (the options of "预算数值").
@@ -47,7 +48,9 @@ enum class PressStep {
 struct PressOutcome {
     std::optional<Notice> refusal;
     PressStep refusedStep = PressStep::Layout;       // meaningful only with a refusal
-    QList<std::pair<EstimateField, QString>> writes; // field, new text, in the order written
+    // Field and new text, in the order written. A vector, not a QList: a press appends some
+    // fifty of these and the batch presses for every row.
+    std::vector<std::pair<EstimateField, QString>> writes;
     QList<Notice> notices;
     QList<std::pair<QString, FontMark>> fontMarks;
     // Set by a current step that ran: true when the current is above the cable table, so no

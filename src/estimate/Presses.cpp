@@ -33,24 +33,24 @@ public:
     }
     void show(const Notice &notice) { outcome_.notices.append(notice); }
     // Ends the chain at a refused step; what the steps before it wrote stays.
-    PressOutcome refuse(PressStep step, const Notice &refusal) const {
-        PressOutcome refused = outcome_;
-        refused.refusal = refusal;
-        refused.refusedStep = step;
-        return refused;
+    PressOutcome refuse(PressStep step, const Notice &refusal) {
+        outcome_.refusal = refusal;
+        outcome_.refusedStep = step;
+        return finish();
     }
     void mark(const QList<std::pair<QString, FontMark>> &marks) { outcome_.fontMarks += marks; }
     void setCableOverLimit(bool overLimit) { outcome_.cableOverLimit = overLimit; }
 
-    PressOutcome outcome() const { return outcome_; }
+    // The press's outcome; the sheet is done with after this.
+    PressOutcome finish() { return std::move(outcome_); }
 
 private:
     void write(EstimateField field, const QString &text) {
         texts_[field] = text;
-        outcome_.writes.append({field, text});
+        outcome_.writes.emplace_back(field, text);
     }
 
-    static constexpr qsizetype expectedWrites = 40;
+    static constexpr size_t expectedWrites = 40; // a whole "确定" writes 31
     EstimateTexts texts_;
     PressOutcome outcome_;
 };
@@ -116,21 +116,21 @@ PressOutcome PressConfirm(const EstimateForm &form, const ModuleFinder &findModu
         return sheet.refuse(PressStep::Current, current.notice());
     if (const Result<void> cards = cardStep(sheet); !cards.ok())
         return sheet.refuse(PressStep::Cards, cards.notice());
-    return sheet.outcome();
+    return sheet.finish();
 }
 
 PressOutcome PressPowerCalc(const EstimateForm &form) {
     FieldSheet sheet(form.texts);
     if (const Result<void> current = currentStep(sheet, form.supply); !current.ok())
         return sheet.refuse(PressStep::Current, current.notice());
-    return sheet.outcome();
+    return sheet.finish();
 }
 
 PressOutcome PressCardCalc(const EstimateForm &form) {
     FieldSheet sheet(form.texts);
     if (const Result<void> cards = cardStep(sheet); !cards.ok())
         return sheet.refuse(PressStep::Cards, cards.notice());
-    return sheet.outcome();
+    return sheet.finish();
 }
 
 PressOutcome PickModule(const EstimateForm &form, const ModuleFinder &findModule) {
@@ -138,7 +138,7 @@ PressOutcome PickModule(const EstimateForm &form, const ModuleFinder &findModule
     if (const std::optional<ModuleRecord> module =
             lookUp(findModule, sheet.text(EstimateField::pickedModule)))
         sheet.write(ModulePickBinding(), PickedModuleTexts(*module));
-    return sheet.outcome();
+    return sheet.finish();
 }
 
 PressOutcome PressEditorConfirm(const EstimateForm &form, const ModuleFinder &findModule) {
@@ -150,5 +150,5 @@ PressOutcome PressEditorConfirm(const EstimateForm &form, const ModuleFinder &fi
                        EditorWindowLayoutBinding(), {});
         !layout.ok())
         return sheet.refuse(PressStep::Layout, layout.notice());
-    return sheet.outcome();
+    return sheet.finish();
 }

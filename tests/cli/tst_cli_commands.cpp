@@ -144,6 +144,7 @@ private slots:
     void batchFromStandardInputMatchesFile();
     void batchRefusesBrokenInput_data();
     void batchRefusesBrokenInput();
+    void batchStopsAtAnUnreadableLineWithWholeRowsBeforeIt();
     void batchOnSeveralThreadsMatchesOne();
     void batchKeepsFinishedStepsAndFlagsStaleCable();
 
@@ -735,6 +736,32 @@ void CliCommandsTest::batchRefusesBrokenInput() {
     QVERIFY(result.out.isEmpty());
     QCOMPARE(result.err.count('\n'), 1);
     QVERIFY2(result.err.contains(reasonPart), qPrintable(result.err));
+}
+
+// Rows are read while earlier ones are estimated and written: a line that cannot be read far
+// into the input still leaves only whole rows, in order, and none from past that line.
+void CliCommandsTest::batchStopsAtAnUnreadableLineWithWholeRowsBeforeIt() {
+    QByteArray input = "module,metres\n";
+    for (int i = 0; i < 2000; ++i)
+        input += "室内全彩P10,5 3\n";
+    input += "\xca\xd2\xc4\xda,5 3\n"; // 室内 in GBK
+    for (int i = 0; i < 100; ++i)
+        input += "室内全彩P10,5 3\n";
+    QFile file(dir_.filePath("late-fault.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(input);
+    file.close();
+
+    const CliRunResult result = run({"batch", file.fileName()});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains("UTF-8"), qPrintable(result.err));
+    const auto rows = rowsFromCsv(result.out);
+    QVERIFY(rows.size() <= 2000);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].value("row"), QString::number(i + 1));
+        QCOMPARE(rows[i].value("supplyCount"), "26");
+        QCOMPARE(rows[i].value("error"), QString());
+    }
 }
 
 void CliCommandsTest::batchOnSeveralThreadsMatchesOne() {

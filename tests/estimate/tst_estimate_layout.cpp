@@ -295,7 +295,7 @@ void EstimateLayoutTest::modulePickShowsModuleData() {
     QCOMPARE(picked.writesByControl(), expected);
 
     form.texts.insert(QStringLiteral("Combo1"), QStringLiteral("typed, not a module"));
-    QVERIFY(PickModule(form, FinderFor(module)).writes.isEmpty());
+    QVERIFY(PickModule(form, FinderFor(module)).writes.empty());
 }
 
 void EstimateLayoutTest::editorConfirmIsMetresBorderAndAreaPower() {

@@ -177,7 +177,7 @@ void EstimateLimitsTest::refusedStepWritesNothingOfItsOwn() {
     QCOMPARE(outcome.refusedStep, step);
     QVERIFY(outcome.fontMarks.isEmpty());
     if (step != PressStep::Cards || scenario.press != Press::Confirm) {
-        QVERIFY(outcome.writes.isEmpty());
+        QVERIFY(outcome.writes.empty());
         QVERIFY(outcome.notices.isEmpty());
         return;
     }
