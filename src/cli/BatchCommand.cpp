@@ -170,8 +170,8 @@ struct Chunk {
 
 // Estimates chunks of rows on threads of their own while the caller reads the next chunk and
 // writes the last one, so reading and writing cost no wall time beside the estimating. The
-// store stays on the caller's thread: every module of a chunk is picked before its threads
-// start, and they only read the answers; nothing is picked while a chunk is in flight.
+// store stays on the caller's thread, which picks the modules of the next chunk meanwhile; the
+// threads read only what was picked before they started.
 class BatchRun {
 public:
     BatchRun(const QList<const KnownOption *> &columns, ModuleLookup &lookup, int threadCount)
@@ -183,10 +183,29 @@ public:
     BatchRun &operator=(const BatchRun &) = delete;
     ~BatchRun() { finish(); }
 
-    // Starts estimating the chunk, which must stay as it is until finish().
+    // Picks every module the chunk names that no chunk named before. Runs on the store's
+    // thread, also while another chunk is in flight.
+    void pickModules(const Chunk &chunk) {
+        for (const PendingRow &row : chunk.rows) {
+            const QString name = row.cells.value(moduleColumn_).trimmed();
+            if (name.isEmpty() || picks_.contains(name) || newPicks_.contains(name))
+                continue;
+            const auto found = lookup_.find(name);
+            newPicks_.insert(name, found ? PickModuleFromList(name, lookup_.finder())
+                                         : Result<EstimateTexts>(found.notice()));
+        }
+    }
+
+    // Starts estimating the chunk, whose modules were picked; it must stay as it is until
+    // finish().
     void start(Chunk &chunk) {
         finish();
-        pickModules(chunk.rows);
+        for (auto pick = newPicks_.cbegin(); pick != newPicks_.cend(); ++pick)
+            picks_.insert(pick.key(), pick.value());
+        newPicks_.clear();
+        // A copy that shares the answers: looking up the next chunk's modules meanwhile gives
+        // the lookup a table of its own and leaves this one as the threads read it.
+        modules_ = lookup_.answers();
         const qsizetype count = chunk.rows.size();
         // Small chunks are not worth more than one thread.
         const int threadCount =
@@ -215,17 +234,6 @@ public:
     int failedRows() const { return failedRows_; }
 
 private:
-    void pickModules(const QList<PendingRow> &rows) {
-        for (const PendingRow &row : rows) {
-            const QString name = row.cells.value(moduleColumn_).trimmed();
-            if (name.isEmpty() || picks_.contains(name))
-                continue;
-            const auto found = lookup_.find(name);
-            picks_.insert(name, found ? PickModuleFromList(name, lookup_.finder())
-                                      : Result<EstimateTexts>(found.notice()));
-        }
-    }
-
     // The estimate of one row, or why it has none.
     Result<void> estimateRow(const PendingRow &row, const ModuleFinder &finder,
                              EstimateResult &result) const {
@@ -236,7 +244,7 @@ private:
         if (!request)
             return request.notice();
         const auto picked = picks_.constFind(request->moduleName);
-        if (picked == picks_.constEnd()) // every named module was picked above
+        if (picked == picks_.constEnd()) // every named module was picked before the start
             return NoticeText(QStringLiteral("没有名为“%1”的模组").arg(request->moduleName));
         if (!picked->ok())
             return picked->notice();
@@ -245,10 +253,9 @@ private:
     }
 
     void estimateRange(Chunk &chunk, qsizetype first, qsizetype end, size_t share) {
-        const auto &answers = lookup_.answers();
-        const ModuleFinder finder = [&answers](const QString &name) {
-            const auto found = answers.constFind(name);
-            return found == answers.constEnd() ? std::optional<ModuleRecord>() : *found;
+        const ModuleFinder finder = [this](const QString &name) {
+            const auto found = modules_.constFind(name);
+            return found == modules_.constEnd() ? std::optional<ModuleRecord>() : *found;
         };
         QString &text = chunk.outputs[share];
         text.resize(0); // keeps its room from the last chunk
@@ -268,7 +275,9 @@ private:
     ModuleLookup &lookup_;
     const int threadCount_;
     qsizetype moduleColumn_ = 0;
-    QHash<QString, Result<EstimateTexts>> picks_;
+    QHash<QString, Result<EstimateTexts>> picks_;    // read by the threads
+    QHash<QString, Result<EstimateTexts>> newPicks_; // for the chunk that starts next
+    QHash<QString, std::optional<ModuleRecord>> modules_;
     std::vector<std::thread> threads_;
     std::vector<int> failures_;
     int failedRows_ = 0;
@@ -365,6 +374,7 @@ int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
     Result<bool> more = readChunk(*estimating);
     if (!more)
         return ReportFailure(io, command, more.notice().text);
+    run.pickModules(*estimating);
     if (!estimating->rows.isEmpty())
         run.start(*estimating);
     while (!estimating->rows.isEmpty()) {
@@ -372,6 +382,8 @@ int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
             more = readChunk(*reading);
         else
             reading->rows.clear();
+        if (more)
+            run.pickModules(*reading);
         run.finish();
         if (more && !reading->rows.isEmpty())
             run.start(*reading);
