@@ -21,17 +21,21 @@ floor=$build/bench/start/bench_start_floor
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Median CPU milliseconds (user + system) of $runs runs, then the largest peak memory in KB.
+# Median CPU milliseconds (user + system) of $runs runs, the largest peak memory in KB, then the
+# median wall milliseconds.
 cpu_ms() {
-    local samples=() peak=0
+    local samples=() walls=() peak=0
     for _ in $(seq "$runs"); do
-        /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>&1 || true
-        read -r user system kb <"$work/time"
+        /usr/bin/time -f '%U %S %M %e' -o "$work/time" "$@" >/dev/null 2>&1 || true
+        read -r user system kb elapsed <"$work/time"
         samples+=("$(echo "($user + $system) * 1000" | bc)")
+        walls+=("$(echo "$elapsed * 1000" | bc)")
         ((kb > peak)) && peak=$kb
     done
-    printf '%s\n' "${samples[@]}" | sort -n | awk -v peak="$peak" \
-        '{v[NR]=$1} END {printf "%.0f %d\n", v[int((NR+1)/2)], peak}'
+    local wall
+    wall=$(printf '%s\n' "${walls[@]}" | sort -n | awk '{v[NR]=$1} END {printf "%.0f", v[int((NR+1)/2)]}')
+    printf '%s\n' "${samples[@]}" | sort -n | awk -v peak="$peak" -v wall="$wall" \
+        '{v[NR]=$1} END {printf "%.0f %d %d\n", v[int((NR+1)/2)], peak, wall}'
 }
 
 # Instructions of one run under callgrind; options of callgrind's own may come first.
@@ -107,13 +111,9 @@ batch_bench() {
     threads=$(nproc)
 
     local cpu peak start end wall one_cpu big_peak head_s
-    read -r cpu peak < <(cpu_ms "$cli" batch --data "$table" "$work/batch/100k.csv")
-    start=$(date +%s.%N)
-    "$cli" batch --data "$table" "$work/batch/100k.csv" >/dev/null 2>&1 || true
-    end=$(date +%s.%N)
-    wall=$(echo "($end - $start) * 1000" | bc)
+    read -r cpu peak wall < <(cpu_ms "$cli" batch --data "$table" "$work/batch/100k.csv")
     read -r one_cpu _ < <(cpu_ms taskset -c 0 "$cli" batch --data "$table" "$work/batch/100k.csv")
-    read -r _ big_peak < <(runs=1 cpu_ms "$cli" batch --data "$table" "$work/batch/big.csv")
+    read -r _ big_peak _ < <(runs=1 cpu_ms "$cli" batch --data "$table" "$work/batch/big.csv")
     start=$(date +%s.%N)
     "$cli" batch --data "$table" "$work/batch/big.csv" 2>/dev/null | head -1 >/dev/null || true
     end=$(date +%s.%N)
@@ -122,8 +122,8 @@ batch_bench() {
     echo "batch, whole process: 100,000 varied rows over a 1,000-row table, $threads threads"
     printf '  CPU %.0f ms (median of %d) = %.0f estimates per CPU-second   (target >= 100000)\n' \
         "$cpu" "$runs" "$(echo "100000000 / $cpu" | bc)"
-    printf '  wall %.0f ms = %.0f estimates per second on %d cores   (target >= 150000)\n' \
-        "$wall" "$(echo "100000000 / $wall" | bc)" "$threads"
+    printf '  wall %.0f ms (median) = %.0f estimates per second on %d cores, load average %s   (target >= 150000)\n' \
+        "$wall" "$(echo "100000000 / $wall" | bc)" "$threads" "$(cut -d' ' -f1 /proc/loadavg)"
     printf '  on one core (taskset -c 0): CPU %.0f ms = %.0f estimates per CPU-second\n' \
         "$one_cpu" "$(echo "100000000 / $one_cpu" | bc)"
     printf '  peak memory: %d KB at 100,000 rows, %d KB at %d rows   (target <= 65536 KB)\n' \
