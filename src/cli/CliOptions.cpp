@@ -53,7 +53,9 @@ bool IsPlainNumber(const QString &text) {
             ++digits;
     if (digits == 0)
         return false;
-    if (i < size && (trimmed[i] == QLatin1Char('e') || trimmed[i] == QLatin1Char('E'))) {
+    const bool hasExponent =
+        i < size && (trimmed[i] == QLatin1Char('e') || trimmed[i] == QLatin1Char('E'));
+    if (hasExponent) {
         ++i;
         if (i < size && (trimmed[i] == QLatin1Char('+') || trimmed[i] == QLatin1Char('-')))
             ++i;
@@ -65,6 +67,9 @@ bool IsPlainNumber(const QString &text) {
     }
     if (i != size)
         return false;
+    // Up to 15 digits and no exponent is always a finite double, as nearly every cell is.
+    if (digits <= 15 && !hasExponent)
+        return true;
     // Only ASCII is left, so the Latin-1 bytes are the text; a value beyond the range of a
     // double is refused here rather than read as the largest one. One too small for a double
     // is 0, as the window reads it.

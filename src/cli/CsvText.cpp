@@ -79,27 +79,31 @@ Result<QList<QStringList>> ParseCsv(const QString &text) {
 
 namespace {
 
-bool needsQuotes(QStringView cell) {
-    for (const QChar c : cell)
-        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') ||
-            c == QLatin1Char('\r'))
-            return true;
-    return false;
+bool needsQuotes(QChar c) {
+    return c == u',' || c == u'"' || c == u'\n' || c == u'\r';
 }
 
 } // namespace
 
 QChar *PutCsvCell(QChar *out, QStringView cell) {
-    if (!needsQuotes(cell))
-        return std::copy(cell.begin(), cell.end(), out);
-    *out++ = u'"';
+    // Copied as it stands while no character needs quotes, so a plain cell is read only once;
+    // the rare cell that needs them is written again from the start.
+    QChar *end = out;
     for (const QChar c : cell) {
-        if (c == u'"')
-            *out++ = u'"';
-        *out++ = c;
+        if (needsQuotes(c)) {
+            end = out;
+            *end++ = u'"';
+            for (const QChar q : cell) {
+                if (q == u'"')
+                    *end++ = u'"';
+                *end++ = q;
+            }
+            *end++ = u'"';
+            return end;
+        }
+        *end++ = c;
     }
-    *out++ = u'"';
-    return out;
+    return end;
 }
 
 void AppendCsvCell(QString &line, const QString &cell) {

@@ -50,7 +50,9 @@ private:
         outcome_.writes.emplace_back(field, text);
     }
 
-    static constexpr size_t expectedWrites = 40; // a whole "确定" writes 31
+    // A whole "确定" writes 31; 32 entries of 32 bytes stay within the allocator's small
+    // per-thread sizes.
+    static constexpr size_t expectedWrites = 32;
     EstimateTexts texts_;
     PressOutcome outcome_;
 };

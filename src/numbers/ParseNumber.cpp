@@ -50,12 +50,15 @@ long long leadingMagnitude(const std::string &intDigits, const std::string &frac
     return exponent - static_cast<long long>(firstFrac) - 1;
 }
 
-// Most field texts are plain decimals: an optional sign, at most 15 digits and at most one point,
-// nothing else. Such a number is an integer below 2^53 over a power of ten that a double holds
-// exactly, so one division rounds it correctly, to the same double the general reading gives.
+// Most field texts are plain decimals: an optional sign, at most 15 significant digits and at
+// most one point, nothing else. Such a number is an integer below 2^53 over a power of ten that
+// a double holds exactly (up to 10^22), so one division rounds it correctly, to the same double
+// the general reading gives. Leading zeros do not count, so "0.333333333333333" is one of them.
 std::optional<double> plainDecimal(const QString &text) {
-    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int mostFractionDigits = 22;
     const QChar *c = text.constData();
     const QChar *const end = c + text.size();
     bool negative = false;
@@ -64,22 +67,25 @@ std::optional<double> plainDecimal(const QString &text) {
         ++c;
     }
     quint64 digits = 0;
-    int digitCount = 0;
+    bool anyDigit = false;
+    int significantDigits = 0;
     int fractionDigits = 0;
     bool point = false;
     for (; c != end; ++c) {
         if (isDigit(*c)) {
-            if (++digitCount > 15)
+            anyDigit = true;
+            if ((digits != 0 || *c != u'0') && ++significantDigits > 15)
                 return std::nullopt;
             digits = digits * 10 + (c->unicode() - u'0');
-            fractionDigits += point ? 1 : 0;
+            if (point && ++fractionDigits > mostFractionDigits)
+                return std::nullopt;
         } else if (*c == u'.' && !point) {
             point = true;
         } else {
             return std::nullopt;
         }
     }
-    if (digitCount == 0)
+    if (!anyDigit)
         return std::nullopt;
     const double value = double(digits) / powersOfTen[fractionDigits];
     return negative ? -value : value;
@@ -88,6 +94,8 @@ std::optional<double> plainDecimal(const QString &text) {
 } // namespace
 
 double ParseNumber(const QString &text) {
+    if (text.isEmpty()) // an empty field reads as 0, as below, without the general walk
+        return 0.0;
     if (const std::optional<double> plain = plainDecimal(text))
         return *plain;
     Reader in(text);

@@ -76,6 +76,10 @@ void NumbersTest::parseNumber_data() {
     QTest::newRow("comma is not a point") << "1,5" << 1.0;
     QTest::newRow("full-width digit ends") << "１2" << 0.0;
     QTest::newRow("many digits") << "0.333333333333333333333333" << 0.3333333333333333;
+    // Leading zeros are no significant digits: 15 after them still read exactly.
+    QTest::newRow("15 digits after zeros") << "0.000123456789012345" << 0.000123456789012345;
+    QTest::newRow("16 digits after zeros") << "00.1234567890123456" << 0.1234567890123456;
+    QTest::newRow("22 places") << "0.0000000100000000000001" << 1.00000000000001e-08;
     QTest::newRow("read back of exponent form") << "1.5E-05" << 1.5e-05;
     QTest::newRow("huge negative exponent") << "1e-999" << 0.0;
     QTest::newRow("zero with huge exponent") << "0e99999" << 0.0;
