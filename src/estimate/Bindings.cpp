@@ -1,6 +1,8 @@
 #include "Bindings.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -103,15 +105,17 @@ std::span<const FieldBinding<ModulePick>> ModulePickBinding() {
 FieldWrites CurrentWrites(const CurrentEstimate &current) {
     FieldWrites writes{{F::totalCurrent, current.totalCurrent}};
     if (current.cableSection)
-        writes.append({F::cableSection, *current.cableSection});
+        writes.emplace_back(F::cableSection, *current.cableSection);
     return writes;
 }
 
 FieldWrites CardWrites(const CardEstimate &cards) {
     FieldWrites writes;
+    writes.reserve(3 + std::max({std::size(unknownModelCards), std::size(moduleCards),
+                                 std::size(cabinetCards)}));
     if (cards.pixelFieldsReset) {
         for (const F field : {F::pixelsAcross, F::pixelsDown, F::pixelTotal})
-            writes.append({field, QStringLiteral("0")});
+            writes.emplace_back(field, QStringLiteral("0"));
     }
     switch (cards.path) {
     case CardPath::UnknownModel:

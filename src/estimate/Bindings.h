@@ -10,6 +10,7 @@
 #include <QString>
 #include <span>
 #include <utility>
+#include <vector>
 
 // Which control shows which result. The calculations name their results; these tables are the
 // only place that knows the controls, so a window just writes the texts in the order given.
@@ -19,13 +20,14 @@ template <typename Results> struct FieldBinding {
     QString Results::*result;
 };
 
-using FieldWrites = QList<std::pair<EstimateField, QString>>;
+// A vector, as a press appends its writes for every row of a batch.
+using FieldWrites = std::vector<std::pair<EstimateField, QString>>;
 
 template <typename Results>
 void AppendWrites(FieldWrites &writes, std::span<const FieldBinding<Results>> bindings,
                   const Results &results) {
     for (const FieldBinding<Results> &binding : bindings)
-        writes.append({binding.field, results.*binding.result});
+        writes.emplace_back(binding.field, results.*binding.result);
 }
 
 // frm_modifydata's "确定", in the order the results are computed: the edging area right after
