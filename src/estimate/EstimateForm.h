@@ -10,8 +10,8 @@
 #include <QString>
 #include <functional>
 #include <optional>
-#include <vector>
 #include <utility>
+#include <vector>
 
 // How the wanted size is given (the options of "预算数值").
 enum class SizeMode { ByMetres, ByPixels, ByModules };
@@ -47,9 +47,9 @@ enum class PressStep {
 // A refused step writes nothing of its own and the steps after it do not run.
 struct PressOutcome {
     std::optional<Notice> refusal;
-    PressStep refusedStep = PressStep::Layout;       // meaningful only with a refusal
+    PressStep refusedStep = PressStep::Layout; // meaningful only with a refusal
     // Field and new text, in the order written. A vector, not a QList: a press appends some
-    // fifty of these and the batch presses for every row.
+    // thirty of these and the batch presses for every row.
     std::vector<std::pair<EstimateField, QString>> writes;
     QList<Notice> notices;
     QList<std::pair<QString, FontMark>> fontMarks;
