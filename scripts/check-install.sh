@@ -42,7 +42,7 @@ fresh_home() {
 }
 
 fresh_home window
-QT_QPA_PLATFORM=offscreen LEDESTIMATE_END_WHEN_SHOWN=1 timeout 60 "$prefix/bin/ledestimate" ||
+QT_QPA_PLATFORM=offscreen LEDESTIMATE_EXIT_AFTER_FIRST_PAINT=1 timeout 60 "$prefix/bin/ledestimate" ||
     fail "the installed window did not start and end by itself (exit $?)"
 cmp -s "$shipped" "$user_table" || fail "the window's first start left no copy of the table"
 

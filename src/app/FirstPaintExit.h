@@ -6,9 +6,11 @@
 #include <QTimer>
 #include <QWidget>
 
-// For the start benchmark only: with LEDESTIMATE_EXIT_AFTER_FIRST_PAINT set, the program ends
-// as soon as its window has painted once, so a whole process from main() to the first picture
-// can be measured with callgrind or /usr/bin/time. Without the variable nothing is installed.
+// With LEDESTIMATE_EXIT_AFTER_FIRST_PAINT set, the program ends as soon as its window has
+// painted once: the start benchmark measures a whole process from main() to the first picture
+// with callgrind or /usr/bin/time, and the install check starts the installed program headless
+// and needs it to end by itself (a message box on the way keeps it waiting, which the check
+// reports). Without the variable nothing is installed.
 inline void ExitAfterFirstPaintWhenAsked(QWidget &window) {
     if (qEnvironmentVariableIsEmpty("LEDESTIMATE_EXIT_AFTER_FIRST_PAINT"))
         return;

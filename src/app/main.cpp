@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
-#include <QTimer>
 
 // The program takes no arguments. Its data, Varno.dat (the module table) and ledestimate.ini
 // (signature, message title, gate password hashes), is beside it in a build folder and in the
@@ -57,9 +56,5 @@ int main(int argc, char *argv[]) {
     if (catalogue->isServer)
         RefreshServerCopyAfterFirstPaint(estimateWindow, catalogue->server, serverCopy);
     estimateWindow.show();
-    // The install check starts the installed program headless and needs it to end by itself
-    // once its window is up; a message box on the way keeps it waiting, which the check reports.
-    if (qEnvironmentVariableIsSet("LEDESTIMATE_END_WHEN_SHOWN"))
-        QTimer::singleShot(0, &app, [&processEnd] { processEnd.endProcess(0); });
     return QApplication::exec();
 }
