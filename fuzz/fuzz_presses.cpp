@@ -84,7 +84,7 @@ void checkPress(const PressOutcome &outcome, const ModuleRecord &module, const c
     // so only a refusal in the first step leaves the window as it was.
     if (outcome.refused()) {
         FuzzRequire(!outcome.refusal->text.isEmpty(), "a refusal says why", press);
-        FuzzRequire(outcome.refusedStep != PressStep::Layout || outcome.writes.isEmpty(),
+        FuzzRequire(outcome.refusedStep != PressStep::Layout || outcome.writes.empty(),
                     "a press refused in its first step writes nothing", press);
     }
     for (const auto &[field, text] : outcome.writes)
