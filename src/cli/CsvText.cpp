@@ -4,8 +4,9 @@
 
 namespace {
 
-// The characters that end a run of an unquoted cell's own characters.
-bool endsPlainRun(QChar c) {
+// The characters with a meaning of their own in CSV: they end a run of an unquoted cell's
+// characters when read, and a cell that holds one is written in quotes.
+bool isCsvSpecial(QChar c) {
     return c == u'"' || c == u',' || c == u'\r' || c == u'\n';
 }
 
@@ -63,7 +64,7 @@ Result<QList<QStringList>> ParseCsv(const QString &text) {
             // A run of ordinary characters is taken at once rather than character by character:
             // a batch reads every cell of every row here.
             qsizetype runEnd = i + 1;
-            while (runEnd < size && !endsPlainRun(text[runEnd]))
+            while (runEnd < size && !isCsvSpecial(text[runEnd]))
                 ++runEnd;
             cell.append(text.constData() + i, runEnd - i);
             i = runEnd - 1;
@@ -77,20 +78,12 @@ Result<QList<QStringList>> ParseCsv(const QString &text) {
     return rows;
 }
 
-namespace {
-
-bool needsQuotes(QChar c) {
-    return c == u',' || c == u'"' || c == u'\n' || c == u'\r';
-}
-
-} // namespace
-
 QChar *PutCsvCell(QChar *out, QStringView cell) {
     // Copied as it stands while no character needs quotes, so a plain cell is read only once;
     // the rare cell that needs them is written again from the start.
     QChar *end = out;
     for (const QChar c : cell) {
-        if (needsQuotes(c)) {
+        if (isCsvSpecial(c)) {
             end = out;
             *end++ = u'"';
             for (const QChar q : cell) {

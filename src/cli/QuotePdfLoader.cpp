@@ -17,16 +17,15 @@ QString programFolder() {
 
 Result<const QuotePdfEntry *> LoadQuotePdfModule() {
     const QDir folder(programFolder());
+    const QDir installedFolder(
+        QDir::cleanPath(folder.filePath(QStringLiteral(LEDESTIMATE_QUOTE_PDF_FOLDER))));
     const QString fileName = QString::fromLatin1(quotePdfModuleFile);
     QString path = folder.filePath(fileName);
     if (!QFileInfo::exists(path))
-        path = QDir::cleanPath(
-            folder.filePath(QStringLiteral(LEDESTIMATE_QUOTE_PDF_FOLDER "/") + fileName));
+        path = installedFolder.filePath(fileName);
     if (!QFileInfo::exists(path))
         return NoticeText(QStringLiteral("找不到写 PDF 的模块 %1（应在 %2 或 %3）")
-                              .arg(fileName, folder.path(),
-                                   QDir::cleanPath(folder.filePath(
-                                       QStringLiteral(LEDESTIMATE_QUOTE_PDF_FOLDER)))));
+                              .arg(fileName, folder.path(), installedFolder.path()));
     QLibrary module(path);
     const auto entryOf = reinterpret_cast<QuotePdfEntryFunction>(module.resolve(quotePdfEntryName));
     if (!entryOf)

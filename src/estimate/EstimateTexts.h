@@ -66,7 +66,7 @@ const QString &ControlOf(EstimateField field);
 std::optional<EstimateField> FieldOfControl(const QString &control);
 
 // The estimate window's texts as the press chain reads and writes them: one slot per field, so
-// a press neither hashes nor copies a table of names for each of its forty-odd writes. A window
+// a press neither hashes nor copies a table of names for each of its thirty-odd writes. A window
 // hands over its other controls too, by name; they are kept aside as given.
 class EstimateTexts {
 public:

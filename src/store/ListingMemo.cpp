@@ -171,9 +171,9 @@ void ListingMemo::forgetAllBut(const QString &keptPath) const {
     const QDir folder(memoFolder_);
     const QFileInfoList memos =
         folder.entryInfoList({QStringLiteral("listing-*")}, QDir::Files, QDir::Time);
+    const QString keptFile = QFileInfo(keptPath).absoluteFilePath();
     int kept = 1; // the one just written, whatever its time stamp's rank
     for (const QFileInfo &memo : memos)
-        if (memo.absoluteFilePath() != QFileInfo(keptPath).absoluteFilePath() &&
-            ++kept > rememberedListings)
+        if (memo.absoluteFilePath() != keptFile && ++kept > rememberedListings)
             QFile::remove(memo.absoluteFilePath());
 }

@@ -599,8 +599,7 @@ Result<void> ModuleStore::checkUnchangedSinceRead(qint64 rowId, const QString &v
         return {};
     const auto now = readStoredRow(rowId);
     if (!now)
-        return NoticeText(now.notice().text == StoreRefusal::vanishedRead ? vanished
-                                                                          : now.notice().text);
+        return StoreRefusal::AfterFailedRead(now.notice(), vanished);
     if (*now != shown->values)
         return NoticeText(changed);
     return {};
@@ -612,8 +611,7 @@ Result<qint64> ModuleStore::versionShown(qint64 key, const QString &vanished) co
     // Never shown by this store, so no other desk's change can be overwritten unseen.
     const auto row = server_->readRow(key);
     if (!row)
-        return NoticeText(row.notice().text == StoreRefusal::vanishedRead ? vanished
-                                                                          : row.notice().text);
+        return StoreRefusal::AfterFailedRead(row.notice(), vanished);
     return row->version;
 }
 

@@ -228,9 +228,7 @@ Result<void> ServerModuleTable::change(const QString &sql, const QVariantList &v
         // Nothing changed: either the row is gone or its version moved on.
         const auto current = readRow(key);
         if (!current)
-            return NoticeText(current.notice().text == StoreRefusal::vanishedRead
-                                  ? refusals->vanished
-                                  : current.notice().text);
+            return StoreRefusal::AfterFailedRead(current.notice(), refusals->vanished);
         return NoticeText(refusals->changed);
     }
     return {};

@@ -68,4 +68,10 @@ inline const QString changedBeforeDelete =
     QStringLiteral("这条记录在您打开之后已被别人修改，未删除。请重新打开参数设置，"
                    "看过最新的数据后再决定是否删除。");
 inline const QString noWriteRight = QStringLiteral("没有修改参数表的权限");
+
+// A change's refusal after reading its row failed: `vanished` when the row is gone, else the
+// read's own reason.
+inline Notice AfterFailedRead(const Notice &readFailure, const QString &vanished) {
+    return NoticeText(readFailure.text == vanishedRead ? vanished : readFailure.text);
+}
 } // namespace StoreRefusal
