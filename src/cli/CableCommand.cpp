@@ -29,9 +29,14 @@ const QList<FieldInfo> &cablePanelFields() {
 int RunCableCommand(const QStringList &args, CliStreams &io, const CliEnvironment &) {
     static const QList<KnownOption> known{{QStringLiteral("power"), 1, OptionValues::Number},
                                           {QStringLiteral("two-phase"), 0, OptionValues::Text},
-                                          {QStringLiteral("format"), 1, OptionValues::Text}};
+                                          {QStringLiteral("format"), 1, OptionValues::Text},
+                                          {QStringLiteral("as-typed"), 0, OptionValues::Text}};
+    // --as-typed replays what someone typed into the panel: the power goes in as given and is
+    // read by the window's number rule, where the strict check would refuse it.
+    const bool asTyped = args.contains(QStringLiteral("--as-typed"));
     ParsedOptions options;
-    if (auto done = ParseCommandOptions(args, known, command, io, options))
+    if (auto done = ParseCommandOptions(args, asTyped ? AsTypedOptions(known) : known, command, io,
+                                        options))
         return *done;
     if (!options.has(QStringLiteral("power")))
         return ReportUsageError(io, command, QStringLiteral("缺少 --power（总功率，千瓦）"));

@@ -20,6 +20,7 @@ int RunQuoteCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
 int RunPricesCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunSetPasswordCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunCatalogueCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
+int RunProjectCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 
 // The help of the program, and of one command (empty for an unknown one).
 QString ProgramHelp();

@@ -16,6 +16,7 @@ QString ProgramHelp() {
         "  prices         列出单价表，或从 CSV 导入模组单价\n"
         "  set-password   改“参数设置”或“其他参数”的密码\n"
         "  catalogue      团队共用的模组参数库（PostgreSQL）：建立、上传、下载\n"
+        "  project        工程：几块屏存在一个 .ledproj 文件里，一起报价\n"
         "\n"
         "  ledestimate-cli <命令> --help   某个命令的用法\n"
         "  ledestimate-cli --version       版本\n"
@@ -95,10 +96,11 @@ QString CommandHelp(const QString &command) {
             "有出错行时退出码为 1。\n");
     if (command == QLatin1String("cable"))
         return QStringLiteral("用法：ledestimate-cli cable --power 千瓦 [--two-phase] "
-                              "[--format text|json|csv]\n"
+                              "[--as-typed] [--format text|json|csv]\n"
                               "\n"
                               "由总功率算总电流和电源线截面（默认三相制）。\n"
-                              "电流大于 600 安时给出提示，不给线截面。\n");
+                              "电流大于 600 安时给出提示，不给线截面。\n"
+                              "--as-typed 把总功率原样填进字段，按窗口的读数规则读。\n");
     if (command == QLatin1String("quote"))
         return QStringLiteral(
                    "用法：ledestimate-cli quote --module 名称 (--metres L H | --pixels X Y | "
@@ -162,5 +164,37 @@ QString CommandHelp(const QString &command) {
             "地址里不能写密码：密码放在 ~/.pgpass、PostgreSQL 服务文件或 PGPASSWORD 中。\n"
             "Unix 套接字目录写作 ?host=/目录，例如 "
             "postgresql:///ledestimate?host=/run/postgresql\n");
+    if (command == QLatin1String("project"))
+        return QStringLiteral(
+                   "用法：ledestimate-cli project new 文件 [--customer 文字] [--project 文字] "
+                   "[--number 文字] [--date 文字] [--note 文字]\n"
+                   "      ledestimate-cli project add 文件 --name 名称 [--count 块数] "
+                   "[--steel-kg 公斤] <estimate 的选项> [--as-typed]\n"
+                   "      ledestimate-cli project set 文件 [--customer …] [--project …] "
+                   "[--number …] [--date …] [--note …]\n"
+                   "                                   [--spare-rate 百分数] [--markup 百分数] "
+                   "[--tax 百分数]\n"
+                   "      ledestimate-cli project list 文件\n"
+                   "      ledestimate-cli project show 文件 [--format text|json|csv]\n"
+                   "      ledestimate-cli project quote 文件 [--format "
+                   "text|json|csv|pdf|xlsx] [-o 文件]\n"
+                   "      ledestimate-cli project import 文件 批量输入.csv\n"
+                   "\n"
+                   "工程文件（.ledproj）存每块屏填写的原样内容和模组参数的快照，不存结果；\n"
+                   "每次打开都像在新打开的窗口里按“确定”一样重算每块屏。\n"
+                   "保存工程后模组参数表或单价表改过时，list、show、quote 列出改动并要求选择：\n"
+                   "  --use saved   按工程里保存的模组参数和单价（模组已删的屏用快照）\n"
+                   "  --use table   按现在的参数表和单价表（模组已删的屏不计入报价）\n"
+                   "一块屏的数量先乘以块数，再按单屏的规则算备件和金额；利润和税金按整个\n"
+                   "工程的小计算一次。set 的费率给空值时改回用单价表的。\n"
+                   "import 的 CSV 与 batch 的相同，另可有 name、count、steel-kg 列；\n"
+                   "有一行不对就整个文件不导入。\n"
+                   "值以“-”开头（如窗口里填的“--3”）时用 --metres=--3 --metres=5 的写法，\n"
+                   "每个值一次。\n"
+                   "\n") +
+               QStringLiteral(
+                   "  --catalogue 文件|地址          另一个 Varno.dat 或 postgresql:// "
+                   "参数库\n"
+                   "  --settings 文件                用另一个 ledestimate.ini（落款，quote）\n");
     return {};
 }

@@ -114,6 +114,20 @@ Result<ParsedOptions> ParseOptions(const QStringList &args, const QList<KnownOpt
     if (parsed.helpAsked)
         return parsed;
 
+    // Options given value by value as "--name=TEXT", so that a value may begin with "--" (a
+    // typed "--3"): each such form adds one value until the option has all of its values.
+    QStringList filling;
+    const auto checkedNumbers = [](const KnownOption &option, QStringList &values) -> Result<void> {
+        if (option.kind != OptionValues::Number)
+            return {};
+        for (auto &value : values) {
+            if (!IsPlainNumber(value))
+                return NoticeText(
+                    QStringLiteral("选项 --%1 需要数字，“%2”不是数字").arg(option.name, value));
+            value = value.trimmed();
+        }
+        return {};
+    };
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (!arg.startsWith(QLatin1String("--")) || arg == QLatin1String("--")) {
@@ -130,10 +144,27 @@ Result<ParsedOptions> ParseOptions(const QStringList &args, const QList<KnownOpt
         const KnownOption *option = findKnown(known, name);
         if (!option)
             return NoticeText(QStringLiteral("没有选项 --%1").arg(name));
+        if (equals >= 0 && option->valueCount == 0)
+            return NoticeText(QStringLiteral("选项 --%1 不能用“=”给值").arg(name));
+        if (equals >= 0 && filling.contains(name)) {
+            if (auto checked = checkedNumbers(*option, values); !checked)
+                return checked.notice();
+            QStringList more = *parsed.values.find(name);
+            more << values;
+            if (more.size() == option->valueCount)
+                filling.removeOne(name);
+            parsed.values.insert(name, more);
+            continue;
+        }
         if (parsed.values.contains(name))
             return NoticeText(QStringLiteral("选项 --%1 只能给一次").arg(name));
-        if (equals >= 0 && option->valueCount != 1)
-            return NoticeText(QStringLiteral("选项 --%1 不能用“=”给值").arg(name));
+        if (equals >= 0 && option->valueCount > 1) {
+            if (auto checked = checkedNumbers(*option, values); !checked)
+                return checked.notice();
+            filling << name;
+            parsed.values.insert(name, values);
+            continue;
+        }
         while (values.size() < option->valueCount) {
             // An option name where a value should stand means the value was forgotten.
             if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--")))
@@ -141,15 +172,14 @@ Result<ParsedOptions> ParseOptions(const QStringList &args, const QList<KnownOpt
                                       .arg(name, valueCountText(option->valueCount)));
             values << args[++i];
         }
-        if (option->kind == OptionValues::Number) {
-            for (auto &value : values) {
-                if (!IsPlainNumber(value))
-                    return NoticeText(
-                        QStringLiteral("选项 --%1 需要数字，“%2”不是数字").arg(name, value));
-                value = value.trimmed();
-            }
-        }
+        if (auto checked = checkedNumbers(*option, values); !checked)
+            return checked.notice();
         parsed.values.insert(name, values);
+    }
+    if (!filling.isEmpty()) {
+        const KnownOption *option = findKnown(known, filling.first());
+        return NoticeText(QStringLiteral("选项 --%1 需要%2")
+                              .arg(option->name, valueCountText(option->valueCount)));
     }
     return parsed;
 }

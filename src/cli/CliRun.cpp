@@ -97,6 +97,7 @@ int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env) {
         {"prices", RunPricesCommand},
         {"set-password", RunSetPasswordCommand},
         {"catalogue", RunCatalogueCommand},
+        {"project", RunProjectCommand},
     };
 
     if (args.isEmpty()) {
@@ -134,7 +135,7 @@ int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env) {
 
     io.err << "ledestimate-cli：没有命令“" << EscapedForOneLine(first)
            << "”；可用的命令：modules、estimate、batch、cable、quote、prices、set-"
-              "password、catalogue（ledestimate-cli "
+              "password、catalogue、project（ledestimate-cli "
               "--help）\n";
     io.err.flush();
     return ExitCode::Usage;

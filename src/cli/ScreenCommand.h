@@ -2,7 +2,7 @@
 
 #include "CliCommands.h"
 #include "CliRun.h"
-#include "EstimateRequest.h"
+#include "EstimateOptions.h"
 #include "EstimateRun.h"
 #include "ModuleRecord.h"
 #include "Result.h"

@@ -16,9 +16,13 @@ namespace {
 // application; every other command stays a plain core application, without QtGui loaded, that
 // starts faster.
 bool drawsPages(int argc, char *argv[]) {
-    if (argc < 2 || std::strcmp(argv[1], "quote") != 0)
+    // `quote ...` and `project quote ...`
+    int first = 2;
+    if (argc > 2 && std::strcmp(argv[1], "project") == 0 && std::strcmp(argv[2], "quote") == 0)
+        first = 3;
+    else if (argc < 2 || std::strcmp(argv[1], "quote") != 0)
         return false;
-    for (int i = 2; i < argc; ++i)
+    for (int i = first; i < argc; ++i)
         if (std::strcmp(argv[i], "pdf") == 0 || std::strcmp(argv[i], "--format=pdf") == 0)
             return true;
     return false;

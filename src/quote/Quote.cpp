@@ -61,6 +61,14 @@ QList<SummaryEntry> summaryOf(const QuoteRequest &request, bool cableOverLimit) 
     return summary;
 }
 
+// The quantity of `count` identical screens; refused where it leaves the quote's range.
+Result<Decimal> timesCount(Decimal quantity, qint64 count, const QString &label) {
+    Decimal total = quantity;
+    if (__builtin_mul_overflow(quantity.units, count, &total.units))
+        return NoticeText(QStringLiteral("「%1」乘以屏幕数量后太大，不能报价。").arg(label));
+    return total;
+}
+
 struct LineStart {
     QuoteItem item;
     QString name;
@@ -158,6 +166,12 @@ Result<Quote> BuildQuote(const QuoteRequest &request) {
             if (read->isNegative())
                 return NoticeText(QStringLiteral("钢结构重量不能是负数。"));
             quantity = *read;
+        }
+        if (request.count != 1) {
+            auto total = timesCount(quantity, request.count, source.start.name);
+            if (!total)
+                return total.notice();
+            quantity = *total;
         }
         quote.lines.append(pricedLine(source.start, quantity, rates.spareRate));
     }

@@ -38,8 +38,11 @@ struct QuoteRequest {
     std::optional<ModuleRecord> module; // the picked module's row, for 点间距 and 可视距离
     PriceList prices;
     QuoteRates rates;
-    QString steelKilograms; // typed; empty is none
+    QString steelKilograms; // typed, for one screen; empty is none
     QuoteHeader header;
+    // How many identical screens the quote is for. Every quantity is multiplied by it before
+    // spares are reckoned, so three screens of 304 modules at 3 % get 28 spares, not 3 × 10.
+    qint64 count = 1;
 };
 
 enum class QuoteItem {

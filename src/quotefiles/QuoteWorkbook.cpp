@@ -1,5 +1,6 @@
 #include "QuoteWorkbook.h"
 
+#include "ProjectQuote.h"
 #include "QuoteText.h"
 #include "SaveFile.h"
 
@@ -28,8 +29,8 @@ constexpr int amountColumn = 7;
 
 class SheetWriter {
 public:
-    explicit SheetWriter(lxw_workbook *book) {
-        sheet_ = workbook_add_worksheet(book, utf8(QStringLiteral("报价单")).constData());
+    explicit SheetWriter(lxw_workbook *book, const QString &name = QStringLiteral("报价单")) {
+        sheet_ = workbook_add_worksheet(book, utf8(name).constData());
         money_ = workbook_add_format(book);
         format_set_num_format(money_, "#,##0.00");
         bold_ = workbook_add_format(book);
@@ -73,14 +74,24 @@ private:
     lxw_error error_ = LXW_NO_ERROR;
 };
 
-void writeSheet(SheetWriter &sheet, const Quote &quote) {
-    int row = 0;
+void writeHeader(SheetWriter &sheet, int &row, const Quote &quote) {
     sheet.text(row++, 0, QStringLiteral("报价单"), sheet.bold());
     const QList<SummaryEntry> header = {{QStringLiteral("客户"), quote.header.customer},
                                         {QStringLiteral("项目"), quote.header.project},
                                         {QStringLiteral("日期"), quote.header.date},
                                         {QStringLiteral("报价编号"), quote.header.number}};
-    for (const SummaryEntry &entry : header + QList<SummaryEntry>{{}} + quote.summary) {
+    for (const SummaryEntry &entry : header) {
+        sheet.text(row, 0, entry.label);
+        sheet.text(row, 1, entry.text);
+        ++row;
+    }
+}
+
+// The screen summary and the line items; returns the range of their amounts and leaves `row`
+// past the blank row below them.
+QString writeItems(SheetWriter &sheet, int &row, const Quote &quote) {
+    ++row;
+    for (const SummaryEntry &entry : quote.summary) {
         sheet.text(row, 0, entry.label);
         sheet.text(row, 1, entry.text);
         ++row;
@@ -118,7 +129,13 @@ void writeSheet(SheetWriter &sheet, const Quote &quote) {
     }
     const int lastItem = row - 1;
     ++row;
+    return QStringLiteral("%1:%2").arg(cellName(firstItem, amountColumn),
+                                       cellName(lastItem, amountColumn));
+}
 
+// 小计 (from `subtotalFormula`), 利润, 税金, 合计, the weight, the rates, the notes and the
+// signature.
+void writeTotals(SheetWriter &sheet, int &row, const Quote &quote, const QString &subtotalFormula) {
     const QList<SummaryEntry> totals = QuoteTotals(quote, false);
     const int subtotalRow = row;
     const int markupRateRow = row + 5;
@@ -132,9 +149,7 @@ void writeSheet(SheetWriter &sheet, const Quote &quote) {
         QString formula;
         Fen value;
     } sums[] = {
-        {QStringLiteral("=SUM(%1:%2)")
-             .arg(cellName(firstItem, amountColumn), cellName(lastItem, amountColumn)),
-         quote.subtotal},
+        {subtotalFormula, quote.subtotal},
         {QStringLiteral("=ROUND(%1*%2/100,2)").arg(subtotal, markupRate), quote.markup},
         {QStringLiteral("=ROUND((%1+%2)*%3/100,2)").arg(subtotal, markup, taxRate), quote.tax},
         {QStringLiteral("=%1+%2+%3").arg(subtotal, markup, tax), quote.total},
@@ -171,16 +186,21 @@ void writeSheet(SheetWriter &sheet, const Quote &quote) {
     }
 }
 
-} // namespace
+void writeSheet(SheetWriter &sheet, const Quote &quote) {
+    int row = 0;
+    writeHeader(sheet, row, quote);
+    const QString amounts = writeItems(sheet, row, quote);
+    writeTotals(sheet, row, quote, QStringLiteral("=SUM(%1)").arg(amounts));
+}
 
-Result<void> SaveQuoteWorkbook(const Quote &quote, const QString &path) {
-    return SaveThrough(path, [&quote, &path](const QString &temporaryPath) -> Result<void> {
+// Writes a book whose sheets `fill` adds; the first failed write is the book's failure.
+Result<void> saveBook(const QString &path,
+                      const std::function<lxw_error(lxw_workbook *book)> &fill) {
+    return SaveThrough(path, [&fill, &path](const QString &temporaryPath) -> Result<void> {
         lxw_workbook *book = workbook_new(QFile::encodeName(temporaryPath).constData());
         if (book == nullptr)
             return NoticeText(QStringLiteral("「%1」没有保存：无法创建工作簿。").arg(path));
-        SheetWriter sheet(book);
-        writeSheet(sheet, quote);
-        const lxw_error written = sheet.firstError();
+        const lxw_error written = fill(book);
         // workbook_close() writes the file and frees the book in every case.
         const lxw_error closed = workbook_close(book);
         const lxw_error error = written != LXW_NO_ERROR ? written : closed;
@@ -188,5 +208,75 @@ Result<void> SaveQuoteWorkbook(const Quote &quote, const QString &path) {
             return NoticeText(QStringLiteral("「%1」没有保存：%2")
                                   .arg(path, QString::fromUtf8(lxw_strerror(error))));
         return {};
+    });
+}
+
+} // namespace
+
+Result<void> SaveQuoteWorkbook(const Quote &quote, const QString &path) {
+    return saveBook(path, [&quote](lxw_workbook *book) {
+        SheetWriter sheet(book);
+        writeSheet(sheet, quote);
+        return sheet.firstError();
+    });
+}
+
+Result<void> SaveProjectWorkbook(const ProjectQuote &quote, const QString &path) {
+    if (quote.isOneScreen())
+        return SaveQuoteWorkbook(quote.whole, path);
+    return saveBook(path, [&quote](lxw_workbook *book) {
+        // The summary comes first, so the book opens on the project's totals.
+        SheetWriter summary(book, QStringLiteral("汇总"));
+        QStringList taken{QStringLiteral("汇总")};
+        struct Section {
+            QString sheet;
+            QString subtotalCell;
+        };
+        QList<Section> sections;
+        lxw_error error = LXW_NO_ERROR;
+        for (int i = 0; i < quote.sections.size(); ++i) {
+            const QuoteSection &section = quote.sections[i];
+            const QString name = SectionSheetName(i + 1, section.name, taken);
+            SheetWriter sheet(book, name);
+            int row = 0;
+            sheet.text(row, 0, QStringLiteral("屏幕"), sheet.bold());
+            sheet.text(row++, 1, section.name, sheet.bold());
+            sheet.text(row, 0, QStringLiteral("数量"));
+            sheet.number(row++, 1, double(section.count));
+            const QString amounts = writeItems(sheet, row, section.quote);
+            sheet.text(row, amountColumn - 1, QStringLiteral("本屏小计"), sheet.bold());
+            sheet.formula(row, amountColumn, QStringLiteral("=SUM(%1)").arg(amounts),
+                          yuan(section.quote.subtotal), sheet.boldMoney());
+            sections.append(Section{name, cellName(row, amountColumn)});
+            if (error == LXW_NO_ERROR)
+                error = sheet.firstError();
+        }
+        int row = 0;
+        writeHeader(summary, row, quote.whole);
+        ++row;
+        summary.text(row, 0, QStringLiteral("屏幕"), summary.bold());
+        summary.text(row, 2, QStringLiteral("数量"), summary.bold());
+        summary.text(row, amountColumn, QStringLiteral("小计(元)"), summary.bold());
+        ++row;
+        const int firstScreen = row;
+        for (int i = 0; i < sections.size(); ++i) {
+            const QuoteSection &section = quote.sections[i];
+            summary.text(row, 0, sections[i].sheet);
+            summary.number(row, 2, double(section.count));
+            // A sheet name with a blank or a quote must be quoted, its quotes doubled.
+            QString sheetName = sections[i].sheet;
+            sheetName.replace(QStringLiteral("'"), QStringLiteral("''"));
+            summary.formula(row, amountColumn,
+                            QStringLiteral("='%1'!%2").arg(sheetName, sections[i].subtotalCell),
+                            yuan(section.quote.subtotal), summary.money());
+            ++row;
+        }
+        const QString screens = sections.isEmpty() ? QStringLiteral("0")
+                                                   : QStringLiteral("SUM(%1:%2)")
+                                                         .arg(cellName(firstScreen, amountColumn),
+                                                              cellName(row - 1, amountColumn));
+        ++row;
+        writeTotals(summary, row, quote.whole, u'=' + screens);
+        return error != LXW_NO_ERROR ? error : summary.firstError();
     });
 }

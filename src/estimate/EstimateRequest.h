@@ -1,13 +1,13 @@
 #pragma once
 
-#include "CliOptions.h"
 #include "EstimateForm.h"
 
 #include <QString>
 #include <optional>
 
-// One screen to estimate, as the options of `estimate` (or one row of a batch) give it. Every
-// value stays the text that was typed, because the window reads its fields as texts too.
+// One screen to estimate, as the command line's options, a batch row or a project's screen give
+// it. Every value stays the text that was typed, because the window reads its fields as texts
+// too.
 struct EstimateRequest {
     QString moduleName;
     SizeMode sizeMode = SizeMode::ByMetres;
@@ -26,13 +26,6 @@ struct EstimateRequest {
     std::optional<QString> cabinetHeight;
     std::optional<QString> totalPower; // typed into "总功率" after "确定", then "功率计算"
 };
-
-// The options that describe a screen, shared by `estimate` and the columns of `batch`.
-const QList<KnownOption> &EstimateOptions();
-
-// Builds the request from parsed options; a notice with the one-line usage fault otherwise (no
-// module, no size or more than one way of giving it).
-Result<EstimateRequest> RequestFromOptions(const ParsedOptions &options);
 
 // The window's texts for the request, before "确定": what it holds when it opens, the module
 // pick's writes, then the typed inputs in their controls.

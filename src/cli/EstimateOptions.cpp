@@ -1,4 +1,4 @@
-#include "EstimateRequest.h"
+#include "EstimateOptions.h"
 
 const QList<KnownOption> &EstimateOptions() {
     using V = OptionValues;
@@ -28,11 +28,6 @@ std::optional<QString> optionalValue(const ParsedOptions &options, const QString
     if (found == nullptr || index >= found->size())
         return std::nullopt;
     return found->at(index);
-}
-
-void putIfGiven(EstimateTexts &texts, EstimateField field, const std::optional<QString> &text) {
-    if (text)
-        texts[field] = *text;
 }
 
 } // namespace
@@ -78,39 +73,4 @@ Result<EstimateRequest> RequestFromOptions(const ParsedOptions &options) {
     request.cabinetHeight = optionalValue(options, QStringLiteral("cabinet"), 1);
     request.totalPower = optionalValue(options, QStringLiteral("total-power"));
     return request;
-}
-
-void PutRequestIntoForm(const EstimateRequest &request, EstimateForm &form) {
-    using F = EstimateField;
-    EstimateTexts &texts = form.texts;
-    texts[F::pickedModule] = request.moduleName;
-
-    form.sizeMode = request.sizeMode;
-    switch (request.sizeMode) {
-    case SizeMode::ByMetres:
-        texts[F::wantedLengthMetres] = request.across;
-        texts[F::wantedHeightMetres] = request.down;
-        break;
-    case SizeMode::ByPixels:
-        texts[F::wantedLengthPixels] = request.across;
-        texts[F::wantedHeightPixels] = request.down;
-        break;
-    case SizeMode::ByModules:
-        texts[F::wantedLengthModules] = request.across;
-        texts[F::wantedHeightModules] = request.down;
-        break;
-    }
-
-    putIfGiven(texts, F::sideWidth, request.edgingSide);
-    putIfGiven(texts, F::topBottomHeight, request.edgingTopBottom);
-    putIfGiven(texts, F::frameThickness, request.edgingDepth);
-    form.backCover = request.backCover ? BackCover::With : BackCover::Without;
-    form.supply = request.twoPhase ? SupplySystem::TwoPhase : SupplySystem::ThreePhase;
-
-    putIfGiven(texts, F::cardModel, request.cardModel);
-    putIfGiven(texts, F::cardPixelsAcross, request.cardWidth);
-    putIfGiven(texts, F::cardModulesDown, request.cardHeight);
-    putIfGiven(texts, F::cabinetsPerCard, request.cabinetsPerCard);
-    putIfGiven(texts, F::cabinetWidth, request.cabinetWidth);
-    putIfGiven(texts, F::cabinetHeight, request.cabinetHeight);
 }
