@@ -37,6 +37,11 @@ QString CheckedTableMemoPath() {
         .filePath(QStringLiteral("checked-tables"));
 }
 
+QString ProjectAutosaveFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("autosave"));
+}
+
 DataPlaces LocateDataPlaces(const DataPlaceFacts &facts) {
     const QDir program(facts.programFolder);
     const QDir user(facts.userFolder);

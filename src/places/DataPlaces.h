@@ -33,6 +33,9 @@ DataPlaceFacts CurrentDataPlaceFacts();
 // remembered, shared by the window and the command line.
 QString CheckedTableMemoPath();
 
+// The per-user folder where open projects keep their autosave copies.
+QString ProjectAutosaveFolder();
+
 // Chooses the paths; reads nothing but whether files exist.
 DataPlaces LocateDataPlaces(const DataPlaceFacts &facts);
 

@@ -1,6 +1,7 @@
 // The project document: what it keeps, what it refuses, how it is estimated again when the
 // module table moved under it, and how its screens are quoted together.
 #include "FixtureTable.h"
+#include "ProjectAutosave.h"
 #include "ProjectFile.h"
 #include "ProjectQuoting.h"
 #include "QuoteText.h"
@@ -12,6 +13,10 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,6 +133,8 @@ private slots:
     void projectTotalsAddTheScreens();
     void sheetNames_data();
     void sheetNames();
+    void autosaveWithinTheDelayAndGoneOnCleanClose();
+    void killedWriterLeavesACopyToRestore();
 
 private:
     QTemporaryDir dir_;
@@ -439,6 +446,58 @@ void ProjectTest::sheetNames() {
     QCOMPARE(made, sheets);
     QStringList again{QStringLiteral("1 主屏")};
     QCOMPARE(SectionSheetName(1, QStringLiteral("主屏"), again), QStringLiteral("1 主屏~2"));
+}
+
+void ProjectTest::autosaveWithinTheDelayAndGoneOnCleanClose() {
+    const QString folder = dir_.filePath(QStringLiteral("autosave-clean"));
+    const QString projectPath = dir_.filePath(QStringLiteral("clean.ledproj"));
+    ProjectAutosave autosave(folder);
+    QVERIFY(autosave.begin(projectPath).ok());
+    // The same project in a second program (here a second holder of the lock) is refused.
+    ProjectAutosave second(folder);
+    const auto refused = second.begin(projectPath);
+    QVERIFY(!refused);
+    QVERIFY(refused.notice().text.contains(QStringLiteral("另一个程序")));
+
+    autosave.changed(awkwardProject());
+    QVERIFY(!QFile::exists(autosave.copyPath()));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(autosave.copyPath()), 2000);
+    QCOMPARE(ProjectJson(*LoadProjectFile(autosave.copyPath())), ProjectJson(awkwardProject()));
+    // Held by this program: not a copy to restore.
+    QVERIFY(LeftAutosaves(folder).isEmpty());
+    const QString copy = autosave.copyPath();
+    autosave.finish();
+    QVERIFY(!QFile::exists(copy));
+    QVERIFY(second.begin(projectPath).ok());
+}
+
+void ProjectTest::killedWriterLeavesACopyToRestore() {
+    const QString folder = dir_.filePath(QStringLiteral("autosave-killed"));
+    const QString projectPath = dir_.filePath(QStringLiteral("killed.ledproj"));
+    const pid_t child = fork();
+    if (child == 0) {
+        // The writer: takes the copy, writes a change, and is killed before it closes.
+        ProjectAutosave autosave(folder);
+        if (!autosave.begin(projectPath) || !(autosave.changed(awkwardProject()), autosave.flush()))
+            _exit(1);
+        raise(SIGKILL);
+        _exit(2);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    const QList<LeftAutosave> left = LeftAutosaves(folder);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left[0].projectPath, projectPath);
+    QCOMPARE(ProjectJson(left[0].project), ProjectJson(awkwardProject()));
+    // The next program may take the project again.
+    ProjectAutosave next(folder);
+    QVERIFY(next.begin(projectPath).ok());
+    next.finish();
+    DiscardAutosave(left[0].copyPath);
+    QVERIFY(LeftAutosaves(folder).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ProjectTest)
