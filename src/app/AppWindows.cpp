@@ -49,12 +49,15 @@ void AppWindows::openModal(WindowId window, QWidget *opener) {
     case WindowId::PriceGate: {
         // The editor's gate, leading to the price list instead of the module table.
         GateMembers members = MmdlMembers();
-        members.target = WindowId::PriceList;
+        members.target = WindowId::PriceEditor;
         dialog = std::make_unique<PasswordGate>(context_, members, opener);
         break;
     }
     case WindowId::PriceList:
-        dialog = std::make_unique<PriceListWindow>(context_, opener);
+        dialog = std::make_unique<PriceListWindow>(context_, PriceListMode::View, opener);
+        break;
+    case WindowId::PriceEditor:
+        dialog = std::make_unique<PriceListWindow>(context_, PriceListMode::Edit, opener);
         break;
     }
     dialog->setWindowModality(Qt::ApplicationModal);

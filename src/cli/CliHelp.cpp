@@ -13,7 +13,7 @@ QString ProgramHelp() {
         "  batch          按 CSV 表逐行预算，结果也是 CSV\n"
         "  cable          由总功率算电流和线截面\n"
         "  quote          由预算出报价单（文本、JSON、CSV、PDF、Excel）\n"
-        "  prices         列出单价表，或从 CSV 导入模组单价\n"
+        "  prices         列出单价表，或从 CSV 导入单价\n"
         "  set-password   改“参数设置”或“其他参数”的密码\n"
         "  catalogue      团队共用的模组参数库（PostgreSQL）：建立、上传、下载\n"
         "  project        工程：几块屏存在一个 .ledproj 文件里，一起报价\n"
@@ -139,7 +139,11 @@ QString CommandHelp(const QString &command) {
             "\n"
             "列出单价表：模组单价（元/块）和重量（kg/块）、电源单价、接收卡、发送卡、包边、\n"
             "钢结构、安装、运输的单价，以及备件率、利润率、税率。\n"
-            "--import 从 CSV 导入模组单价，每行：模组名称,单价,重量（可有表头行）；\n"
+            "--import 从 UTF-8 编码的 CSV 导入单价，读 --format csv 写出的格式：\n"
+            "  类别,名称,单价,重量  类别为 模组、电源、固定（接收卡、发送卡、包边、钢结构、安装、\n"
+            "  运输）或 费率（备件率、利润率、税率，以 % 计）；单价留空即未定价；\n"
+            "也读三列的模组单价：模组名称,单价,重量。第一行可以是表头（类别,名称,单价,重量 或\n"
+            "模组名称,单价,重量）。单价最大 9999999999999.99 元，一个模组只能有一行。\n"
             "要先输入“参数设置”的密码。有一行不对就整个文件不导入，并指出是哪一行。\n");
     if (command == QLatin1String("set-password"))
         return QStringLiteral(

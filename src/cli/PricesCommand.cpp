@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
 #include <QTextStream>
 
 namespace {
@@ -85,50 +86,153 @@ int listPrices(const PriceList &prices, OutputFormat format, CliStreams &io) {
     return ExitCode::Success;
 }
 
-// module,单价,重量 rows; a first row naming the columns is skipped. Every row must name a module
-// of the table; a fault anywhere refuses the whole file, naming its line.
-Result<QList<std::pair<QString, ModulePrice>>> readImport(const QString &text,
-                                                          ModuleLookup &lookup) {
-    const auto rows = ParseCsv(text);
-    if (!rows)
-        return NoticeText(QStringLiteral("CSV 读不通：%1").arg(rows.notice().text));
-    QList<std::pair<QString, ModulePrice>> prices;
-    for (qsizetype r = 0; r < rows->size(); ++r) {
-        const QStringList &row = rows->at(r);
-        const QString at = QStringLiteral("第 %1 行").arg(r + 1);
-        if (row.size() == 1 && row.first().trimmed().isEmpty())
-            continue;
-        const QString first = row.value(0).trimmed();
-        if (r == 0 && (first == u"module" || first == u"模组" || first == u"显示屏名称"))
-            continue;
-        if (row.size() != 3)
-            return NoticeText(QStringLiteral("%1：要三列（模组,单价,重量），这一行有 %2 列")
-                                  .arg(at)
-                                  .arg(row.size()));
-        if (first.isEmpty())
-            return NoticeText(QStringLiteral("%1：没有模组名称").arg(at));
-        const auto module = lookup.find(first);
+// The header rows the export and the help write, and the old module layout's first cells.
+bool isHeaderRow(const QStringList &row) {
+    const QString first = row.value(0).trimmed();
+    return first == u"类别" || first == u"模组名称" || first == u"module" || first == u"模组" ||
+           first == u"显示屏名称";
+}
+
+// A notice of a row, without a doubled stop when it is joined to what follows.
+QString rowNotice(const QString &at, const QString &text) {
+    QString message = at + QStringLiteral("：") + text;
+    while (message.endsWith(u'。'))
+        message.chop(1);
+    return message;
+}
+
+Result<std::optional<Fen>> optionalYuan(const QString &text, const QString &at) {
+    if (text.trimmed().isEmpty())
+        return std::optional<Fen>();
+    const auto fen = YuanFromText(text, QStringLiteral("单价"));
+    if (!fen)
+        return NoticeText(rowNotice(at, fen.notice().text));
+    return std::optional<Fen>(*fen);
+}
+
+// Sets one row of either layout on `prices`: 模组,名称,单价,重量 / 电源,类型,单价 / 固定,名称,单价
+// / 费率,名称,百分数, or the old three columns 模组名称,单价,重量. A module must be in the module
+// table; a module named twice is refused, naming both rows.
+Result<void> applyRow(const QStringList &row, const QString &at, PriceList &prices,
+                      ModuleLookup &lookup, QHash<QString, QString> &moduleRows) {
+    QString kind;
+    QStringList cells = row;
+    if (row.size() == 4) {
+        kind = row[0].trimmed();
+        cells = row.mid(1);
+    } else if (row.size() == 3) {
+        kind = QStringLiteral("模组");
+    } else {
+        return NoticeText(
+            QStringLiteral("%1：要四列（类别,名称,单价,重量）或三列（模组名称,单价,重量），"
+                           "这一行有 %2 列")
+                .arg(at)
+                .arg(row.size()));
+    }
+    const QString name = cells[0].trimmed();
+    if (name.isEmpty())
+        return NoticeText(QStringLiteral("%1：没有名称").arg(at));
+    const QString weight = cells[2].trimmed();
+    if (kind != u"模组" && !weight.isEmpty())
+        return NoticeText(QStringLiteral("%1：只有模组有重量").arg(at));
+
+    if (kind == u"模组") {
+        const auto module = lookup.find(name);
         if (!module)
             return module.notice();
         if (!*module)
-            return NoticeText(QStringLiteral("%1：模组参数表里没有“%2”").arg(at, first));
+            return NoticeText(QStringLiteral("%1：模组参数表里没有“%2”").arg(at, name));
+        // The table's own spelling of the name, so the quote finds it as the window names it.
+        const QString tableName = (*module)->显示屏名称;
+        const QString key = tableName.toCaseFolded();
+        if (const auto earlier = moduleRows.constFind(key); earlier != moduleRows.cend())
+            return NoticeText(QStringLiteral("%1和%2都是模组“%3”，一个模组只能有一行")
+                                  .arg(*earlier, at, tableName));
+        moduleRows.insert(key, at);
         ModulePrice price;
-        if (!row[1].trimmed().isEmpty()) {
-            const auto fen = YuanFromText(row[1], QStringLiteral("单价"));
-            if (!fen)
-                return NoticeText(at + QStringLiteral("：") + fen.notice().text);
-            price.unitPrice = *fen;
-        }
-        if (!row[2].trimmed().isEmpty()) {
-            const auto grams = GramsFromKilogramText(row[2], QStringLiteral("重量"));
+        const auto fen = optionalYuan(cells[1], at);
+        if (!fen)
+            return fen.notice();
+        price.unitPrice = *fen;
+        if (!weight.isEmpty()) {
+            const auto grams = GramsFromKilogramText(weight, QStringLiteral("重量"));
             if (!grams)
-                return NoticeText(at + QStringLiteral("：") + grams.notice().text);
+                return NoticeText(rowNotice(at, grams.notice().text));
             price.gramsPerModule = *grams;
         }
-        // The table's own spelling of the name, so the quote finds it as the window names it.
-        prices.append({(*module)->显示屏名称, price});
+        prices.setModulePrice(tableName, price);
+        return {};
     }
-    return prices;
+    if (kind == u"电源") {
+        const auto fen = optionalYuan(cells[1], at);
+        if (!fen)
+            return fen.notice();
+        if (*fen)
+            prices.supplies.insert(name, **fen);
+        else
+            prices.supplies.remove(name);
+        return {};
+    }
+    if (kind == u"固定") {
+        for (int i = 0; i < fixedItemCount; ++i) {
+            if (FixedItemName(FixedItem(i)) != name)
+                continue;
+            const auto fen = optionalYuan(cells[1], at);
+            if (!fen)
+                return fen.notice();
+            prices.fixed[i] = *fen;
+            return {};
+        }
+        QStringList names;
+        for (int i = 0; i < fixedItemCount; ++i)
+            names << FixedItemName(FixedItem(i));
+        return NoticeText(QStringLiteral("%1：固定项目“%2”不认识（可用：%3）")
+                              .arg(at, name, names.join(QStringLiteral("、"))));
+    }
+    if (kind == u"费率") {
+        const struct {
+            const char16_t *name;
+            BasisPoints PriceList::*rate;
+        } rates[] = {{u"备件率", &PriceList::spareRate},
+                     {u"利润率", &PriceList::markupRate},
+                     {u"税率", &PriceList::taxRate}};
+        for (const auto &rate : rates) {
+            if (name != QString::fromUtf16(rate.name))
+                continue;
+            const auto read = RateFromPercentText(cells[1], name);
+            if (!read)
+                return NoticeText(rowNotice(at, read.notice().text));
+            prices.*rate.rate = *read;
+            return {};
+        }
+        return NoticeText(
+            QStringLiteral("%1：费率“%2”不认识（可用：备件率、利润率、税率）").arg(at, name));
+    }
+    return NoticeText(
+        QStringLiteral("%1：类别“%2”不认识（可用：模组、电源、固定、费率）").arg(at, kind));
+}
+
+// Reads the whole file onto `prices`; a fault anywhere refuses the whole file, naming its line,
+// so nothing of it is stored. Returns the number of rows read.
+Result<int> readImport(const QString &text, PriceList &prices, ModuleLookup &lookup) {
+    const auto rows = ParseCsv(text);
+    if (!rows)
+        return NoticeText(QStringLiteral("CSV 读不通：%1").arg(rows.notice().text));
+    QHash<QString, QString> moduleRows;
+    int read = 0;
+    for (qsizetype r = 0; r < rows->size(); ++r) {
+        const QStringList &row = rows->at(r);
+        if (row.size() == 1 && row.first().trimmed().isEmpty())
+            continue;
+        if (r == 0 && isHeaderRow(row))
+            continue;
+        if (const auto applied =
+                applyRow(row, QStringLiteral("第 %1 行").arg(r + 1), prices, lookup, moduleRows);
+            !applied)
+            return applied.notice();
+        ++read;
+    }
+    return read;
 }
 
 } // namespace
@@ -176,14 +280,23 @@ int RunPricesCommand(const QStringList &args, CliStreams &io, const CliEnvironme
     if (!OpenModuleTable(modules, io, command))
         return ExitCode::Failure;
     ModuleLookup lookup(modules);
-    const auto imported = readImport(QString::fromUtf8(file.readAll()), lookup);
-    if (!imported)
-        return ReportFailure(io, command,
-                             imported.notice().text + QStringLiteral("；整个文件没有导入"));
-    for (const auto &[name, price] : *imported)
-        prices->setModulePrice(name, price);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(file.readAll());
+    if (utf8.hasError())
+        return ReportFailure(
+            io, command,
+            QStringLiteral("文件不是 UTF-8 编码，请在表格程序里另存为“CSV UTF-8”后再导入；"
+                           "整个文件没有导入"));
+    const auto imported = readImport(text, *prices, lookup);
+    if (!imported) {
+        QString message = imported.notice().text;
+        while (message.endsWith(u'。'))
+            message.chop(1);
+        return ReportFailure(io, command, message + QStringLiteral("；整个文件没有导入"));
+    }
+    // One save, in one transaction: the whole file or nothing.
     if (auto saved = store.save(*prices); !saved)
         return ReportFailure(io, command, saved.notice().text);
-    io.out << QStringLiteral("已导入 %1 个模组的单价\n").arg(imported->size());
+    io.out << QStringLiteral("已导入 %1 行单价\n").arg(*imported);
     return ExitCode::Success;
 }

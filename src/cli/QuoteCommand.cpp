@@ -111,9 +111,10 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
     header.date = today.toString(Qt::ISODate);
     header.signature =
         AppSettings(options.value(QStringLiteral("settings"), env.settingsPath)).makerSignature();
+    // A number is used up only by a quote that is kept in a file; the screen shows none.
     if (options.has(QStringLiteral("number"))) {
         header.number = options.value(QStringLiteral("number"));
-    } else {
+    } else if (!output.isEmpty()) {
         auto number = TakeQuoteNumber(QuoteSequenceFolder(), today);
         if (!number)
             return ReportFailure(io, command, number.notice().text);

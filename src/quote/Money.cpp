@@ -13,7 +13,6 @@ __extension__ typedef __int128 Wide;
 
 constexpr qint64 quantityLimit = 1'000'000'000'000; // in whole units, before the decimals
 constexpr int maxScale = 18;
-constexpr Fen priceLimit = 100'000'000'000'000; // a trillion yuan
 
 Wide powerOfTen(int exponent) {
     Wide result = 1;
@@ -149,8 +148,43 @@ QString DecimalText(Decimal value) {
     return negative && digits != u"0" ? u'-' + digits : digits;
 }
 
-Fen AmountOf(Decimal quantity, Fen unitPrice) {
-    return qint64(roundedQuotient(Wide(quantity.units) * unitPrice, powerOfTen(quantity.scale)));
+QString RoundedDecimalText(Decimal value, int decimals, bool down) {
+    if (value.scale <= decimals)
+        return DecimalText(value);
+    const Wide divisor = powerOfTen(value.scale - decimals);
+    Wide units = 0;
+    if (down) {
+        units = Wide(value.units) / divisor;
+        if (Wide(value.units) % divisor != 0 && value.units < 0)
+            --units;
+    } else {
+        units = roundedQuotient(value.units, divisor);
+    }
+    return DecimalText(Decimal{qint64(units), decimals});
+}
+
+QString WithThousandsSeparators(const QString &number) {
+    QString text = number;
+    qsizetype end = text.indexOf(u'.');
+    if (end < 0)
+        end = text.size();
+    const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+    for (qsizetype at = end - 3; at > start; at -= 3)
+        text.insert(at, u',');
+    return text;
+}
+
+Notice AmountTooLargeNotice(const QString &what) {
+    return NoticeText(QStringLiteral("「%1」的金额超过报价能写的最大金额 %2 元，不能报价。")
+                          .arg(what, YuanText(LargestAmount, true)));
+}
+
+std::optional<Fen> AmountOf(Decimal quantity, Fen unitPrice) {
+    const Wide amount =
+        roundedQuotient(Wide(quantity.units) * unitPrice, powerOfTen(quantity.scale));
+    if (amount > LargestAmount || amount < -LargestAmount)
+        return std::nullopt;
+    return qint64(amount);
 }
 
 Fen ShareOf(Fen amount, BasisPoints rate) {
@@ -192,14 +226,16 @@ Result<T> typedValue(const QString &text, const QString &what, int decimals, qin
             QStringLiteral("%1“%2”不是有效的数（%3）。").arg(what, text.trimmed(), rule));
     const qint64 value = withScale(*decimal, decimals).units;
     if (value > limit)
-        return NoticeText(QStringLiteral("%1“%2”太大。").arg(what, text.trimmed()));
+        return NoticeText(QStringLiteral("%1“%2”太大（最大 %3）。")
+                              .arg(what, text.trimmed(), DecimalText(Decimal{limit, decimals})));
     return T(value);
 }
 
 } // namespace
 
 Result<Fen> YuanFromText(const QString &text, const QString &what) {
-    return typedValue<Fen>(text, what, 2, priceLimit, QStringLiteral("以元为单位，最多两位小数"));
+    return typedValue<Fen>(text, what, 2, LargestAmount,
+                           QStringLiteral("以元为单位，最多两位小数"));
 }
 
 Result<BasisPoints> RateFromPercentText(const QString &text, const QString &what) {

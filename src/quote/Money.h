@@ -4,10 +4,17 @@
 #include "Result.h"
 
 #include <QString>
+#include <optional>
 
 // Exact arithmetic for the quote: quantities as decimals read from field texts, money as
 // whole fen, rates as basis points. Nothing here passes through a binary fraction, so 2.675 m²
 // at 1 元 is 2.68 元 and 3 % of 100 modules is 3 spares.
+
+// The largest amount a quote writes: ¥9,999,999,999,999.99, fifteen digits, which a spreadsheet
+// holds exactly. A line, a sum or a price beyond it is refused, never written wrong.
+inline constexpr Fen LargestAmount = 999'999'999'999'999;
+// "「what」的金额超过 ¥9,999,999,999,999.99…": the refusal of an amount beyond LargestAmount.
+Notice AmountTooLargeNotice(const QString &what);
 
 // units / 10^scale.
 struct Decimal {
@@ -31,12 +38,18 @@ Decimal SpareOf(Decimal quantity, BasisPoints rate, int scale);
 // The decimal's text without trailing zeros: "12", "12.5", "0.01".
 QString DecimalText(Decimal value);
 
-// quantity × unit price, rounded half away from zero to the fen.
-Fen AmountOf(Decimal quantity, Fen unitPrice);
+// quantity × unit price, rounded half away from zero to the fen; none beyond LargestAmount.
+std::optional<Fen> AmountOf(Decimal quantity, Fen unitPrice);
 // amount × rate, rounded half away from zero to the fen.
 Fen ShareOf(Fen amount, BasisPoints rate);
 // grams × count, in grams, exactly (count may be a decimal).
 Decimal GramsOf(Decimal count, qint64 gramsEach);
+
+// The value at `decimals` places, rounded half away from zero ("17.2" from 17.2197), or rounded
+// toward minus infinity when `down`; then written as DecimalText does.
+QString RoundedDecimalText(Decimal value, int decimals, bool down = false);
+// A number's text with thousands separators in its whole part: "12,345.678".
+QString WithThousandsSeparators(const QString &number);
 
 // Yuan with two decimals: "1,234.50" with thousands separators for people, "1234.50" for files.
 QString YuanText(Fen amount, bool separators);

@@ -47,6 +47,10 @@ ProjectQuote CombineQuotes(const QuoteHeader &header, const QuoteRates &rates,
             weighed = false;
         for (const QString &warning : section.quote.warnings)
             whole.warnings.append(QStringLiteral("%1：%2").arg(section.name, warning));
+        // The project's 合计 leaves out what any screen's leaves out.
+        for (const QString &item : section.quote.incomplete)
+            if (!whole.incomplete.contains(item))
+                whole.incomplete.append(item);
     }
     for (const QString &name : leftOut)
         whole.warnings.append(QStringLiteral("%1：模组已不在参数表中，未计入报价。").arg(name));

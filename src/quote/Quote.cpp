@@ -1,5 +1,6 @@
 #include "Quote.h"
 
+#include "AmountInWords.h"
 #include "Cable.h"
 #include "Cards.h"
 #include "ParseNumber.h"
@@ -37,6 +38,13 @@ QString sizeText(const FieldTexts &texts, const char16_t *across, const char16_t
     return QStringLiteral("%1 × %2 %3").arg(textOf(texts, across), textOf(texts, down), unit);
 }
 
+// A measured value at a customer's precision; the field's own text when it is no number the
+// quote can hold.
+QString customerFigure(const QString &text, int decimals, bool down) {
+    const auto value = FieldDecimal(text, QString());
+    return value && !text.trimmed().isEmpty() ? RoundedDecimalText(*value, decimals, down) : text;
+}
+
 QList<SummaryEntry> summaryOf(const QuoteRequest &request, bool cableOverLimit) {
     const FieldTexts &t = request.texts;
     const auto column = [&](const QString &name) {
@@ -49,10 +57,14 @@ QList<SummaryEntry> summaryOf(const QuoteRequest &request, bool cableOverLimit) 
         {QStringLiteral("显示尺寸"), sizeText(t, u"Text2(0)", u"Text2(1)", QStringLiteral("米"))},
         {QStringLiteral("整屏尺寸"), sizeText(t, u"Text2(3)", u"Text2(4)", QStringLiteral("米"))},
         {QStringLiteral("显示面积"), textOf(t, u"Text2(2)") + QStringLiteral(" 平米")},
-        {QStringLiteral("分辨率"), sizeText(t, u"Text2(6)", u"Text2(7)", QStringLiteral("点"))},
+        {QStringLiteral("分辨率"), sizeText(t, u"Text2(6)", u"Text2(7)", QStringLiteral("点")),
+         QStringLiteral("%1 × %2 点")
+             .arg(customerFigure(textOf(t, u"Text2(6)"), 0, true),
+                  customerFigure(textOf(t, u"Text2(7)"), 0, true))},
         {QStringLiteral("模组排列"), sizeText(t, u"Text2(9)", u"Text2(10)", QStringLiteral("块"))},
         {QStringLiteral("总功率"), textOf(t, u"Text2(14)") + QStringLiteral(" 千瓦")},
-        {QStringLiteral("总电流"), textOf(t, u"Text2(15)") + QStringLiteral(" 安")},
+        {QStringLiteral("总电流"), textOf(t, u"Text2(15)") + QStringLiteral(" 安"),
+         customerFigure(textOf(t, u"Text2(15)"), 1, false) + QStringLiteral(" 安")},
     };
     // Above 600 A the window keeps the cross-section of an earlier, smaller current.
     summary.append({QStringLiteral("线截面"),
@@ -78,16 +90,45 @@ struct LineStart {
     int spareScale; // -1: no spares
 };
 
-QuoteLine pricedLine(const LineStart &start, Decimal quantity, BasisPoints spareRate) {
+Result<QuoteLine> pricedLine(const LineStart &start, Decimal quantity, BasisPoints spareRate) {
     QuoteLine line{start.item, start.name, start.detail,    quantity,     Decimal{},
                    quantity,   start.unit, start.unitPrice, std::nullopt, QString()};
     if (start.spareScale >= 0) {
         line.spare = SpareOf(quantity, spareRate, start.spareScale);
         line.shipped = AddDecimals(quantity, line.spare);
     }
-    if (line.unitPrice)
+    if (line.unitPrice) {
         line.amount = AmountOf(*line.shipped, *line.unitPrice);
+        if (!line.amount)
+            return AmountTooLargeNotice(start.name);
+    }
     return line;
+}
+
+// Whether the card fields hold counts of the card step for the inputs shown. The step writes
+// nothing when it refuses or when it asks for a model, so the counts shown then are an earlier
+// press's; the quote names them instead of pricing them.
+struct CardCheck {
+    std::optional<QString> reason; // why the card lines are not priced
+    bool modelUnknown = false;
+};
+
+CardCheck checkCards(const FieldTexts &texts) {
+    const QString askModel =
+        QStringLiteral("控制卡：请在“控制卡”面板选择卡型并按“计算”，接收卡和发送卡未计价。");
+    if (textOf(texts, sendingCardsField.control).trimmed() == CardModelHintText())
+        return {askModel, true};
+    EstimateTexts shown;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        shown.insert(it.key(), it.value());
+    const Result<CardEstimate> cards = ControlCardEstimate(CardInputsFrom(shown));
+    if (!cards)
+        return {
+            QStringLiteral("控制卡没有算出（%1），接收卡和发送卡未计价。").arg(cards.notice().text),
+            false};
+    if (cards->path == CardPath::UnknownModel)
+        return {askModel, true};
+    return {};
 }
 
 } // namespace
@@ -102,6 +143,9 @@ Result<Quote> BuildQuote(const QuoteRequest &request) {
     const QuoteRates &rates = request.rates;
     Quote quote;
     quote.header = request.header;
+    quote.profile = request.profile;
+    for (QString *text : {&quote.header.customer, &quote.header.project, &quote.header.number})
+        *text = SingleLineText(*text);
     quote.rates = rates;
 
     const QString moduleName = texts.value(QStringLiteral("Combo1"));
@@ -141,17 +185,22 @@ Result<Quote> BuildQuote(const QuoteRequest &request) {
          nullptr},
     };
 
+    const CardCheck cards = checkCards(texts);
+    if (cards.reason)
+        quote.warnings.append(*cards.reason);
     for (const Source &source : sources) {
         Decimal quantity = WholeDecimal(1);
-        if (source.start.item == QuoteItem::SendingCards &&
-            textOf(texts, sendingCardsField.control).trimmed() == CardModelHintText()) {
-            QuoteLine line{
-                source.start.item, source.start.name,  source.start.detail, std::nullopt,
-                Decimal{},         std::nullopt,       source.start.unit,   source.start.unitPrice,
-                std::nullopt,      CardModelHintText()};
+        const bool cardLine = source.start.item == QuoteItem::ReceivingCards ||
+                              source.start.item == QuoteItem::SendingCards;
+        if (cardLine && cards.reason) {
+            const bool askModel =
+                source.start.item == QuoteItem::SendingCards && cards.modelUnknown;
+            QuoteLine line{source.start.item,   source.start.name,
+                           source.start.detail, std::nullopt,
+                           Decimal{},           std::nullopt,
+                           source.start.unit,   std::nullopt,
+                           std::nullopt,        askModel ? CardModelHintText() : NotComputedText()};
             quote.lines.append(line);
-            quote.warnings.append(
-                QStringLiteral("发送卡：请在“控制卡”面板选择卡型并按“计算”，发送卡未计价。"));
             continue;
         }
         if (source.field != nullptr) {
@@ -173,15 +222,29 @@ Result<Quote> BuildQuote(const QuoteRequest &request) {
                 return total.notice();
             quantity = *total;
         }
-        quote.lines.append(pricedLine(source.start, quantity, rates.spareRate));
+        auto line = pricedLine(source.start, quantity, rates.spareRate);
+        if (!line)
+            return line.notice();
+        quote.lines.append(*line);
     }
 
-    for (const QuoteLine &line : quote.lines)
+    // Every line stays within the largest amount, so eight of them fit a 64-bit sum; each sum
+    // is checked before the next one builds on it.
+    for (const QuoteLine &line : quote.lines) {
         if (line.amount)
             quote.subtotal += *line.amount;
+        else if (!line.shipped || !line.shipped->isZero())
+            quote.incomplete.append(line.name);
+    }
+    if (quote.subtotal > LargestAmount)
+        return AmountTooLargeNotice(QStringLiteral("小计"));
     quote.markup = ShareOf(quote.subtotal, rates.markupRate);
+    if (quote.subtotal + quote.markup > LargestAmount)
+        return AmountTooLargeNotice(QStringLiteral("利润"));
     quote.tax = ShareOf(quote.subtotal + quote.markup, rates.taxRate);
     quote.total = quote.subtotal + quote.markup + quote.tax;
+    if (quote.total > LargestAmount)
+        return AmountTooLargeNotice(QStringLiteral("合计"));
 
     const QuoteLine &modules = quote.lines.first();
     const QuoteLine &steel = quote.lines[int(QuoteItem::Steel)];
@@ -196,6 +259,31 @@ Result<Quote> BuildQuote(const QuoteRequest &request) {
     if (cableOverLimit)
         quote.warnings.append(CableOverLimitNotice().text);
     return quote;
+}
+
+QString SingleLineText(const QString &text) {
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line.replace(u'\r', u' ').replace(u'\n', u' ').replace(QChar(0x2028), u' ');
+    return line;
+}
+
+QString NotComputedText() {
+    return QStringLiteral("未计算");
+}
+
+QString IncompleteNote(const Quote &quote) {
+    if (quote.incomplete.isEmpty())
+        return {};
+    return QStringLiteral("不含未定价项目：") + quote.incomplete.join(QStringLiteral("、"));
+}
+
+QString TotalInWordsLabel() {
+    return QStringLiteral("合计金额（大写）");
+}
+
+QString TotalInWords(const Quote &quote) {
+    return ChineseAmountInWords(quote.total);
 }
 
 QStringList QuoteColumnTitles() {
@@ -230,6 +318,8 @@ QList<SummaryEntry> QuoteTotals(const Quote &quote, bool separators) {
          YuanText(quote.tax, separators)},
         {QStringLiteral("合计（元）"), YuanText(quote.total, separators)},
         {QStringLiteral("总重量（公斤）"),
-         quote.totalGrams ? KilogramText(*quote.totalGrams) : QString()},
+         quote.totalGrams ? separators ? WithThousandsSeparators(KilogramText(*quote.totalGrams))
+                                       : KilogramText(*quote.totalGrams)
+                          : QString()},
     };
 }

@@ -10,6 +10,7 @@
 #include "ModuleRecord.h"
 #include "Money.h"
 #include "PriceList.h"
+#include "QuoteProfile.h"
 #include "Result.h"
 
 #include <QList>
@@ -43,6 +44,7 @@ struct QuoteRequest {
     // How many identical screens the quote is for. Every quantity is multiplied by it before
     // spares are reckoned, so three screens of 304 modules at 3 % get 28 spares, not 3 × 10.
     qint64 count = 1;
+    QuoteProfile profile; // the seller's details and terms
 };
 
 enum class QuoteItem {
@@ -73,10 +75,16 @@ struct QuoteLine {
 struct SummaryEntry {
     QString label;
     QString text;
+    // At a customer's precision, where it differs (总电流 to 0.1 A, 分辨率 in whole pixels); the
+    // PDF, the print and the preview show it, the files for programs keep `text`.
+    QString customerText = {};
+
+    const QString &shownToCustomer() const { return customerText.isEmpty() ? text : customerText; }
 };
 
 struct Quote {
     QuoteHeader header;
+    QuoteProfile profile;
     QuoteRates rates;
     QList<SummaryEntry> summary;
     QList<QuoteLine> lines;
@@ -85,15 +93,30 @@ struct Quote {
     Fen tax = 0;                       // 税金
     Fen total = 0;                     // 合计
     std::optional<Decimal> totalGrams; // shipped modules and steel; none without a module weight
-    QStringList warnings;              // what the estimator must settle before sending it
+    QStringList incomplete; // names of the lines that 合计 leaves out: no price, or not computed
+    QStringList warnings;   // what the estimator must settle before sending it
 };
 
-// Refuses a field whose value is negative or beyond the quote's range, naming it.
+// Refuses a field whose value is negative or beyond the quote's range, naming it, and any line
+// or sum beyond the largest amount (LargestAmount).
 Result<Quote> BuildQuote(const QuoteRequest &request);
+
+// A header field is one line: a pasted line break becomes a space.
+QString SingleLineText(const QString &text);
+
+// The note of a card line whose count the last card step did not compute: "未计算".
+QString NotComputedText();
+// "不含未定价项目：单元模组、电源", or empty when 合计 leaves nothing out. Stands beside 合计 in
+// every output, so nobody reads a partial total as complete.
+QString IncompleteNote(const Quote &quote);
+// "合计金额（大写）" and "人民币……" of the quote's 合计.
+QString TotalInWordsLabel();
+QString TotalInWords(const Quote &quote);
 
 // The texts of a line item, in the order of the quote's columns.
 QStringList QuoteColumnTitles();
 QStringList QuoteLineCells(const QuoteLine &line, bool separators);
 
-// The totals below the line items: label and amount text.
+// The totals below the line items: label and amount text; 合计 at quoteGrandTotalIndex.
+inline constexpr qsizetype quoteGrandTotalIndex = 3;
 QList<SummaryEntry> QuoteTotals(const Quote &quote, bool separators);

@@ -6,7 +6,22 @@
 
 namespace {
 
-QString csvCell(const QString &cell) {
+// A text that a spreadsheet would run as a formula ("=HYPERLINK(…)", "+1+1", "@SUM(…)") gets a
+// leading apostrophe, so it shows as the text typed; numbers such as "-5" stay numbers.
+QString inertCell(const QString &cell) {
+    if (cell.isEmpty())
+        return cell;
+    const QChar first = cell.front();
+    if (first != u'=' && first != u'+' && first != u'-' && first != u'@' && first != u'\t' &&
+        first != u'\r')
+        return cell;
+    bool number = false;
+    cell.toDouble(&number);
+    return number ? cell : u'\'' + cell;
+}
+
+QString csvCell(const QString &given) {
+    const QString cell = inertCell(given);
     if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') &&
         !cell.contains(u'\r'))
         return cell;
@@ -52,8 +67,16 @@ QList<QStringList> QuoteRows(const Quote &quote, bool separators) {
     for (const QuoteLine &line : quote.lines)
         rows << QuoteLineCells(line, separators);
     rows << QStringList();
-    for (const SummaryEntry &entry : QuoteTotals(quote, separators))
-        rows << QStringList{entry.label, entry.text};
+    const QList<SummaryEntry> totals = QuoteTotals(quote, separators);
+    for (qsizetype i = 0; i < totals.size(); ++i) {
+        rows << QStringList{totals[i].label, totals[i].text};
+        // The capitals and what the total leaves out stand right under 合计.
+        if (i != quoteGrandTotalIndex)
+            continue;
+        rows << QStringList{TotalInWordsLabel(), TotalInWords(quote)};
+        if (const QString note = IncompleteNote(quote); !note.isEmpty())
+            rows << QStringList{QStringLiteral("注意"), note};
+    }
     for (const QString &warning : quote.warnings)
         rows << QStringList{QStringLiteral("注意"), warning};
     if (!quote.header.signature.isEmpty())
@@ -77,7 +100,7 @@ QString QuoteTabText(const Quote &quote) {
     for (QStringList row : QuoteRows(quote, false)) {
         // A tab or line break inside a cell would split it on pasting.
         for (QString &cell : row)
-            cell.replace(u'\t', u' ').replace(u'\n', u' ').remove(u'\r');
+            cell = inertCell(cell.replace(u'\t', u' ').replace(u'\n', u' ').remove(u'\r'));
         text += row.join(u'\t') + u'\n';
     }
     return text;
@@ -139,6 +162,8 @@ QByteArray QuoteJson(const Quote &quote) {
         {QStringLiteral("markup"), moneyValue(quote.markup)},
         {QStringLiteral("tax"), moneyValue(quote.tax)},
         {QStringLiteral("total"), moneyValue(quote.total)},
+        {QStringLiteral("totalInWords"), TotalInWords(quote)},
+        {QStringLiteral("incomplete"), QJsonArray::fromStringList(quote.incomplete)},
         {QStringLiteral("totalWeightKg"),
          quote.totalGrams ? QJsonValue(KilogramText(*quote.totalGrams).toDouble())
                           : QJsonValue(QJsonValue::Null)},

@@ -40,8 +40,18 @@ public:
         format_set_num_format(boldMoney_, "#,##0.00");
         worksheet_set_column(sheet_, 0, 0, 16, nullptr);
         worksheet_set_column(sheet_, 1, 1, 28, nullptr);
-        worksheet_set_column(sheet_, 2, 7, 12, nullptr);
+        worksheet_set_column(sheet_, 2, 5, 10, nullptr);
+        // Wide enough for the largest amount in bold with separators, so 合计 never shows ###.
+        worksheet_set_column(sheet_, priceColumn, priceColumn, 16, nullptr);
+        worksheet_set_column(sheet_, amountColumn, amountColumn, 22, nullptr);
+        // Printed as the customer gets it: portrait A4, one page wide, the column titles on
+        // every page.
+        worksheet_set_paper(sheet_, 9);
+        worksheet_set_portrait(sheet_);
+        worksheet_fit_to_pages(sheet_, 1, 0);
     }
+
+    void repeatTitles(int row) { note(worksheet_repeat_rows(sheet_, row, row)); }
 
     void text(int row, int column, const QString &text, lxw_format *format = nullptr) {
         if (text.isEmpty())
@@ -100,6 +110,7 @@ QString writeItems(SheetWriter &sheet, int &row, const Quote &quote) {
     const QStringList titles = QuoteColumnTitles();
     for (int c = 0; c < titles.size(); ++c)
         sheet.text(row, c, titles[c], sheet.bold());
+    sheet.repeatTitles(row);
     ++row;
 
     const int firstItem = row;
@@ -118,9 +129,8 @@ QString writeItems(SheetWriter &sheet, int &row, const Quote &quote) {
         sheet.text(row, 5, line.unit);
         if (line.unitPrice)
             sheet.number(row, priceColumn, yuan(*line.unitPrice), sheet.money());
-        // A line without a quantity has no amount to compute; an unpriced line computes to 0
-        // once someone types its price into the sheet.
-        if (line.shipped)
+        // A line without a quantity or a price has no amount, as in the PDF; the sum skips it.
+        if (line.shipped && line.unitPrice)
             sheet.formula(row, amountColumn,
                           QStringLiteral("=ROUND(%1*%2,2)")
                               .arg(cellName(row, shippedColumn), cellName(row, priceColumn)),
@@ -156,11 +166,17 @@ void writeTotals(SheetWriter &sheet, int &row, const Quote &quote, const QString
     };
     for (int i = 0; i < 4; ++i) {
         const bool grand = i == 3;
+        if (grand) {
+            // The capitals are text: they stand for the total as quoted, beside the live sum.
+            sheet.text(row, 0, TotalInWordsLabel(), sheet.bold());
+            sheet.text(row, 1, TotalInWords(quote), sheet.bold());
+        }
         sheet.text(row, amountColumn - 1, totals[i].label, grand ? sheet.bold() : nullptr);
         sheet.formula(row, amountColumn, sums[i].formula, yuan(sums[i].value),
                       grand ? sheet.boldMoney() : sheet.money());
         ++row;
     }
+    sheet.text(row, 0, IncompleteNote(quote), sheet.bold());
     sheet.text(row, amountColumn - 1, totals[4].label);
     if (quote.totalGrams)
         sheet.number(row, amountColumn, KilogramText(*quote.totalGrams).toDouble());
@@ -172,8 +188,10 @@ void writeTotals(SheetWriter &sheet, int &row, const Quote &quote, const QString
     sheet.text(row, amountColumn - 1, QStringLiteral("税率(%)"));
     sheet.number(row, amountColumn, PercentText(quote.rates.taxRate).toDouble());
     ++row;
-    sheet.text(row, amountColumn - 1, QStringLiteral("备件率(%)"));
-    sheet.number(row, amountColumn, PercentText(quote.rates.spareRate).toDouble());
+    // The spares are figures of the quote, not formulas; the rate they used is text, so nobody
+    // changes it expecting the spares to follow.
+    sheet.text(row, amountColumn - 1, QStringLiteral("备件率"));
+    sheet.text(row, amountColumn, PercentText(quote.rates.spareRate) + u'%');
     row += 2;
     for (const QString &warning : quote.warnings) {
         sheet.text(row, 0, QStringLiteral("注意"));

@@ -9,6 +9,13 @@ namespace {
 constexpr double itemColumns[] = {19, 41, 20, 14, 20, 12, 25, 29};
 constexpr double rowHeight = 7;
 
+constexpr double tableWidth() {
+    double sum = 0;
+    for (const double column : itemColumns)
+        sum += column;
+    return sum;
+}
+
 class PageLayout {
 public:
     PageLayout(QPainter &painter, const QRectF &page, double dotsPerMm)
@@ -28,6 +35,22 @@ public:
             QFontMetricsF(font, painter_.device()).elidedText(text, Qt::ElideRight, inner.width());
         painter_.drawText(inner, int(align | Qt::AlignVCenter), elided);
         drawn_ += elided;
+    }
+
+    // A text that wraps at word and character breaks inside a box `w` wide, at least `h` high;
+    // returns the height it takes, in millimetres.
+    double wrappedText(double x, double y, double w, double h, const QString &text,
+                       const QFont &font) {
+        painter_.setFont(font);
+        const QRectF inner(page_.left() + mm(x + 1), page_.top() + mm(y), mm(w - 2), mm(1000));
+        const int flags = int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere);
+        const QRectF needed = painter_.boundingRect(inner, flags, text);
+        const double height = std::max(h, needed.height() / dots_);
+        // One line centres in its box like the other header fields.
+        const double top = needed.height() / dots_ < h ? (h - needed.height() / dots_) / 2 : 0;
+        painter_.drawText(inner.translated(0, mm(top)), flags, text);
+        drawn_ += text;
+        return height;
     }
 
     void box(double x, double y, double w, double h) {
@@ -81,16 +104,17 @@ QString PaintQuotePage(QPainter &painter, const QRectF &page, double dotsPerMill
     y += 15;
 
     const double half = width / 2;
-    layout.text(0, y, half, 6, QStringLiteral("客户：") + quote.header.customer, normal,
-                Qt::AlignLeft);
+    // A long customer or project name wraps within its half rather than losing its end.
+    const double customerHeight =
+        layout.wrappedText(0, y, half, 6, QStringLiteral("客户：") + quote.header.customer, normal);
     layout.text(half, y, half, 6, QStringLiteral("报价编号：") + quote.header.number, normal,
                 Qt::AlignLeft);
-    y += 6;
-    layout.text(0, y, half, 6, QStringLiteral("项目：") + quote.header.project, normal,
-                Qt::AlignLeft);
+    y += customerHeight;
+    const double projectHeight =
+        layout.wrappedText(0, y, half, 6, QStringLiteral("项目：") + quote.header.project, normal);
     layout.text(half, y, half, 6, QStringLiteral("日期：") + quote.header.date, normal,
                 Qt::AlignLeft);
-    y += 9;
+    y += projectHeight + 3;
 
     layout.text(0, y, width, 6, QStringLiteral("屏体参数"), bold, Qt::AlignLeft);
     y += 6;
@@ -100,15 +124,15 @@ QString PaintQuotePage(QPainter &painter, const QRectF &page, double dotsPerMill
     for (qsizetype i = 0; i < paired; ++i) {
         const SummaryEntry &entry = quote.summary[i];
         const double x = (i % 2) * half;
-        layout.text(x, y, half, 5.5, entry.label + QStringLiteral("：") + entry.text, normal,
-                    Qt::AlignLeft);
+        layout.text(x, y, half, 5.5, entry.label + QStringLiteral("：") + entry.shownToCustomer(),
+                    normal, Qt::AlignLeft);
         if (i % 2 == 1 || i + 1 == paired)
             y += 5.5;
     }
     if (paired >= 0) {
         const SummaryEntry &last = quote.summary.last();
-        layout.text(0, y, width, 5.5, last.label + QStringLiteral("：") + last.text, normal,
-                    Qt::AlignLeft);
+        layout.text(0, y, width, 5.5, last.label + QStringLiteral("：") + last.shownToCustomer(),
+                    normal, Qt::AlignLeft);
         y += 5.5;
     }
     y += 4;
@@ -131,21 +155,28 @@ QString PaintQuotePage(QPainter &painter, const QRectF &page, double dotsPerMill
         drawRow(QuoteLineCells(line, true), normal);
     y += 3;
 
+    // The totals stand under the 金额 column, whatever the width of the printer's page.
     const double labelWidth = 40;
     const double amountWidth = itemColumns[7];
+    const double amountLeft = tableWidth() - amountWidth;
+    const QString incomplete = IncompleteNote(quote);
     for (const SummaryEntry &entry : QuoteTotals(quote, true)) {
         const bool grand = entry.label.startsWith(QStringLiteral("合计"));
-        layout.text(width - amountWidth - labelWidth, y, labelWidth, 6, entry.label,
-                    grand ? bold : normal, Qt::AlignRight);
-        layout.text(width - amountWidth, y, amountWidth, 6, entry.text, grand ? bold : normal,
+        if (grand && !incomplete.isEmpty())
+            layout.text(0, y, amountLeft - labelWidth, 6, incomplete, bold, Qt::AlignLeft);
+        layout.text(amountLeft - labelWidth, y, labelWidth, 6, entry.label, grand ? bold : normal,
+                    Qt::AlignRight);
+        layout.text(amountLeft, y, amountWidth, 6, entry.text, grand ? bold : normal,
                     Qt::AlignRight);
         y += 6;
     }
-    y += 4;
+    y += 1;
+    y += layout.wrappedText(0, y, tableWidth(), 6,
+                            TotalInWordsLabel() + QStringLiteral("：") + TotalInWords(quote), bold);
+    y += 3;
 
     for (const QString &warning : quote.warnings) {
-        layout.text(0, y, width, 5, QStringLiteral("注意：") + warning, small, Qt::AlignLeft);
-        y += 5;
+        y += layout.wrappedText(0, y, width, 5, QStringLiteral("注意：") + warning, small);
     }
     layout.text(0, y, width, 5,
                 QStringLiteral("备件率 %1%；金额按发货数量 × 单价，四舍五入到分。")

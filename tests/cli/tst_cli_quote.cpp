@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -62,7 +63,9 @@ private slots:
     void usageFaults();
     void importSetsPricesInOneGo_data();
     void importSetsPricesInOneGo();
+    void importFullLayoutRoundTrips();
     void moduleTableIsNeverWritten();
+    void amountBeyondTheLargestIsRefused();
     void realProgramWritesPdfAndWorkbook();
     void programWithoutItsPdfModuleSaysSo();
 
@@ -121,9 +124,17 @@ void CliQuoteTest::quoteReadsTheEstimatesFigures() {
     // No price list yet: quantities with empty prices and a zero total.
     QVERIFY(lines[0][QStringLiteral("unitPrice")].isNull());
     QCOMPARE(jsonOf(quote.out)[QStringLiteral("totals")][QStringLiteral("total")].toDouble(), 0.0);
+    // A quote to the screen uses up no 报价编号; one kept in a file takes the next.
     QVERIFY(
-        jsonOf(quote.out)[QStringLiteral("header")][QStringLiteral("number")].toString().contains(
-            u'-'));
+        jsonOf(quote.out)[QStringLiteral("header")][QStringLiteral("number")].toString().isEmpty());
+    const QString kept = dir_.filePath(QStringLiteral("kept.csv"));
+    QCOMPARE(
+        run(QStringList{"quote"} + screen + QStringList{"--format", "csv", "-o", kept}).exitCode,
+        0);
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(
+        QString::fromUtf8(file.readAll()).contains(QRegularExpression("报价编号,\\d{8}-\\d{4}")));
 }
 
 void CliQuoteTest::ratesAndSteelFromOptions() {
@@ -206,6 +217,17 @@ void CliQuoteTest::importSetsPricesInOneGo_data() {
     QTest::addRow("unknown module in row 1")
         << QByteArray("没有的模组,1,1\n") << editorPassword << 1 << "第 1 行";
     QTest::addRow("two columns") << QByteArray("室内全彩P10,1\n") << editorPassword << 1 << "三列";
+    QTest::addRow("not UTF-8") << QByteArray("\xca\xd2\xc4\xda\xc8\xab\xb2\xcaP10,1,1\n")
+                               << editorPassword << 1 << "文件不是 UTF-8 编码";
+    QTest::addRow("module named twice")
+        << QByteArray("室内全彩P10,1,1\n户外全彩P16,2,\n室内全彩p10,2,1\n") << editorPassword << 1
+        << "第 1 行和第 3 行都是模组“室内全彩P10”";
+    QTest::addRow("unknown category")
+        << QByteArray("类别,名称,单价,重量\n配件,螺丝,1,\n") << editorPassword << 1 << "第 2 行";
+    QTest::addRow("rate beyond a thousand percent")
+        << QByteArray("费率,税率,1300,\n") << editorPassword << 1 << "第 1 行";
+    QTest::addRow("price beyond the largest amount")
+        << QByteArray("电源,5V40A,10000000000000,\n") << editorPassword << 1 << "9999999999999.99";
     QTest::addRow("good file") << good << editorPassword << 0 << "";
 }
 
@@ -219,6 +241,7 @@ void CliQuoteTest::importSetsPricesInOneGo() {
     QCOMPARE(result.exitCode, exitCode);
     if (exitCode != 0) {
         QVERIFY2(result.err.contains(named), qPrintable(result.err));
+        QVERIFY2(!result.err.contains(QStringLiteral("。；")), qPrintable(result.err));
         QCOMPARE(tableDump(tablePath_, QStringLiteral("单价表")), before);
         return;
     }
@@ -232,6 +255,44 @@ void CliQuoteTest::importSetsPricesInOneGo() {
     // 103 modules × 120.50 and 103 × 0.45 kg.
     QCOMPARE(totals[QStringLiteral("subtotal")].toDouble(), 12411.5);
     QCOMPARE(totals[QStringLiteral("totalWeightKg")].toDouble(), 46.35);
+}
+
+void CliQuoteTest::importFullLayoutRoundTrips() {
+    // The header the help names is accepted.
+    QCOMPARE(importPrices("模组名称,单价,重量\n室内全彩P10,120.5,0.45\n", editorPassword).exitCode,
+             0);
+
+    // What the export writes, edited in a spreadsheet: every kind of price and a rate.
+    QString exported = run({"prices", "--format", "csv"}).out;
+    QVERIFY2(exported.startsWith(QStringLiteral("类别,名称,单价,重量\n")), qPrintable(exported));
+    QVERIFY(exported.contains(QStringLiteral("固定,运输,,\n")));
+    exported.replace(QStringLiteral("固定,运输,,\n"), QStringLiteral("固定,运输,500.00,\n"));
+    exported.replace(QRegularExpression(QStringLiteral("费率,税率,[0-9.]*,\n")),
+                     QStringLiteral("费率,税率,13,\n"));
+    exported.replace(QStringLiteral("固定,接收卡,"),
+                     QStringLiteral("电源,5V40A,35.50,\n固定,接收卡,"));
+    const CliRunResult imported = importPrices(exported.toUtf8(), editorPassword);
+    QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
+    QCOMPARE(run({"prices", "--format", "csv"}).out, exported);
+
+    // Exported again and imported unchanged, nothing moves.
+    QCOMPARE(importPrices(exported.toUtf8(), editorPassword).exitCode, 0);
+    QCOMPARE(run({"prices", "--format", "csv"}).out, exported);
+    const QJsonObject totals =
+        jsonOf(run({"quote", "--module", module, "--modules", "10", "10", "--format", "json"})
+                   .out)[QStringLiteral("totals")]
+            .toObject();
+    QCOMPARE(totals[QStringLiteral("taxRatePercent")].toDouble(), 13.0);
+}
+
+void CliQuoteTest::amountBeyondTheLargestIsRefused() {
+    QCOMPARE(importPrices("室内全彩P10,99999999.99,\n", editorPassword).exitCode, 0);
+    const CliRunResult result = run(
+        {"quote", "--module", module, "--modules", "32767", "32767", "--cabinet", "320", "160"});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("9,999,999,999,999.99")), qPrintable(result.err));
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(importPrices("室内全彩P10,120.5,0.45\n", editorPassword).exitCode, 0);
 }
 
 void CliQuoteTest::moduleTableIsNeverWritten() {

@@ -1,4 +1,5 @@
 // Quantities, spares and money of the quotation, from the texts an estimate window shows.
+#include "AmountInWords.h"
 #include "Cable.h"
 #include "Cards.h"
 #include "Money.h"
@@ -30,6 +31,8 @@ FieldTexts estimatedWindow() {
         {QStringLiteral("Text6(0)"), QStringLiteral("1")},
         {QStringLiteral("Text6(3)"), QStringLiteral("3")},
         {QStringLiteral("Combo6(0)"), QStringLiteral("LXY")},
+        {QStringLiteral("Combo6(3)"), QStringLiteral("256")},
+        {QStringLiteral("Combo6(4)"), QStringLiteral("8")},
         {QStringLiteral("Text8(4)"), QStringLiteral("2.675")},
     };
 }
@@ -89,6 +92,14 @@ private slots:
     void refusedFields_data();
     void refusedFields();
     void fieldsReadByNumberRules();
+    void amountInWords_data();
+    void amountInWords();
+    void largestAmount();
+    void staleCards_data();
+    void staleCards();
+    void incompleteTotal();
+    void customerPrecision();
+    void headerIsOneLine();
 };
 
 void QuoteTest::spares_data() {
@@ -142,8 +153,8 @@ void QuoteTest::amounts() {
     QFETCH(QString, shown);
     const auto decimal = FieldDecimal(quantity, QStringLiteral("数量"));
     QVERIFY(decimal.ok());
-    QCOMPARE(YuanText(AmountOf(*decimal, unitPrice), false), amount);
-    QCOMPARE(YuanText(AmountOf(*decimal, unitPrice), true), shown);
+    QCOMPARE(YuanText(*AmountOf(*decimal, unitPrice), false), amount);
+    QCOMPARE(YuanText(*AmountOf(*decimal, unitPrice), true), shown);
 }
 
 void QuoteTest::typedValues_data() {
@@ -307,6 +318,182 @@ void QuoteTest::fieldsReadByNumberRules() {
     QVERIFY(built.ok());
     QCOMPARE(DecimalText(*built->lines[0].theoretical), QStringLiteral("100"));
     QCOMPARE(DecimalText(*built->lines[int(QuoteItem::Edging)].shipped), QStringLiteral("0.11"));
+}
+
+void QuoteTest::amountInWords_data() {
+    QTest::addColumn<qint64>("fen");
+    QTest::addColumn<QString>("chinese");
+    QTest::addColumn<QString>("english");
+    const auto row = [](const char *name, qint64 fen, const char *chinese,
+                        const char *english = "") {
+        QTest::addRow("%s", name) << fen << QString::fromUtf8(chinese)
+                                  << QString::fromUtf8(english);
+    };
+    // The settlement rules' own cases.
+    row("1,409.50", 140950, "人民币壹仟肆佰零玖元伍角");
+    row("6,007.14", 600714, "人民币陆仟零柒元壹角肆分");
+    row("1,680.32", 168032, "人民币壹仟陆佰捌拾元零叁角贰分");
+    row("107,000.53", 10700053, "人民币壹拾万柒仟元零伍角叁分");
+    row("16,409.02", 1640902, "人民币壹万陆仟肆佰零玖元零贰分",
+        "SAY RMB SIXTEEN THOUSAND FOUR HUNDRED NINE AND CENTS TWO ONLY");
+    row("325.04", 32504, "人民币叁佰贰拾伍元零肆分");
+    row("2.01", 201, "人民币贰元零壹分");
+    row("100,000,000.00", 10000000000, "人民币壹亿元整", "SAY RMB ONE HUNDRED MILLION ONLY");
+    row("0.00", 0, "人民币零元整", "SAY RMB ZERO ONLY");
+    // Zeros at every position.
+    row("0.05", 5, "人民币伍分", "SAY RMB ZERO AND CENTS FIVE ONLY");
+    row("0.50", 50, "人民币伍角");
+    row("10.00", 1000, "人民币壹拾元整", "SAY RMB TEN ONLY");
+    row("10.05", 1005, "人民币壹拾元零伍分");
+    row("100.00", 10000, "人民币壹佰元整", "SAY RMB ONE HUNDRED ONLY");
+    row("1,001.00", 100100, "人民币壹仟零壹元整");
+    row("1,010.10", 101010, "人民币壹仟零壹拾元零壹角");
+    row("100,700.00", 10070000, "人民币壹拾万零柒佰元整");
+    row("10,001.00", 1000100, "人民币壹万零壹元整");
+    row("110,000.00", 11000000, "人民币壹拾壹万元整");
+    row("21.00", 2100, "人民币贰拾壹元整", "SAY RMB TWENTY ONE ONLY");
+    // 亿 and 万 boundaries.
+    row("9,999.99", 999999, "人民币玖仟玖佰玖拾玖元玖角玖分");
+    row("10,000.00", 1000000, "人民币壹万元整");
+    row("99,999,999.00", 9999999900, "人民币玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元整");
+    row("100,000,001.00", 10000000100, "人民币壹亿零壹元整");
+    row("107,000,000.00", 10700000000, "人民币壹亿零柒佰万元整");
+    row("110,001,000.00", 11000100000, "人民币壹亿壹仟万壹仟元整");
+    row("100,010,000.00", 10001000000, "人民币壹亿零壹万元整");
+    row("1,000,000,000,000.00", 100000000000000, "人民币壹万亿元整", "SAY RMB ONE TRILLION ONLY");
+    row("largest", LargestAmount,
+        "人民币玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分",
+        "SAY RMB NINE TRILLION NINE HUNDRED NINETY NINE BILLION NINE HUNDRED NINETY NINE "
+        "MILLION NINE HUNDRED NINETY NINE THOUSAND NINE HUNDRED NINETY NINE AND CENTS NINETY "
+        "NINE ONLY");
+}
+
+void QuoteTest::amountInWords() {
+    QFETCH(qint64, fen);
+    QFETCH(QString, chinese);
+    QFETCH(QString, english);
+    QCOMPARE(ChineseAmountInWords(fen), chinese);
+    if (!english.isEmpty())
+        QCOMPARE(EnglishAmountInWords(fen), english);
+}
+
+void QuoteTest::largestAmount() {
+    // A price at the largest amount is accepted; a fen more is refused with the limit named.
+    QCOMPARE(*YuanFromText(QStringLiteral("9999999999999.99"), QStringLiteral("单价")),
+             LargestAmount);
+    const auto beyond = YuanFromText(QStringLiteral("10000000000000"), QStringLiteral("单价"));
+    QVERIFY(!beyond.ok());
+    QVERIFY2(beyond.notice().text.contains(QStringLiteral("9999999999999.99")),
+             qPrintable(beyond.notice().text));
+
+    // 32767 × 32767 modules at 99,999,999.99 would wrap a 64-bit sum of fen: refused, naming it.
+    PriceList dear = fullPrices();
+    dear.modules.insert(QStringLiteral("室内全彩P4"), ModulePrice{9999999999, 450});
+    const auto line = BuildQuote(
+        request({{QStringLiteral("Text2(11)"), QStringLiteral("1073676289")}}, dear, {}));
+    QVERIFY(!line.ok());
+    QVERIFY2(line.notice().text.contains(QStringLiteral("单元模组")),
+             qPrintable(line.notice().text));
+
+    // Each line fits, the sum does not; then the markup takes it over.
+    PriceList nearLimit;
+    nearLimit.modules.insert(QStringLiteral("室内全彩P4"), ModulePrice{LargestAmount / 103, 450});
+    nearLimit.fixed[int(FixedItem::Transport)] = LargestAmount / 2;
+    const auto sum = BuildQuote(request({}, nearLimit, QuoteRates{0, 0, 0}));
+    QVERIFY(!sum.ok());
+    QVERIFY2(sum.notice().text.contains(QStringLiteral("小计")), qPrintable(sum.notice().text));
+    nearLimit.fixed[int(FixedItem::Transport)].reset();
+    QVERIFY(BuildQuote(request({}, nearLimit, QuoteRates{0, 0, 0})).ok());
+    const auto markup = BuildQuote(request({}, nearLimit, QuoteRates{0, 1000, 0}));
+    QVERIFY(!markup.ok());
+    QVERIFY2(markup.notice().text.contains(QStringLiteral("利润")),
+             qPrintable(markup.notice().text));
+}
+
+void QuoteTest::staleCards_data() {
+    QTest::addColumn<FieldTexts>("changes");
+    QTest::addColumn<QString>("sendingNote");
+    QTest::addColumn<QString>("warning");
+    // "nova" is no model the card step knows: it asks for one and writes no counts, so the 3
+    // receiving cards shown are an earlier press's.
+    QTest::addRow("unknown model")
+        << FieldTexts{{QStringLiteral("Combo6(0)"), QStringLiteral("nova")}} << CardModelHintText()
+        << QStringLiteral("选择卡型");
+    QTest::addRow("model asked for")
+        << FieldTexts{{QStringLiteral("Text6(0)"), CardModelHintText()}} << CardModelHintText()
+        << QStringLiteral("选择卡型");
+    // The cabinet path with no cabinets per card refuses and writes nothing.
+    QTest::addRow("card step refuses")
+        << FieldTexts{{QStringLiteral("Text6(4)"), QStringLiteral("640")},
+                      {QStringLiteral("Text6(5)"), QStringLiteral("480")},
+                      {QStringLiteral("Combo6(2)"), QStringLiteral("0")}}
+        << NotComputedText() << QStringLiteral("接收卡类");
+}
+
+void QuoteTest::staleCards() {
+    QFETCH(FieldTexts, changes);
+    QFETCH(QString, sendingNote);
+    QFETCH(QString, warning);
+    const auto built = BuildQuote(request(changes, fullPrices(), {}));
+    QVERIFY(built.ok());
+    const QuoteLine &receiving = built->lines[int(QuoteItem::ReceivingCards)];
+    const QuoteLine &sending = built->lines[int(QuoteItem::SendingCards)];
+    for (const QuoteLine *line : {&receiving, &sending}) {
+        QVERIFY(!line->shipped && !line->amount && !line->unitPrice);
+        QVERIFY(built->incomplete.contains(line->name));
+    }
+    QCOMPARE(receiving.note, NotComputedText());
+    QCOMPARE(sending.note, sendingNote);
+    QVERIFY2(built->warnings.join(u'\n').contains(warning),
+             qPrintable(built->warnings.join(u'\n')));
+    // Modules 12411.50, supplies 350, edging 2.77, installation 49.15, transport 500.
+    QCOMPARE(YuanText(built->subtotal, false), QStringLiteral("13313.42"));
+}
+
+void QuoteTest::incompleteTotal() {
+    PriceList noModuleNoSupply = fullPrices();
+    noModuleNoSupply.modules.clear();
+    noModuleNoSupply.supplies.clear();
+    const auto partial = BuildQuote(request({}, noModuleNoSupply, {}));
+    QVERIFY(partial.ok());
+    QCOMPARE(IncompleteNote(*partial), QStringLiteral("不含未定价项目：单元模组、电源"));
+    // Steel of 0 kg without a price leaves nothing out.
+    const auto full = BuildQuote(request({}, fullPrices(), {}));
+    QVERIFY(full->incomplete.isEmpty() && IncompleteNote(*full).isEmpty());
+    const auto empty = BuildQuote(request({}, PriceList(), {}));
+    QCOMPARE(empty->incomplete,
+             QStringList({"单元模组", "电源", "接收卡", "发送卡", "包边", "安装", "运输"}));
+}
+
+void QuoteTest::customerPrecision() {
+    const FieldTexts changes{{QStringLiteral("Text2(15)"), QStringLiteral("17.2197236740813")},
+                             {QStringLiteral("Text2(6)"), QStringLiteral("19557.8673602081")},
+                             {QStringLiteral("Text2(7)"), QStringLiteral("9778.93368010403")}};
+    const auto built = BuildQuote(request(changes, fullPrices(), {}));
+    QVERIFY(built.ok());
+    const auto entry = [&](const QString &label) {
+        for (const SummaryEntry &e : built->summary)
+            if (e.label == label)
+                return e;
+        return SummaryEntry{};
+    };
+    QCOMPARE(entry(QStringLiteral("总电流")).shownToCustomer(), QStringLiteral("17.2 安"));
+    QCOMPARE(entry(QStringLiteral("总电流")).text, QStringLiteral("17.2197236740813 安"));
+    QCOMPARE(entry(QStringLiteral("分辨率")).shownToCustomer(), QStringLiteral("19557 × 9778 点"));
+    QCOMPARE(RoundedDecimalText(Decimal{1725, 2}, 1), QStringLiteral("17.3"));
+    QCOMPARE(RoundedDecimalText(Decimal{-1725, 2}, 1), QStringLiteral("-17.3"));
+    QCOMPARE(RoundedDecimalText(Decimal{-15, 1}, 0, true), QStringLiteral("-2"));
+    QCOMPARE(WithThousandsSeparators(QStringLiteral("1234567.125")),
+             QStringLiteral("1,234,567.125"));
+    QCOMPARE(WithThousandsSeparators(QStringLiteral("-123")), QStringLiteral("-123"));
+}
+
+void QuoteTest::headerIsOneLine() {
+    QuoteRequest r = request({}, fullPrices(), {});
+    r.header.project = QStringLiteral("大厅\r\n主屏\n二期");
+    r.header.customer = QStringLiteral("=HYPERLINK(\"x\")");
+    const auto built = BuildQuote(r);
+    QCOMPARE(built->header.project, QStringLiteral("大厅 主屏 二期"));
 }
 
 QTEST_GUILESS_MAIN(QuoteTest)

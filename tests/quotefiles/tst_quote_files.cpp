@@ -6,6 +6,9 @@
 #include "SaveFile.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -13,7 +16,7 @@
 
 namespace {
 
-Quote sampleQuote() {
+QuoteRequest sampleRequest() {
     QuoteRequest request;
     request.texts = {
         {QStringLiteral("Combo1"), QStringLiteral("室内全彩P4")},
@@ -26,6 +29,9 @@ Quote sampleQuote() {
         {QStringLiteral("Text2(15)"), QStringLiteral("20.2")},
         {QStringLiteral("Text2(16)"), QStringLiteral("4")},
         {QStringLiteral("Text6(0)"), QStringLiteral("2")},
+        {QStringLiteral("Combo6(0)"), QStringLiteral("LXY")},
+        {QStringLiteral("Combo6(3)"), QStringLiteral("256")},
+        {QStringLiteral("Combo6(4)"), QStringLiteral("8")},
         {QStringLiteral("Text6(3)"), QStringLiteral("30")},
         {QStringLiteral("Text8(4)"), QStringLiteral("2.675")},
     };
@@ -37,10 +43,18 @@ Quote sampleQuote() {
     request.header = {QStringLiteral("深圳某某公司"), QStringLiteral("贝尔长风门大堂屏"),
                       QStringLiteral("2026-12-13"), QStringLiteral("20261213-0007"),
                       QStringLiteral("某某光电")};
+    return request;
+}
+
+Quote quoteOf(const QuoteRequest &request) {
     auto quote = BuildQuote(request);
     if (!quote)
         qFatal("sample quote refused");
     return *quote;
+}
+
+Quote sampleQuote() {
+    return quoteOf(sampleRequest());
 }
 
 // The system's Python, where Debian's python3-openpyxl is installed, rather than whichever
@@ -75,6 +89,7 @@ private slots:
     void workbookHoldsFormulasAndValues();
     void csvRoundTrips();
     void failedSavesLeaveNoHalfFile();
+    void fourFormatsShowTheSameTotal();
 
 private:
     QTemporaryDir dir_;
@@ -229,6 +244,75 @@ void QuoteFilesTest::failedSavesLeaveNoHalfFile() {
     QVERIFY2(std::none_of(left.cbegin(), left.cend(),
                           [](const QString &name) { return name.startsWith(u'.'); }),
              qPrintable(left.join(u' ')));
+}
+
+// A partial quote (no supply price) with a customer name a spreadsheet would run, read back
+// from each of the four files: the same 合计, the same capitals, the same note of what the total
+// leaves out.
+void QuoteFilesTest::fourFormatsShowTheSameTotal() {
+    QuoteRequest request = sampleRequest();
+    request.prices.supplies.clear();
+    request.header.customer = QStringLiteral("=HYPERLINK(\"http://x\",\"点\")");
+    const Quote partial = quoteOf(request);
+    const QString words = QStringLiteral("人民币壹拾陆万伍仟叁佰柒拾元零壹角捌分");
+    QCOMPARE(TotalInWords(partial), words);
+    QCOMPARE(YuanText(partial.total, false), QStringLiteral("165370.18"));
+    const QString note = QStringLiteral("不含未定价项目：电源");
+    QCOMPARE(IncompleteNote(partial), note);
+
+    const QString pdf = dir_.filePath(QStringLiteral("partial.pdf"));
+    QVERIFY(SaveQuotePdf(partial, pdf).ok());
+    const QString pdfText =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"}).out;
+    QVERIFY2(pdfText.contains(QStringLiteral("合计金额（大写）：") + words), qPrintable(pdfText));
+    QVERIFY2(
+        pdfText.contains(QRegularExpression(note + QStringLiteral(".*合计（元）\\s+165,370.18"))),
+        qPrintable(pdfText));
+
+    const QString xlsx = dir_.filePath(QStringLiteral("partial.xlsx"));
+    QVERIFY(SaveQuoteWorkbook(partial, xlsx).ok());
+    const QString script = QStringLiteral(
+        "import sys, openpyxl\n"
+        "v = openpyxl.load_workbook(sys.argv[1], data_only=True).active\n"
+        "print('paper', v.page_setup.paperSize, v.page_setup.orientation, "
+        "v.page_setup.fitToWidth,\n"
+        "      v.page_setup.fitToHeight, v.sheet_properties.pageSetUpPr.fitToPage, "
+        "v.print_title_rows)\n"
+        "for row in v.iter_rows():\n"
+        "    print('\\t'.join('' if c.value is None else str(c.value) for c in row))\n");
+    const Run sheet = run(debianPython(), {QStringLiteral("-c"), script, xlsx});
+    QVERIFY2(sheet.exitCode == 0, qPrintable(sheet.err));
+    QVERIFY2(sheet.out.contains(QRegularExpression(
+                 QStringLiteral("paper 9 portrait (1|None) 0 True \\$\\d+:\\$\\d+"))),
+             qPrintable(sheet.out));
+    QVERIFY2(sheet.out.contains(QRegularExpression(QStringLiteral("合计金额（大写）\t") + words +
+                                                   QStringLiteral("\t.*合计（元）\t165370.18\n"))),
+             qPrintable(sheet.out));
+    QVERIFY(sheet.out.contains(note));
+    // The unpriced supply line has no amount, as in the PDF.
+    QVERIFY2(sheet.out.contains(
+                 QRegularExpression(QStringLiteral("\n电源\t5V40A\t90\t3\t93\t个\t\t\n"))),
+             qPrintable(sheet.out));
+
+    const QString csv = dir_.filePath(QStringLiteral("partial.csv"));
+    QVERIFY(SaveBytes(csv, QuoteCsv(partial)).ok());
+    const QString csvScript =
+        QStringLiteral("import sys, csv\n"
+                       "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                       "    for row in csv.reader(f):\n"
+                       "        print('\\t'.join(row))\n");
+    const QString csvText = run(debianPython(), {QStringLiteral("-c"), csvScript, csv}).out;
+    QVERIFY2(csvText.contains(QStringLiteral("合计（元）\t165370.18\n合计金额（大写）\t") + words +
+                              QStringLiteral("\n注意\t") + note + u'\n'),
+             qPrintable(csvText));
+    // A spreadsheet shows the name as typed and never runs it.
+    QVERIFY2(csvText.contains(QStringLiteral("客户\t'=HYPERLINK(")), qPrintable(csvText));
+
+    const QJsonObject totals =
+        QJsonDocument::fromJson(QuoteJson(partial)).object()[QStringLiteral("totals")].toObject();
+    QCOMPARE(totals[QStringLiteral("total")].toDouble(), 165370.18);
+    QCOMPARE(totals[QStringLiteral("totalInWords")].toString(), words);
+    QCOMPARE(totals[QStringLiteral("incomplete")].toArray(), QJsonArray{QStringLiteral("电源")});
 }
 
 QTEST_MAIN(QuoteFilesTest)

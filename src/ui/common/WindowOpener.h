@@ -17,8 +17,9 @@ enum class WindowId {
     AngleTable,    // Jtcspic
     PipeTable,     // Yggg
     Quote,         // QuoteWindow, opened through openQuote with the estimate it prices
-    PriceGate,     // Mmdl again, in front of the price list
-    PriceList,     // PriceListWindow
+    PriceGate,     // Mmdl again, in front of the price list's editor
+    PriceList,     // PriceListWindow, read-only
+    PriceEditor,   // PriceListWindow for changing prices
 };
 
 // Opens a window modally and returns when it has closed. The windows never create each other

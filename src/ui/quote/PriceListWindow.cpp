@@ -7,6 +7,7 @@
 #include "Prompts.h"
 #include "QuoteControls.h"
 #include "Twips.h"
+#include "WindowOpener.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -37,8 +38,8 @@ QString yuan(const std::optional<Fen> &fen) {
 
 } // namespace
 
-PriceListWindow::PriceListWindow(const UiContext &context, QWidget *parent)
-    : QDialog(parent), context_(context) {
+PriceListWindow::PriceListWindow(const UiContext &context, PriceListMode mode, QWidget *parent)
+    : QDialog(parent), context_(context), mode_(mode) {
     setWindowTitle(QStringLiteral("单价表"));
     setModal(true);
     resize(ClientSizeForOuter(priceListWindowOuter, PriceListWindowTable().borderTwips));
@@ -47,11 +48,21 @@ PriceListWindow::PriceListWindow(const UiContext &context, QWidget *parent)
     const int widths[] = {900, 3750, 1950};
     for (int c = 0; c < int(std::size(widths)); ++c)
         Grid1->setColumnWidth(c, twips(widths[c]));
-    connect(controls_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            &PriceListWindow::save);
-    connect(controls_.get<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            &QDialog::reject);
+    auto *primary = controls_.get<QPushButton>(QStringLiteral("Command1"));
+    auto *close = controls_.get<QPushButton>(QStringLiteral("Command2"));
+    if (mode_ == PriceListMode::View) {
+        Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        primary->setText(QStringLiteral("修改…"));
+        close->setText(QStringLiteral("关闭"));
+        connect(primary, &QPushButton::clicked, this, &PriceListWindow::edit);
+    } else {
+        connect(primary, &QPushButton::clicked, this, &PriceListWindow::save);
+    }
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    load();
+}
 
+void PriceListWindow::load() {
     QStringList moduleNames;
     QStringList supplyTypes;
     ModuleStore modules(context_.catalogue);
@@ -76,6 +87,13 @@ PriceListWindow::PriceListWindow(const UiContext &context, QWidget *parent)
         return;
     }
     fill(*prices, moduleNames, supplyTypes);
+}
+
+void PriceListWindow::edit() {
+    // The gate asks for the editor's password and opens the editable list; what it stored shows
+    // here when it closes.
+    context_.opener.openModal(WindowId::PriceGate, this);
+    load();
 }
 
 void PriceListWindow::fill(const PriceList &prices, const QStringList &moduleNames,

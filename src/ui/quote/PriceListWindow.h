@@ -9,25 +9,33 @@
 
 class QTableWidget;
 
-// The price list (单价表) for editing, behind the editor's password: a price and weight for
-// every module of the table, a price for every supply type the modules use, the fixed items
-// and the rates. "保存" stores the whole list in one transaction; a cell that is no price names
-// its row and nothing is stored.
+// Anyone may look at the prices; changing them is the editor's business.
+enum class PriceListMode {
+    View, // read-only; "修改…" asks for the editor's password and opens the editor
+    Edit, // behind the editor's password
+};
+
+// The price list (单价表): a price and weight for every module of the table, a price for every
+// supply type the modules use, the fixed items and the rates. In Edit, "保存" stores the whole
+// list in one transaction; a cell that is no price names its row and nothing is stored.
 class PriceListWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit PriceListWindow(const UiContext &context, QWidget *parent = nullptr);
+    PriceListWindow(const UiContext &context, PriceListMode mode, QWidget *parent = nullptr);
 
     // Reads every row; a Notice names the first row that holds no valid value.
     Result<PriceList> typedPrices() const;
     void save();
 
 private:
+    void load();
+    void edit();
     void fill(const PriceList &prices, const QStringList &moduleNames,
               const QStringList &supplyTypes);
 
     UiContext context_;
+    PriceListMode mode_;
     WindowControls controls_;
     QTableWidget *Grid1 = nullptr;
 };

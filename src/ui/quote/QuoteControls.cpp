@@ -25,7 +25,7 @@ QList<ControlDescription> buildControls() {
     c << control(K::Label, "", "Frame1", "客户：", QRect(120, 330, 900, 345));
     c << control(K::Field, "Text1(0)", "Frame1", "", QRect(1020, 330, 4200, 345));
     c << control(K::Label, "", "Frame1", "报价编号：", QRect(5520, 330, 1200, 345));
-    c << control(K::Field, "Text1(2)", "Frame1", "", QRect(6720, 330, 2400, 345), Disabled);
+    c << control(K::Field, "Text1(2)", "Frame1", "", QRect(6720, 330, 2400, 345));
     c << control(K::Label, "", "Frame1", "项目：", QRect(120, 720, 900, 345));
     c << control(K::Field, "Text1(1)", "Frame1", "", QRect(1020, 720, 4200, 345));
     c << control(K::Label, "", "Frame1", "日期：", QRect(5520, 720, 1200, 345));

@@ -80,16 +80,27 @@ QuoteWindow::QuoteWindow(const UiContext &context, const QHash<QString, QString>
 
     const QDate today = QDate::currentDate();
     controls_.get<QLineEdit>(QStringLiteral("Text1(3)"))->setText(today.toString(Qt::ISODate));
-    const auto number = TakeQuoteNumber(QuoteSequenceFolder(), today);
+    // A number is taken only when the quote leaves the window, so looking uses none up.
     controls_.get<QLineEdit>(QStringLiteral("Text1(2)"))
-        ->setText(number ? *number : today.toString(QStringLiteral("yyyyMMdd")));
+        ->setPlaceholderText(QStringLiteral("保存或打印时取号"));
     const QuoteRates rates = RatesOf(prices_);
     controls_.get<QLineEdit>(QStringLiteral("Text2(0)"))->setText(PercentText(rates.spareRate));
     controls_.get<QLineEdit>(QStringLiteral("Text2(1)"))->setText(PercentText(rates.markupRate));
     controls_.get<QLineEdit>(QStringLiteral("Text2(2)"))->setText(PercentText(rates.taxRate));
     refresh();
-    if (!number)
+}
+
+bool QuoteWindow::takeNumberIfNone() {
+    auto *field = controls_.get<QLineEdit>(QStringLiteral("Text1(2)"));
+    if (!field->text().trimmed().isEmpty())
+        return true;
+    const auto number = TakeQuoteNumber(QuoteSequenceFolder(), QDate::currentDate());
+    if (!number) {
         showNotice(number.notice());
+        return false;
+    }
+    field->setText(*number);
+    return true;
 }
 
 void QuoteWindow::createControls() {
@@ -111,8 +122,20 @@ void QuoteWindow::createControls() {
         controls_.get<QLineEdit>(QStringLiteral("Text2(6)"))->setVisible(p.fields == 3);
     });
 
+    // Header fields are one line: a pasted line break becomes a space as it arrives.
+    for (const char *name : {"Text1(0)", "Text1(1)", "Text1(2)"}) {
+        auto *field = controls_.get<QLineEdit>(QString::fromUtf8(name));
+        connect(field, &QLineEdit::textChanged, this, [field](const QString &text) {
+            const QString line = SingleLineText(text);
+            if (line != text) {
+                const int cursor = field->cursorPosition();
+                field->setText(line);
+                field->setCursorPosition(cursor);
+            }
+        });
+    }
     for (const char *field :
-         {"Text1(0)", "Text1(1)", "Text2(0)", "Text2(1)", "Text2(2)", "Text2(3)"})
+         {"Text1(0)", "Text1(1)", "Text1(2)", "Text2(0)", "Text2(1)", "Text2(2)", "Text2(3)"})
         connect(controls_.get<QLineEdit>(QString::fromUtf8(field)), &QLineEdit::textChanged, this,
                 &QuoteWindow::refresh);
     const auto button = [this](const char *name) {
@@ -220,9 +243,14 @@ void QuoteWindow::refresh() {
     QStringList notes = quote->warnings;
     if (priceProblem_)
         notes.prepend(priceProblem_->text);
-    warnings->setText(notes.isEmpty() ? QString()
-                                      : QStringLiteral("<font color=#b00000>%1</font>")
-                                            .arg(notes.join(QStringLiteral("<br>"))));
+    if (const QString incomplete = IncompleteNote(*quote); !incomplete.isEmpty())
+        notes.prepend(QStringLiteral("<b>%1</b>").arg(incomplete.toHtmlEscaped()));
+    const QString words =
+        QStringLiteral("<b>%1：%2</b>")
+            .arg(TotalInWordsLabel().toHtmlEscaped(), TotalInWords(*quote).toHtmlEscaped());
+    warnings->setText(words + (notes.isEmpty() ? QString()
+                                               : QStringLiteral("<br><font color=#b00000>%1</font>")
+                                                     .arg(notes.join(QStringLiteral("<br>")))));
 }
 
 void QuoteWindow::computeSteel() {
@@ -264,6 +292,8 @@ void QuoteWindow::printPreview() {
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    // The PDF's margins, so the page looks the same printed, previewed or saved.
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *target) { paintOn(*target); });
@@ -277,12 +307,20 @@ void QuoteWindow::print() {
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    // The PDF's margins, so the page looks the same printed, previewed or saved.
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted && takeNumberIfNone())
         paintOn(printer);
 }
 
 void QuoteWindow::saveAs(const QString &filter, const QString &suffix) {
+    if (const auto checked = currentQuote(); !checked) {
+        showNotice(checked.notice());
+        return;
+    }
+    if (!takeNumberIfNone())
+        return;
     const auto quote = currentQuote();
     if (!quote) {
         showNotice(quote.notice());
@@ -303,6 +341,12 @@ void QuoteWindow::saveAs(const QString &filter, const QString &suffix) {
 }
 
 void QuoteWindow::copyToClipboard() {
+    if (const auto checked = currentQuote(); !checked) {
+        showNotice(checked.notice());
+        return;
+    }
+    if (!takeNumberIfNone())
+        return;
     const auto quote = currentQuote();
     if (!quote) {
         showNotice(quote.notice());
@@ -312,7 +356,8 @@ void QuoteWindow::copyToClipboard() {
 }
 
 void QuoteWindow::editPrices() {
-    context_.opener.openModal(WindowId::PriceGate, this);
+    // Viewing needs no password; the list asks for it only to change prices.
+    context_.opener.openModal(WindowId::PriceList, this);
     loadPrices();
     refresh();
 }

@@ -37,6 +37,9 @@ private:
     void loadPrices();
     void refresh();
     void computeSteel();
+    // Puts the next 报价编号 in its field unless one is typed; false (told) when none could be
+    // taken.
+    bool takeNumberIfNone();
 
     void printPreview();
     void print();

@@ -228,7 +228,16 @@ void QuoteWindowTest::typedRatesAndSteel() {
 
 void QuoteWindowTest::priceListEditing() {
     const QStringList before = TableFileRows(tablePath_);
-    PriceListWindow prices(context());
+    // Anyone may look: the list opens read-only, and "修改…" goes through the editor's gate.
+    PriceListWindow view(context(), PriceListMode::View);
+    auto *viewGrid = view.findChild<QTableWidget *>(QStringLiteral("Grid1"));
+    QCOMPARE(viewGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    view.show();
+    opener_.opened.clear();
+    click(&view, QStringLiteral("Command1"));
+    QCOMPARE(opener_.opened, QList<WindowId>{WindowId::PriceGate});
+
+    PriceListWindow prices(context(), PriceListMode::Edit);
     auto *grid = prices.findChild<QTableWidget *>(QStringLiteral("Grid1"));
     QVERIFY(grid->rowCount() > 9);
     QCOMPARE(grid->item(0, 1)->text(), module);
