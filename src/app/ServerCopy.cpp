@@ -5,6 +5,7 @@
 #include "ServerConnection.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
@@ -17,25 +18,17 @@ namespace {
 const QString copyReadOnly =
     QStringLiteral("现在用的是模组参数库的本机副本（服务器连不上），只能查看，不能修改");
 
-// Connects once and lets go: tells a server that is away from one that is there.
-Result<void> reachServer(const ServerAddress &server) {
-    const QString connection = QStringLiteral("reach-server");
-    Result<void> reached;
-    {
-        auto db = OpenServerConnection(server, connection);
-        if (db)
-            db->close();
-        else
-            reached = db.notice();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return reached;
-}
-
 } // namespace
 
-QString ServerCopyPath(const QString &userFolder) {
-    return QDir(userFolder).filePath(QStringLiteral("catalogue-copy.dat"));
+QString ServerCopyPath(const QString &userFolder, const ServerAddress &server) {
+    // The parts that tell one catalogue from another; the options (timeouts, TLS) do not.
+    const QString key =
+        QStringList{server.host, QString::number(server.port), server.database, server.user}.join(
+            u'\n');
+    const QByteArray digest =
+        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return QDir(userFolder)
+        .filePath(QStringLiteral("catalogue-copy-%1.dat").arg(QString::fromLatin1(digest)));
 }
 
 Result<void> RefreshServerCopy(const ServerAddress &server, const QString &copyPath) {
@@ -71,23 +64,29 @@ void RefreshServerCopyAfterFirstPaint(QWidget &window, const ServerAddress &serv
     window.installEventFilter(new FirstPaint(&window, server, copyPath));
 }
 
+QString CopyUpdatedText(const QString &copyPath) {
+    return QFileInfo(copyPath).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
 std::optional<CatalogueLocation> CatalogueAtStart(const CatalogueLocation &chosen,
                                                   const QString &copyPath, Prompts &prompts,
                                                   const QString &title) {
     if (!chosen.isServer)
         return chosen;
-    const auto reached = reachServer(chosen.server);
-    if (reached)
+    const auto failure = ProbeServer(chosen.server);
+    if (!failure)
         return chosen;
+    const QString unreachable =
+        QStringLiteral("无法连接模组参数库（%1）：%2").arg(chosen.server.shown, failure->reason);
     const QFileInfo copy(copyPath);
-    if (!copy.isFile()) {
-        prompts.show(nullptr, {title, reached.notice().text});
+    // A refused password is for the user to mend, not to work around: the copy would hide it.
+    if (!copy.isFile() || failure->fault == ConnectFault::WrongPassword) {
+        prompts.show(nullptr, {title, unreachable + u'。'});
         return std::nullopt;
     }
-    const QString updated = copy.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     const Prompt offer{title,
-                       QStringLiteral("无法连接模组参数库（%1）。是否使用本机副本（更新于 %2）？")
-                           .arg(chosen.server.shown, updated),
+                       QStringLiteral("%1。是否使用本机副本（更新于 %2）？")
+                           .arg(unreachable, CopyUpdatedText(copyPath)),
                        Prompt::Buttons::YesNo};
     if (prompts.show(nullptr, offer) != PromptAnswer::Yes)
         return std::nullopt;

@@ -12,8 +12,12 @@ class QWidget;
 // A desk on a team's server keeps a copy of the whole catalogue in its per-user data folder,
 // so that it can still estimate, read-only, while the server is away.
 
-// The copy's place in the per-user data folder.
-QString ServerCopyPath(const QString &userFolder);
+// The copy's place in the per-user data folder: one per catalogue (host, port, database and
+// user), so a desk pointed at another server never offers the first one's rows.
+QString ServerCopyPath(const QString &userFolder, const ServerAddress &server);
+
+// When the copy was last refreshed, as the prompt and the status bar show it.
+QString CopyUpdatedText(const QString &copyPath);
 
 // Writes the server's catalogue to the copy: a complete file under a temporary name renamed
 // into place, so a refresh that fails keeps the copy that was there.
@@ -25,8 +29,9 @@ void RefreshServerCopyAfterFirstPaint(QWidget &window, const ServerAddress &serv
                                       const QString &copyPath);
 
 // The catalogue the program starts on: `chosen` itself, unless it is a server that cannot be
-// reached. Then, if a copy exists, the user is asked whether to work on it read-only; without
-// a copy the reason is shown. std::nullopt: the program ends with exit code 1.
+// reached. Then, if a copy exists, the user is told why (refused, no such host, timed out) and
+// asked whether to work on it read-only; without a copy, or when the server refused the
+// password, only the reason is shown. std::nullopt: the program ends with exit code 1.
 std::optional<CatalogueLocation> CatalogueAtStart(const CatalogueLocation &chosen,
                                                   const QString &copyPath, Prompts &prompts,
                                                   const QString &title);

@@ -44,7 +44,7 @@ int main(int argc, char *argv[]) {
         prompts.show(nullptr, {settings.messageTitle(), chosen.notice().text});
         return 1;
     }
-    const QString serverCopy = ServerCopyPath(facts.userFolder);
+    const QString serverCopy = ServerCopyPath(facts.userFolder, chosen->server);
     const auto catalogue = CatalogueAtStart(*chosen, serverCopy, prompts, settings.messageTitle());
     if (!catalogue)
         return 1;

@@ -5,6 +5,7 @@
 #include "ServerConnection.h"
 #include "ServerSchema.h"
 #include "SqliteTable.h"
+#include "StorableText.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -13,10 +14,13 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QUrl>
 #include <QVariant>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -107,29 +111,53 @@ Result<QVariant> serverNumber(const QVariant &value, const QString &rowName,
     return QVariant(*number);
 }
 
+// The columns as a push reads them: texts as the bytes the file holds, so one the server could
+// not store is found here, by row, instead of arriving changed or failing the whole push.
+QString fileColumnList() {
+    QStringList columns;
+    for (const QString &column : ModuleColumnNames())
+        columns << (IsNumberColumn(column) ? column
+                                           : QStringLiteral("cast(%1 as blob)").arg(column));
+    return columns.join(u',');
+}
+
+// A text value of the file as the server should store it.
+Result<QVariant> serverText(const QVariant &value, const QString &rowName, qsizetype rowNumber,
+                            const QString &column) {
+    if (value.isNull())
+        return QVariant(QMetaType::fromType<QString>());
+    const QByteArray bytes = value.toByteArray();
+    if (const auto why = UnstorableBytes(bytes, column == QStringLiteral("显示屏名称")))
+        return NoticeText(QStringLiteral("第 %1 行（模组“%2”）的“%3”%4，没有上传。")
+                              .arg(rowNumber)
+                              .arg(rowName.left(40), column, *why));
+    // Kept whole, a leading U+FEFF included.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return QVariant(QString(decoder.decode(bytes)));
+}
+
 Result<QList<RowValues>> readFileRows(QSqlDatabase &file) {
     QSqlQuery query(file);
     query.setForwardOnly(true);
-    if (!query.exec(
-            QStringLiteral("select %2 from %1 order by rowid").arg(ModuleTableName, columnList())))
+    if (!query.exec(QStringLiteral("select %2 from %1 order by rowid")
+                        .arg(ModuleTableName, fileColumnList())))
         return NoticeText(QStringLiteral("读取数据表「%1」失败：%2")
                               .arg(ModuleTableName, query.lastError().text()));
     QList<RowValues> rows;
     const QStringList &columns = ModuleColumnNames();
     while (query.next()) {
-        const QString rowName = query.value(0).toString();
+        // Shown in a refusal only, where an invalid byte may well show as U+FFFD.
+        const QString rowName = QString::fromUtf8(query.value(0).toByteArray());
         RowValues values;
         for (int i = 0; i < columns.size(); ++i) {
             const QVariant value = query.value(i);
-            if (IsNumberColumn(columns[i])) {
-                auto number = serverNumber(value, rowName, columns[i]);
-                if (!number)
-                    return number.notice();
-                values << *number;
-            } else {
-                values << (value.isNull() ? QVariant(QMetaType::fromType<QString>())
-                                          : QVariant(value.toString()));
-            }
+            auto stored = IsNumberColumn(columns[i])
+                              ? serverNumber(value, rowName, columns[i])
+                              : serverText(value, rowName, rows.size() + 1, columns[i]);
+            if (!stored)
+                return stored.notice();
+            values << *stored;
         }
         rows << values;
     }
@@ -149,11 +177,29 @@ Result<CatalogueRows> readFileCatalogue(QSqlDatabase &file) {
     return CatalogueRows{std::move(*modules), std::move(*prices)};
 }
 
+// Texts travel as their UTF-8 bytes from the server to the file: the driver's text conversion
+// on either side drops a leading U+FEFF, which is part of a name like any other character.
+QString serverColumnList() {
+    QStringList columns;
+    for (const QString &column : ModuleColumnNames())
+        columns << (IsNumberColumn(column) ? column
+                                           : QStringLiteral("convert_to(%1, 'UTF8')").arg(column));
+    return columns.join(u',');
+}
+
+QString fileInsertSql() {
+    QStringList marks;
+    for (const QString &column : ModuleColumnNames())
+        marks << (IsNumberColumn(column) ? QStringLiteral("?") : QStringLiteral("cast(? as text)"));
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(ModuleTableName, columnList(), marks.join(u','));
+}
+
 Result<QList<RowValues>> readServerRows(QSqlDatabase &server) {
     QSqlQuery query(server);
     query.setForwardOnly(true);
-    if (!query.exec(
-            QStringLiteral("select %2 from %1 order by row_id").arg(ModuleTableName, columnList())))
+    if (!query.exec(QStringLiteral("select %2 from %1 order by row_id")
+                        .arg(ModuleTableName, serverColumnList())))
         return NoticeText(
             QStringLiteral("读取模组参数库失败：%1").arg(ServerErrorText(query.lastError())));
     QList<RowValues> rows;
@@ -190,14 +236,14 @@ Result<QSqlDatabase> openFileReadOnly(const QString &filePath, const QString &co
 
 Result<void> rolledBack(QSqlDatabase &db, const QString &what, const QSqlError &error) {
     db.rollback();
-    const QString text = ServerErrorText(error);
     if (IsPermissionError(error))
-        return NoticeText(QStringLiteral("没有修改参数表的权限：%1").arg(text));
-    return NoticeText(QStringLiteral("%1：%2").arg(what, text));
+        return NoticeText(
+            QStringLiteral("没有修改参数表的权限：%1。").arg(ServerMessage::permissionHint));
+    return NoticeText(QStringLiteral("%1：%2").arg(what, ServerErrorText(error)));
 }
 
 Result<CopiedRows> writeServerRows(QSqlDatabase &server, const CatalogueRows &catalogue,
-                                   bool replace) {
+                                   bool replace, const CopyProgress &progress) {
     const QList<RowValues> &rows = catalogue.modules;
     const QString failure = QStringLiteral("上传失败，模组参数库没有改动");
     if (auto schema = CheckServerSchema(server); !schema)
@@ -206,10 +252,18 @@ Result<CopiedRows> writeServerRows(QSqlDatabase &server, const CatalogueRows &ca
         return NoticeText(
             QStringLiteral("%1：%2").arg(failure, ServerErrorText(server.lastError())));
     QSqlQuery query(server);
-    // Holds off other writers between the count and the copy, so no desk's row is lost in
-    // between; readers go on.
-    if (!query.exec(QStringLiteral("lock table %1 in exclusive mode").arg(ModuleTableName)))
+    const bool serverHasPrices = server.tables().contains(PriceTableName());
+    // Taken first, before anything is read or written: it holds off other writers between the
+    // count and the copy, so no desk's row is lost in between, and a desk's save during the
+    // push is refused at its lock timeout instead of waiting for the whole push. Readers go on.
+    // Another push holding it makes this one give up at the same timeout.
+    QStringList locked{ModuleTableName};
+    if (serverHasPrices)
+        locked << PriceTableName();
+    if (!query.exec(QStringLiteral("lock table %1 in exclusive mode").arg(locked.join(u','))))
         return rolledBack(server, failure, query.lastError()).notice();
+    if (progress)
+        progress(QStringLiteral("已锁定模组参数库：上传完成之前，其他电脑的保存会被拒绝。"));
     if (!query.exec(QStringLiteral("select count(*) from %1").arg(ModuleTableName)) ||
         !query.next())
         return rolledBack(server, failure, query.lastError()).notice();
@@ -232,7 +286,6 @@ Result<CopiedRows> writeServerRows(QSqlDatabase &server, const CatalogueRows &ca
     }
     // The server's prices become the file's, in the same transaction as the modules.
     const QList<RowValues> prices = catalogue.prices.value_or(QList<RowValues>());
-    const bool serverHasPrices = server.tables().contains(PriceTableName());
     if (serverHasPrices && !query.exec(QStringLiteral("delete from %1").arg(PriceTableName())))
         return rolledBack(server, failure, query.lastError()).notice();
     if (!serverHasPrices && !prices.isEmpty() && !query.exec(PriceTableDefinition()))
@@ -250,6 +303,30 @@ Result<CopiedRows> writeServerRows(QSqlDatabase &server, const CatalogueRows &ca
     return CopiedRows{rows.size(), prices.size()};
 }
 
+// A file under construction and the files SQLite keeps beside it while it writes.
+void removeWithCompanions(const QString &path) {
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// The temporary files of a pull that was killed before it could remove them: named after a
+// process that no longer runs. A pull still running elsewhere keeps its own.
+void removeStaleParts(const QFileInfo &target) {
+    const QString prefix = target.fileName() + QStringLiteral(".part-");
+    const QDir folder = target.absoluteDir();
+    const QStringList found =
+        folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : found) {
+        bool isNumber = false;
+        const qint64 pid = name.mid(prefix.size()).toLongLong(&isNumber);
+        if (!isNumber || pid <= 0 || pid == QCoreApplication::applicationPid())
+            continue; // a companion (…-journal) goes with its own file
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        removeWithCompanions(folder.filePath(name));
+    }
+}
+
 // Builds the file beside the target and renames it over the target only when complete.
 Result<CopiedRows> writeFileRows(const CatalogueRows &catalogue, const QString &filePath) {
     const QList<RowValues> &rows = catalogue.modules;
@@ -258,9 +335,10 @@ Result<CopiedRows> writeFileRows(const CatalogueRows &catalogue, const QString &
     if (!target.absoluteDir().exists())
         return NoticeText(QStringLiteral("文件夹「%1」不存在。")
                               .arg(QDir::toNativeSeparators(target.absolutePath())));
+    removeStaleParts(target);
     const QString partPath = target.absoluteFilePath() +
                              QStringLiteral(".part-%1").arg(QCoreApplication::applicationPid());
-    QFile::remove(partPath);
+    removeWithCompanions(partPath);
     const QString failure = QStringLiteral("无法写入数据文件「%1」").arg(shown);
     const QString connection = uniqueConnectionName("file");
     Result<void> written;
@@ -277,7 +355,7 @@ Result<CopiedRows> writeFileRows(const CatalogueRows &catalogue, const QString &
             bool ok = db.transaction();
             for (const QString &statement : SqliteModuleTableStatements())
                 ok = ok && query.exec(statement);
-            ok = ok && query.prepare(insertSql());
+            ok = ok && query.prepare(fileInsertSql());
             for (qsizetype r = 0; ok && r < rows.size(); ++r) {
                 for (int i = 0; i < rows[r].size(); ++i)
                     query.bindValue(i, rows[r][i]);
@@ -309,7 +387,7 @@ Result<CopiedRows> writeFileRows(const CatalogueRows &catalogue, const QString &
                 QStringLiteral("%1：%2").arg(failure, QString::fromStdString(error.message())));
     }
     if (!written) {
-        QFile::remove(partPath);
+        removeWithCompanions(partPath);
         return written.notice();
     }
     return CopiedRows{rows.size(), catalogue.prices ? catalogue.prices->size() : 0};
@@ -317,8 +395,8 @@ Result<CopiedRows> writeFileRows(const CatalogueRows &catalogue, const QString &
 
 } // namespace
 
-Result<CopiedRows> PushCatalogue(const QString &filePath, const ServerAddress &server,
-                                 bool replace) {
+Result<CopiedRows> PushCatalogue(const QString &filePath, const ServerAddress &server, bool replace,
+                                 const CopyProgress &progress) {
     const QString fileConnection = uniqueConnectionName("push-file");
     const auto rows = withConnection<CatalogueRows>(
         fileConnection, openFileReadOnly(filePath, fileConnection), readFileCatalogue);
@@ -326,14 +404,15 @@ Result<CopiedRows> PushCatalogue(const QString &filePath, const ServerAddress &s
         return rows.notice();
     const QString serverConnection = uniqueConnectionName("push-server");
     return withConnection<CopiedRows>(
-        serverConnection, OpenServerConnection(server, serverConnection),
-        [&](QSqlDatabase &db) { return writeServerRows(db, *rows, replace); });
+        serverConnection,
+        OpenServerConnection(server, serverConnection, ServerWork::WholeCatalogue),
+        [&](QSqlDatabase &db) { return writeServerRows(db, *rows, replace, progress); });
 }
 
 Result<CopiedRows> PullCatalogue(const ServerAddress &server, const QString &filePath) {
     const QString connection = uniqueConnectionName("pull");
     return withConnection<CopiedRows>(
-        connection, OpenServerConnection(server, connection),
+        connection, OpenServerConnection(server, connection, ServerWork::WholeCatalogue),
         [&](QSqlDatabase &db) { return WriteCatalogueFile(db, filePath); });
 }
 

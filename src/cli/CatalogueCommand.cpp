@@ -58,7 +58,10 @@ int runPush(const QStringList &args, CliStreams &io) {
     const auto server = serverAddress(options.positionals.at(1));
     if (!server)
         return ReportFailure(io, command, server.notice().text);
-    const auto copied = PushCatalogue(file, *server, options.has(QStringLiteral("replace")));
+    const auto copied =
+        PushCatalogue(file, *server, options.has(QStringLiteral("replace")),
+                      [&io](const QString &doing) { io.err << doing << '\n'
+                                                           << Qt::flush; });
     if (!copied)
         return ReportFailure(io, command, copied.notice().text);
     io.out << QStringLiteral("已把 %1 的 %2 个模组和 %3 条单价上传到 %4\n")

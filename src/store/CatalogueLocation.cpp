@@ -57,6 +57,13 @@ QString quotedValue(const QString &value) {
     return u'\'' + quoted + u'\'';
 }
 
+// A query key that names a secret: libpq's password and sslpassword, or anything spelled like
+// them, percent-encoded or not.
+bool isPasswordKey(const QString &rawKey) {
+    const QString key = QUrl::fromPercentEncoding(rawKey.toUtf8()).trimmed();
+    return key.contains(QLatin1String("password"), Qt::CaseInsensitive);
+}
+
 bool isServerUri(const QString &text) {
     return text.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive) ||
            text.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
@@ -67,6 +74,45 @@ Result<CatalogueLocation> refused(const QString &text, const QString &why) {
 }
 
 } // namespace
+
+ServerUriText WithoutPasswords(const QString &uri) {
+    ServerUriText result{uri, false};
+    QString &text = result.text;
+    // The query starts at the first "?", whatever comes before it.
+    const qsizetype queryStart = text.indexOf(u'?');
+    const qsizetype authorityStart = text.indexOf(QLatin1String("://"));
+    if (authorityStart >= 0) {
+        // The user part ends at the last "@" before the query: a password holding "/" or "@"
+        // would otherwise leave part of itself in the host or the path.
+        const qsizetype headEnd = queryStart < 0 ? text.size() : queryStart;
+        const qsizetype at = text.lastIndexOf(u'@', headEnd - 1);
+        const qsizetype colon = text.indexOf(u':', authorityStart + 3);
+        if (at > authorityStart && colon >= 0 && colon < at) {
+            text.remove(colon, at - colon);
+            result.hadPassword = true;
+        }
+    }
+    const qsizetype query = text.indexOf(u'?');
+    if (query < 0)
+        return result;
+    // Each "&"-separated part; a password-like key cuts the text there, for what follows a
+    // malformed secret may still be part of it.
+    qsizetype partStart = query + 1;
+    while (partStart <= text.size()) {
+        qsizetype partEnd = text.indexOf(u'&', partStart);
+        if (partEnd < 0)
+            partEnd = text.size();
+        const QString part = text.mid(partStart, partEnd - partStart);
+        const QString key = part.left(part.indexOf(u'=') < 0 ? part.size() : part.indexOf(u'='));
+        if (isPasswordKey(key)) {
+            text.truncate(partStart - 1);
+            result.hadPassword = true;
+            break;
+        }
+        partStart = partEnd + 1;
+    }
+    return result;
+}
 
 CatalogueLocation CatalogueLocation::file(QString path) {
     CatalogueLocation location;
@@ -82,12 +128,15 @@ Result<CatalogueLocation> CatalogueLocation::fromText(const QString &text) {
     if (!isServerUri(trimmed))
         return file(trimmed);
 
+    // Every password-like part leaves the text before anything is read from it, so no message
+    // can ever repeat a secret, whatever else is wrong with the address.
+    if (WithoutPasswords(trimmed).hadPassword)
+        return NoticeText(passwordRefused);
+
     // Tolerant, so a blank typed into an option's value is taken as one.
     const QUrl url(trimmed, QUrl::TolerantMode);
-    // The text is not repeated here: a malformed URI may still hold a password.
     if (!url.isValid())
         return NoticeText(QStringLiteral("模组参数库地址不是有效的 postgresql:// 地址。"));
-    // Checked before anything else, so no message ever repeats a password.
     if (!url.password().isEmpty())
         return NoticeText(passwordRefused);
 
@@ -103,7 +152,7 @@ Result<CatalogueLocation> CatalogueLocation::fromText(const QString &text) {
     QString connectTimeout = defaultConnectTimeout;
     const QUrlQuery query(url);
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (key == QLatin1String("password"))
+        if (isPasswordKey(key))
             return NoticeText(passwordRefused);
         if (value.contains(u';'))
             return refused(trimmed, QStringLiteral("选项“%1”的值中不能有“;”。").arg(key));
@@ -137,6 +186,7 @@ Result<CatalogueLocation> CatalogueLocation::fromText(const QString &text) {
         return refused(trimmed, QStringLiteral("没有给出数据库名。"));
 
     server.connectOptions = options.join(u';');
+    server.timeoutSeconds = timeout;
     server.shown = trimmed;
     CatalogueLocation location;
     location.server = std::move(server);

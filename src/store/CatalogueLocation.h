@@ -14,6 +14,8 @@ struct ServerAddress {
     // connect timeout, and the keepalive and TCP limits that hold a connection gone silent to
     // the same time, so a server that is away is reported within seconds.
     QString connectOptions;
+    // How long a start, a lock or a statement may wait, in seconds (connect_timeout).
+    int timeoutSeconds = 5;
     // The address as the user may see it in a message: the URI as given (it holds no
     // password, or it would have been refused).
     QString shown;
@@ -39,6 +41,15 @@ struct CatalogueLocation {
     // The file's native path or the server URI, for messages.
     QString shown() const;
 };
+
+// A server address as it may be shown: the text with every password-like part taken out (the
+// password of the user part, and a `password`, `sslpassword` or similar option with all that
+// follows it), and whether there was one.
+struct ServerUriText {
+    QString text;
+    bool hadPassword = false;
+};
+ServerUriText WithoutPasswords(const QString &uri);
 
 // The catalogue the user chose: `given` (a --catalogue option or the setting Catalogue), or
 // the file at `defaultPath` when nothing is given. A relative path given is read against

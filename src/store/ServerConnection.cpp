@@ -1,11 +1,125 @@
 #include "ServerConnection.h"
 
+#include "AppVersion.h"
+#include "ModuleRecord.h"
+#include "PriceStore.h"
+
+#include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <mutex>
+
+namespace {
+
+// The server's own words for each failure, for whoever looks into a fault; off unless asked
+// for (QT_LOGGING_RULES="ledestimate.server.info=true").
+Q_LOGGING_CATEGORY(serverLog, "ledestimate.server", QtWarningMsg)
+
+// Qt's PostgreSQL driver writes its own warnings ("QPSQLDriver::…", "Unable to free
+// statement") to stderr, in English, where a desk's user cannot act on them and a command's
+// output is spoiled. What they mean reaches the user through the failed call's message.
+QtMessageHandler handlerBefore = nullptr;
+
+void withoutDriverWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (text.startsWith(QLatin1String("QPSQL")) ||
+        text.startsWith(QLatin1String("Unable to free statement")))
+        return;
+    if (handlerBefore != nullptr)
+        handlerBefore(type, context, text);
+}
+
+void silenceDriverWarnings() {
+    static std::once_flag once;
+    std::call_once(once, [] { handlerBefore = qInstallMessageHandler(withoutDriverWarnings); });
+}
+
+// A libpq connection-string value in single quotes.
+QString quotedValue(const QString &value) {
+    QString quoted = value;
+    quoted.replace(u'\\', QStringLiteral("\\\\"));
+    quoted.replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + quoted + u'\'';
+}
+
+// The limits every session starts with, so no desk ever waits long on a lock another desk
+// holds or on a statement that does not end. Notices stay on the server: they are for its
+// administrator, not for the desk.
+QString sessionOptions(const ServerAddress &server, ServerWork work) {
+    const qint64 timeout = qint64(server.timeoutSeconds) * 1000;
+    const qint64 statementTimeout = work == ServerWork::WholeCatalogue ? timeout * 10 : timeout;
+    QStringList options{server.connectOptions};
+    options << QStringLiteral("options=") +
+                   quotedValue(QStringLiteral("-c lock_timeout=%1 -c statement_timeout=%2 "
+                                              "-c client_min_messages=error")
+                                   .arg(timeout)
+                                   .arg(statementTimeout));
+    if (!server.connectOptions.contains(QLatin1String("application_name=")))
+        options << QStringLiteral("application_name=") +
+                       quotedValue(QStringLiteral("ledestimate/") +
+                                   QString::fromLatin1(AppVersion::text));
+    return options.join(u';');
+}
+
+bool mentions(const QString &text, std::initializer_list<const char *> parts) {
+    for (const char *part : parts)
+        if (text.contains(QLatin1String(part), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// The parts of an expected table: column name and the server's name of its type.
+using ColumnTypes = QList<std::pair<QString, QString>>;
+
+ColumnTypes moduleColumnTypes() {
+    ColumnTypes columns{{QStringLiteral("row_id"), QStringLiteral("bigint")},
+                        {QStringLiteral("row_version"), QStringLiteral("bigint")}};
+    for (const QString &column : ModuleColumnNames())
+        columns.append({column, IsNumberColumn(column) ? QStringLiteral("double precision")
+                                                       : QStringLiteral("text")});
+    return columns;
+}
+
+ColumnTypes priceColumnTypes() {
+    return {{QStringLiteral("类别"), QStringLiteral("character varying")},
+            {QStringLiteral("名称"), QStringLiteral("character varying")},
+            {QStringLiteral("数值"), QStringLiteral("bigint")},
+            {QStringLiteral("重量克"), QStringLiteral("bigint")}};
+}
+
+QString schemaMismatch(const QString &detail) {
+    return QStringLiteral("模组参数库的表结构与本程序不符（%1），没有打开。请管理员检查数据库。")
+        .arg(detail);
+}
+
+// Compares one table's columns as the server has them with what this program writes.
+Result<void> checkColumns(const QString &table, const ColumnTypes &expected,
+                          const QMap<QString, QString> &found) {
+    for (const auto &[column, type] : expected) {
+        const auto present = found.constFind(column);
+        if (present == found.constEnd())
+            return NoticeText(
+                schemaMismatch(QStringLiteral("表「%1」缺少列「%2」").arg(table, column)));
+        if (*present != type)
+            return NoticeText(schemaMismatch(QStringLiteral("表「%1」的列「%2」是 %3，应为 %4")
+                                                 .arg(table, column, *present, type)));
+    }
+    for (auto column = found.constBegin(); column != found.constEnd(); ++column) {
+        const bool known = std::any_of(expected.begin(), expected.end(),
+                                       [&](const auto &e) { return e.first == column.key(); });
+        if (!known)
+            return NoticeText(
+                schemaMismatch(QStringLiteral("表「%1」多了列「%2」").arg(table, column.key())));
+    }
+    return {};
+}
+
+} // namespace
+
 Result<QSqlDatabase> OpenServerConnection(const ServerAddress &server,
-                                          const QString &connectionName) {
+                                          const QString &connectionName, ServerWork work) {
+    silenceDriverWarnings();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     if (!db.isValid()) {
         QSqlDatabase::removeDatabase(connectionName);
@@ -16,23 +130,132 @@ Result<QSqlDatabase> OpenServerConnection(const ServerAddress &server,
     db.setPort(server.port);
     db.setDatabaseName(server.database);
     db.setUserName(server.user);
-    db.setConnectOptions(server.connectOptions);
+    db.setConnectOptions(sessionOptions(server, work));
     if (!db.open()) {
-        const QString why = ServerErrorText(db.lastError());
+        const QString libpqText = db.lastError().databaseText();
+        qCInfo(serverLog, "%s: %s", qPrintable(server.shown), qPrintable(libpqText));
+        const ConnectFailure failure = DescribeConnectFailure(libpqText, server.timeoutSeconds);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        return NoticeText(QStringLiteral("无法连接模组参数库（%1）：%2").arg(server.shown, why));
+        return NoticeText(
+            QStringLiteral("无法连接模组参数库（%1）：%2").arg(server.shown, failure.reason));
     }
     return db;
+}
+
+ConnectFailure DescribeConnectFailure(const QString &libpqText, int timeoutSeconds) {
+    if (mentions(libpqText, {"password authentication failed", "no password supplied",
+                             "password retrieved from file", "SCRAM"}))
+        return {ConnectFault::WrongPassword,
+                QStringLiteral("服务器不接受密码（密码错误，或 ~/.pgpass 中没有这个地址的密码）")};
+    if (mentions(libpqText, {"could not translate host name", "Name or service not known",
+                             "Temporary failure in name resolution", "nodename nor servname"}))
+        return {ConnectFault::NoSuchHost, QStringLiteral("找不到这个服务器名（主机名不存在）")};
+    if (mentions(libpqText, {"timeout expired", "timed out"}))
+        return {ConnectFault::Timeout,
+                QStringLiteral("服务器在 %1 秒内没有答复（超时）").arg(timeoutSeconds)};
+    if (mentions(libpqText,
+                 {"Connection refused", "No such file or directory",
+                  "the database system is starting up", "the database system is shutting down",
+                  "Network is unreachable", "No route to host"}))
+        return {ConnectFault::Refused,
+                QStringLiteral("服务器拒绝连接（服务器没有运行，或地址、端口不对）")};
+    if (mentions(libpqText, {"pg_hba.conf", "not permitted to log in"}))
+        return {ConnectFault::Other,
+                QStringLiteral("服务器不允许这个用户从这台电脑连接（见服务器的 pg_hba.conf）")};
+    if (mentions(libpqText, {"permission denied for database"}))
+        return {ConnectFault::Other, ServerMessage::noPermission};
+    if (mentions(libpqText, {"database", "role"}) && mentions(libpqText, {"does not exist"}))
+        return {ConnectFault::Other, QStringLiteral("服务器上没有这个数据库或用户")};
+    if (mentions(libpqText, {"certificate", "SSL", "TLS"}))
+        return {ConnectFault::Other,
+                QStringLiteral("无法验证服务器的身份（TLS 证书或 sslrootcert 有误）")};
+    return {ConnectFault::Other, QStringLiteral("服务器没有接受连接")};
+}
+
+std::optional<ConnectFailure> ProbeServer(const ServerAddress &server) {
+    silenceDriverWarnings();
+    const QString connection = QStringLiteral("probe-server");
+    std::optional<ConnectFailure> failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setDatabaseName(server.database);
+        db.setUserName(server.user);
+        db.setConnectOptions(sessionOptions(server, ServerWork::Desk));
+        if (db.open()) {
+            db.close();
+        } else {
+            const QString libpqText = db.lastError().databaseText();
+            qCInfo(serverLog, "%s: %s", qPrintable(server.shown), qPrintable(libpqText));
+            failure = DescribeConnectFailure(libpqText, server.timeoutSeconds);
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return failure;
 }
 
 bool IsPermissionError(const QSqlError &error) {
     return error.nativeErrorCode() == ServerErrorCode::insufficientPrivilege;
 }
 
+bool IsHeldByWholeCopy(QSqlDatabase &db, const QSqlError &error) {
+    if (error.nativeErrorCode() == ServerErrorCode::lockNotAvailable)
+        return true;
+    if (error.nativeErrorCode() != ServerErrorCode::queryCanceled)
+        return false;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral(
+            "select exists (select 1 from pg_locks l join pg_class c on c.oid = l.relation "
+            "where c.relname in (?, ?) and l.mode = 'ExclusiveLock' and l.granted "
+            "and l.pid <> pg_backend_pid())")))
+        return false;
+    query.addBindValue(ModuleTableName);
+    query.addBindValue(PriceTableName());
+    return query.exec() && query.next() && query.value(0).toBool();
+}
+
+bool IsConnectionLost(const QSqlError &error) {
+    const QString code = error.nativeErrorCode();
+    // 08: connection exceptions; 57P01-57P03: the server shut down or restarts.
+    if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
+        return true;
+    if (error.type() == QSqlError::ConnectionError)
+        return true;
+    return code.isEmpty() &&
+           mentions(error.databaseText(),
+                    {"server closed the connection", "no connection to the",
+                     "terminating connection", "connection to server", "could not send data",
+                     "could not receive data", "SSL SYSCALL", "Connection reset"});
+}
+
 QString ServerErrorText(const QSqlError &error) {
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text().trimmed() : text;
+    if (error.databaseText().isEmpty() && error.driverText().isEmpty())
+        return QStringLiteral("服务器没有说明原因");
+    qCInfo(serverLog, "%s (%s): %s", qPrintable(error.driverText()),
+           qPrintable(error.nativeErrorCode()), qPrintable(error.databaseText()));
+    const QString code = error.nativeErrorCode();
+    if (code == ServerErrorCode::insufficientPrivilege)
+        return ServerMessage::noPermission;
+    if (code == ServerErrorCode::lockNotAvailable)
+        return ServerMessage::tableBusy;
+    if (code == ServerErrorCode::queryCanceled)
+        return QStringLiteral("服务器没有在限定的时间内完成（超时），可以稍后再试。");
+    if (IsConnectionLost(error))
+        return QStringLiteral("模组参数库未连接（服务器连不上或连接已断开），可以稍后再试。");
+    // Undefined column or table, a changed type, a missing function: the schema is not ours.
+    if (code == QLatin1String("42703") || code == ServerErrorCode::undefinedTable ||
+        code == QLatin1String("42804") || code == QLatin1String("42883"))
+        return schemaMismatch(QStringLiteral("错误代码 %1").arg(code));
+    if (code == QLatin1String("54000"))
+        return QStringLiteral("数据太长，服务器无法保存");
+    if (code == QLatin1String("22021") || code == QLatin1String("22P05"))
+        return QStringLiteral("数据中有服务器不能保存的字符");
+    if (code.isEmpty())
+        return QStringLiteral("服务器没有说明原因");
+    return QStringLiteral("服务器拒绝了这次操作（错误代码 %1）").arg(code);
 }
 
 Result<void> CheckServerSchema(QSqlDatabase &db) {
@@ -49,5 +272,32 @@ Result<void> CheckServerSchema(QSqlDatabase &db) {
         return NoticeText(QStringLiteral("模组参数库的版本（%1）比本程序新（%2），请更新程序。")
                               .arg(version)
                               .arg(ServerSchemaVersion));
+    if (version != ServerSchemaVersion)
+        return NoticeText(schemaMismatch(QStringLiteral("版本是 %1，本程序要 %2")
+                                             .arg(query.value(0).toString())
+                                             .arg(ServerSchemaVersion)));
+    // The tables as the server has them now: a column changed by hand (a type made integer
+    // would round every pitch) is refused by name rather than read wrongly.
+    if (!query.prepare(
+            QStringLiteral("select table_name::text, column_name::text, data_type::text "
+                           "from information_schema.columns where table_schema = current_schema() "
+                           "and table_name in (?, ?)")))
+        return NoticeText(QStringLiteral("无法读取模组参数库的表结构：%1")
+                              .arg(ServerErrorText(query.lastError())));
+    query.addBindValue(ModuleTableName);
+    query.addBindValue(PriceTableName());
+    if (!query.exec())
+        return NoticeText(QStringLiteral("无法读取模组参数库的表结构：%1")
+                              .arg(ServerErrorText(query.lastError())));
+    QMap<QString, QString> moduleColumns;
+    QMap<QString, QString> priceColumns;
+    while (query.next())
+        (query.value(0).toString() == ModuleTableName ? moduleColumns : priceColumns)
+            .insert(query.value(1).toString(), query.value(2).toString());
+    if (auto modules = checkColumns(ModuleTableName, moduleColumnTypes(), moduleColumns); !modules)
+        return modules;
+    // The price table appears with the first push of prices on a catalogue made before it.
+    if (!priceColumns.isEmpty())
+        return checkColumns(PriceTableName(), priceColumnTypes(), priceColumns);
     return {};
 }

@@ -8,26 +8,72 @@
 
 class QSqlError;
 
+// What a server session is for: its waits are limited by the address's timeout. A desk's own
+// reads and saves give up on a lock or a statement after that time; copying the whole
+// catalogue waits as long for its lock but may run ten times as long.
+enum class ServerWork { Desk, WholeCatalogue };
+
 // Opens a QPSQL connection under `connectionName` (the caller removes it when done). The
 // password, if the server wants one, is libpq's business: ~/.pgpass, the service file or
-// PGPASSWORD. A server that does not answer fails after the address's connect timeout.
+// PGPASSWORD. A server that does not answer fails after the address's connect timeout; the
+// session names this program to the server (application_name), so desks can be told apart.
 Result<QSqlDatabase> OpenServerConnection(const ServerAddress &server,
-                                          const QString &connectionName);
+                                          const QString &connectionName,
+                                          ServerWork work = ServerWork::Desk);
+
+// Why a server could not be reached, in the terms a user can act on.
+enum class ConnectFault {
+    Refused,       // nothing listens there: the server is stopped, or another port
+    NoSuchHost,    // the host name does not resolve
+    Timeout,       // no answer within the connect timeout
+    WrongPassword, // the server refused the password, or none was found for it
+    Other,         // anything else (no such database or user, not admitted, TLS)
+};
+struct ConnectFailure {
+    ConnectFault fault = ConnectFault::Other;
+    QString reason; // a short Chinese text; the server's own words go to the log
+};
+// Tells a failed connection's libpq text apart.
+ConnectFailure DescribeConnectFailure(const QString &libpqText, int timeoutSeconds);
+
+// Connects once and lets go: tells a server that is there from one that is away, and why.
+std::optional<ConnectFailure> ProbeServer(const ServerAddress &server);
 
 // The schema of the server catalogue this program writes and reads.
 inline constexpr int ServerSchemaVersion = 1;
 
-// Refuses a database that has no module table, or one written by a later version.
+// Refuses a database that has no module table, one written by another version, or one whose
+// columns were changed by hand (the message names the column).
 Result<void> CheckServerSchema(QSqlDatabase &db);
 
 // The SQLSTATE codes the program tells apart.
 namespace ServerErrorCode {
 inline const QString insufficientPrivilege = QStringLiteral("42501");
 inline const QString undefinedTable = QStringLiteral("42P01");
+inline const QString lockNotAvailable = QStringLiteral("55P03");
+inline const QString queryCanceled = QStringLiteral("57014");
 } // namespace ServerErrorCode
+
+// The short texts that stand for the server's errors.
+namespace ServerMessage {
+inline const QString tableBusy = QStringLiteral("参数库正被另一台电脑整体更新，请稍后再试。");
+// Where a refused right is most often mended: the grants step of the setup was left out.
+inline const QString permissionHint =
+    QStringLiteral("请管理员用 scripts/catalogue-grants.sql 为这个用户授权");
+inline const QString noPermission = QStringLiteral("没有权限（%1）").arg(permissionHint);
+} // namespace ServerMessage
 
 // True when the server refused because the role may not do this.
 bool IsPermissionError(const QSqlError &error);
 
-// The server's own words for an error, without Qt's prefixes.
+// True when a change failed because another desk holds the catalogue's tables whole (a push):
+// its lock wait ran out, or its statement did, the two limits being equal for a save.
+bool IsHeldByWholeCopy(QSqlDatabase &db, const QSqlError &error);
+
+// True when the connection is gone (a restarted or stopped server, a dropped network).
+bool IsConnectionLost(const QSqlError &error);
+
+// A short Chinese text for a server error: no permission, not connected, timed out, table busy,
+// schema mismatch, or the error's code. The server's own words go to the log only (the logging
+// category "ledestimate.server", at info level), never into a message.
 QString ServerErrorText(const QSqlError &error);

@@ -71,8 +71,8 @@ QString firstMissingNumber(const ModuleRecord &record) {
 
 Notice serverFailure(const QString &what, const QSqlError &error) {
     if (IsPermissionError(error))
-        return NoticeText(
-            QStringLiteral("%1：%2").arg(StoreRefusal::noWriteRight, ServerErrorText(error)));
+        return NoticeText(QStringLiteral("%1：%2。")
+                              .arg(StoreRefusal::noWriteRight, ServerMessage::permissionHint));
     return NoticeText(QStringLiteral("%1：%2").arg(what, ServerErrorText(error)));
 }
 
@@ -218,12 +218,18 @@ Result<void> ServerModuleTable::change(const QString &sql, const QVariantList &v
         return NoticeText(notOpen);
     // One statement is its own transaction on the server: stored whole or not at all.
     QSqlQuery query(database_);
+    // Preparing takes the table's lock already, so either step may find it held.
+    const auto failed = [&](const QSqlError &error) {
+        if (IsHeldByWholeCopy(database_, error))
+            return NoticeText(QStringLiteral("%1：%2").arg(failure, ServerMessage::tableBusy));
+        return serverFailure(failure, error);
+    };
     if (!query.prepare(sql))
-        return serverFailure(failure, query.lastError());
+        return failed(query.lastError());
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec())
-        return serverFailure(failure, query.lastError());
+        return failed(query.lastError());
     if (refusals != nullptr && query.numRowsAffected() < 1) {
         // Nothing changed: either the row is gone or its version moved on.
         const auto current = readRow(key);

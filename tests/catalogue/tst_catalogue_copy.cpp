@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -55,6 +56,9 @@ private slots:
     void estimatorCanPullButNotPush();
     void pullFailureLeavesFileAlone_data();
     void pullFailureLeavesFileAlone();
+    void pushRefusesTextsServerCannotStore_data();
+    void pushRefusesTextsServerCannotStore();
+    void pullLeavesNoTemporaryFiles();
 };
 
 void CatalogueCopyTest::pushThenPullGivesSameRows_data() {
@@ -78,7 +82,12 @@ void CatalogueCopyTest::pushThenPullGivesSameRows() {
         ModuleRecord quoted = FixtureModule("室外", "全彩", "P10'; drop table x; --", 10, 3);
         quoted.接口类型 = QStringLiteral("");
         source = CreateFixtureTable(dir.path(),
-                                    {missing, quoted, FixtureModule("室内", "全彩", "P4", 4, 0.5)});
+                                    {missing, quoted, FixtureModule("室内", "全彩", "P4", 4, 0.5),
+                                     FixtureModule("室内", "全彩", "P6", 6)});
+        // A leading U+FEFF is part of the name; written past the driver, which would drop it.
+        QVERIFY(ExecOnTableFile(source, QStringLiteral("update 单元模组参数表 set 显示屏名称 = "
+                                                       "cast(x'EFBBBF' as text) || 显示屏名称 "
+                                                       "where rowid = 4")));
     }
     QVERIFY(!source.isEmpty());
     ScratchDatabase database;
@@ -96,6 +105,8 @@ void CatalogueCopyTest::pushThenPullGivesSameRows() {
     QVERIFY2(pulled.exitCode == 0, qPrintable(pulled.err));
     QVERIFY(pulled.out.contains(QStringLiteral(" %1 个模组").arg(rowCount)));
     QCOMPARE(TableFileRows(pulledPath), TableFileRows(source));
+    if (!seed)
+        QVERIFY(TableFileRows(pulledPath).join(u'\n').contains(QStringLiteral("\uFEFF室内全彩P6")));
     // The program reads the copy as it reads the shipped table.
     const CliRunResult listedCopy = runCli({"modules", "--order", "editor", "--data", pulledPath});
     const CliRunResult listedSource = runCli({"modules", "--order", "editor", "--data", source});
@@ -227,6 +238,83 @@ void CatalogueCopyTest::pullFailureLeavesFileAlone() {
     QVERIFY2(result.err.contains(expected), qPrintable(result.err));
     QCOMPARE(TableFileRows(existing), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(existing).fileName()});
+}
+
+// The file takes texts the server refuses; the push stops before sending anything and names
+// the row, instead of failing on the server naming none (or storing U+FFFD silently).
+void CatalogueCopyTest::pushRefusesTextsServerCannotStore_data() {
+    QTest::addColumn<QString>("change"); // applied to the second row of the file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("NUL in a name")
+        << "update 单元模组参数表 set 显示屏名称 = '室内' || char(0) || 'P5' where rowid = 2"
+        << "空字符";
+    QTest::newRow("NUL in a supply type")
+        << "update 单元模组参数表 set 电源类型 = '5V' || char(0) where rowid = 2"
+        << "空字符";
+    QTest::newRow("invalid UTF-8")
+        << "update 单元模组参数表 set 显示屏名称 = cast(x'C3284135' as text) where rowid = 2"
+        << "UTF-8";
+    QTest::newRow("name over 2000 bytes")
+        << "update 单元模组参数表 set 显示屏名称 = replace(hex(zeroblob(700)), '00', '名') "
+           "where rowid = 2"
+        << "2000";
+}
+
+void CatalogueCopyTest::pushRefusesTextsServerCannotStore() {
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString source = CreateFixtureTable(dir.path(), {FixtureModule("室内", "全彩", "P4", 4),
+                                                           FixtureModule("室内", "全彩", "P5", 5),
+                                                           FixtureModule("室内", "全彩", "P6", 6)});
+    QVERIFY(ExecOnTableFile(source, change));
+    ScratchDatabase database;
+    QVERIFY(initCatalogue(database));
+
+    const CliRunResult result = runCli({"catalogue", "push", source, database.uri()});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("第 2 行")) && result.err.contains(reason),
+             qPrintable(result.err));
+    QCOMPARE(serverRowCount(database), 0);
+}
+
+// A failed pull removes what it wrote; one killed before it could is cleaned up by the next.
+void CatalogueCopyTest::pullLeavesNoTemporaryFiles() {
+    QTemporaryDir dir;
+    ScratchDatabase database;
+    QVERIFY(initCatalogue(database));
+    QCOMPARE(runCli({"catalogue", "push", CopySeedTable(dir.path()), database.uri()}).exitCode, 0);
+
+    // A process that has ended: its leftovers are stale.
+    QProcess ended;
+    ended.start(QStringLiteral("true"), QStringList());
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    const QString target = QDir(dir.path()).filePath(QStringLiteral("pulled.dat"));
+    const QString stale = target + QStringLiteral(".part-%1").arg(endedPid);
+    for (const QString &leftover : {stale, stale + QStringLiteral("-journal")}) {
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1024, 'x'));
+    }
+    // The pull of a process still running is its own business.
+    const QString running = target + QStringLiteral(".part-1");
+    QVERIFY(QFile(running).open(QIODevice::WriteOnly));
+
+    // The rename onto a folder fails after the whole file was written.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pulled.dat")));
+    const CliRunResult failed = runCli({"catalogue", "pull", database.uri(), target});
+    QCOMPARE(failed.exitCode, 1);
+    QStringList left = QDir(dir.path()).entryList({QStringLiteral("pulled.dat.*")}, QDir::Files);
+    QVERIFY2(left == QStringList{QStringLiteral("pulled.dat.part-1")},
+             qPrintable(left.join(u' ') + u' ' + failed.err));
+
+    QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("pulled.dat")));
+    const CliRunResult pulled = runCli({"catalogue", "pull", database.uri(), target});
+    QVERIFY2(pulled.exitCode == 0, qPrintable(pulled.err));
+    left = QDir(dir.path()).entryList({QStringLiteral("pulled.dat.*")}, QDir::Files);
+    QCOMPARE(left, QStringList{QStringLiteral("pulled.dat.part-1")});
 }
 
 QTEST_GUILESS_MAIN(CatalogueCopyTest)

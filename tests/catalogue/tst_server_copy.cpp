@@ -54,6 +54,7 @@ private slots:
     void startChoosesCatalogue_data();
     void startChoosesCatalogue();
     void copyRefusesChanges();
+    void oneCopyPerCatalogue();
 };
 
 void ServerCopyTest::copyHoldsServerCatalogue() {
@@ -133,8 +134,9 @@ void ServerCopyTest::startChoosesCatalogue() {
     if (copyThere) {
         QCOMPARE(asked.buttons, Prompt::Buttons::YesNo);
         const QRegularExpression offer(
-            QStringLiteral("^无法连接模组参数库（%1）。是否使用本机副本（更新于 "
-                           "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d）？$")
+            QStringLiteral(
+                "^无法连接模组参数库（%1）：服务器拒绝连接[^。]*。是否使用本机副本（更新于 "
+                "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d）？$")
                 .arg(QRegularExpression::escape(chosen.server.shown)));
         QVERIFY2(offer.match(asked.text).hasMatch(), qPrintable(asked.text));
     } else {
@@ -183,6 +185,26 @@ void ServerCopyTest::copyRefusesChanges() {
     prices.close();
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+// A desk pointed at another catalogue never offers the first one's copy; the same catalogue
+// reached with other options keeps its copy.
+void ServerCopyTest::oneCopyPerCatalogue() {
+    const auto copyOf = [](const char *uri) {
+        const auto location = CatalogueLocation::fromText(QString::fromUtf8(uri));
+        return location ? ServerCopyPath(QStringLiteral("/home/desk"), location->server)
+                        : QString();
+    };
+    const QString first = copyOf("postgresql://db:5432/catalogue?user=ledestimate_estimator");
+    QVERIFY(first.startsWith(QStringLiteral("/home/desk/catalogue-copy-")));
+    for (const char *other : {"postgresql://db2:5432/catalogue?user=ledestimate_estimator",
+                              "postgresql://db:5433/catalogue?user=ledestimate_estimator",
+                              "postgresql://db:5432/catalogue2?user=ledestimate_estimator",
+                              "postgresql://db:5432/catalogue?user=ledestimate_editor"})
+        QVERIFY2(copyOf(other) != first, other);
+    QCOMPARE(copyOf("postgresql://db:5432/catalogue?user=ledestimate_estimator&connect_timeout=9"
+                    "&sslmode=verify-full"),
+             first);
 }
 
 QTEST_MAIN(ServerCopyTest)

@@ -79,6 +79,11 @@ private slots:
     void secondSaveOfSameRowIsRefused();
     void estimatorRoleWritesNothing();
     void serverGoneMidWorkIsReportedAndLosesNothing();
+    void sessionsNameThemselvesAndWaitNoLonger_data();
+    void sessionsNameThemselvesAndWaitNoLonger();
+    void saveDuringPushIsRefusedQuickly();
+    void handChangedSchemaIsRefused_data();
+    void handChangedSchemaIsRefused();
 };
 
 void ServerModuleTableTest::listsAndFindsAsVarnoDat_data() {
@@ -263,6 +268,129 @@ void ServerModuleTableTest::serverGoneMidWorkIsReportedAndLosesNothing() {
     QVERIFY(browse && browse->current());
     QVERIFY(store.updateRow(*browse, edited));
     QCOMPARE(readOrFail(later, listing->keys.at(0)).values, edited);
+}
+
+void ServerModuleTableTest::sessionsNameThemselvesAndWaitNoLonger_data() {
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<int>("work");
+    QTest::addColumn<QString>("lockTimeout");
+    QTest::addColumn<QString>("statementTimeout");
+    QTest::addColumn<QString>("applicationName");
+    QTest::newRow("a desk's save") << "" << int(ServerWork::Desk) << "5s"
+                                   << "5s"
+                                   << "ledestimate/";
+    QTest::newRow("a whole push or pull") << "" << int(ServerWork::WholeCatalogue) << "5s"
+                                          << "50s"
+                                          << "ledestimate/";
+    QTest::newRow("own timeout and name")
+        << "&connect_timeout=2&application_name=desk 3" << int(ServerWork::WholeCatalogue) << "2s"
+        << "20s"
+        << "desk 3";
+}
+
+void ServerModuleTableTest::sessionsNameThemselvesAndWaitNoLonger() {
+    QFETCH(QString, uri);
+    QFETCH(int, work);
+    QFETCH(QString, lockTimeout);
+    QFETCH(QString, statementTimeout);
+    QFETCH(QString, applicationName);
+    const auto location =
+        CatalogueLocation::fromText(TestServerUri(QStringLiteral("postgres")) + uri);
+    QVERIFY(location);
+    const QString connection = QStringLiteral("limits");
+    {
+        auto db = OpenServerConnection(location->server, connection, ServerWork(work));
+        QVERIFY(db);
+        QSqlQuery query(*db);
+        QVERIFY(query.exec(QStringLiteral(
+            "select current_setting('lock_timeout'), current_setting('statement_timeout'), "
+            "application_name from pg_stat_activity where pid = pg_backend_pid()")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), lockTimeout);
+        QCOMPARE(query.value(1).toString(), statementTimeout);
+        QVERIFY2(query.value(2).toString().startsWith(applicationName),
+                 qPrintable(query.value(2).toString()));
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+// A push holds the table from its start; a desk's save meanwhile is refused at its lock timeout
+// with a message that says why, and so is a second push.
+void ServerModuleTableTest::saveDuringPushIsRefusedQuickly() {
+    Catalogue catalogue;
+    QVERIFY(fillBoth(catalogue, false));
+    ServerAddress editor = catalogue.database.address(QStringLiteral("ledestimate_editor"));
+    editor.timeoutSeconds = 1;
+    ServerModuleTable table(editor);
+    QVERIFY(table.open());
+    const auto listing = table.listRows(RowOrder::EditorOrder);
+    QVERIFY(listing);
+    const auto row = readOrFail(table, listing->keys.at(0));
+
+    const QString holder = QStringLiteral("push-in-progress");
+    {
+        auto pushing = OpenServerConnection(catalogue.database.address(), holder);
+        QVERIFY(pushing);
+        QVERIFY(pushing->transaction());
+        QSqlQuery lock(*pushing);
+        QVERIFY(lock.exec(QStringLiteral("lock table 单元模组参数表, 单价表 in exclusive mode")));
+
+        ModuleRecord edited = row.values;
+        edited.宽度 = 1;
+        QElapsedTimer clock;
+        clock.start();
+        const auto refused = table.updateRow(listing->keys.at(0), row.version, edited);
+        QVERIFY(!refused);
+        QCOMPARE(refused.notice().text,
+                 QStringLiteral("修改记录失败：") + ServerMessage::tableBusy);
+        QVERIFY(clock.elapsed() < 4000);
+
+        QStringList said;
+        const auto secondPush = PushCatalogue(catalogue.filePath, editor, true,
+                                              [&said](const QString &doing) { said << doing; });
+        QVERIFY(!secondPush);
+        QVERIFY2(secondPush.notice().text.contains(ServerMessage::tableBusy),
+                 qPrintable(secondPush.notice().text));
+        QVERIFY(said.isEmpty());
+        pushing->rollback();
+    }
+    QSqlDatabase::removeDatabase(holder);
+    QStringList said;
+    QVERIFY(PushCatalogue(catalogue.filePath, editor, true,
+                          [&said](const QString &doing) { said << doing; }));
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said.first().contains(QStringLiteral("锁定")));
+}
+
+void ServerModuleTableTest::handChangedSchemaIsRefused_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("named"); // in the refusal
+    QTest::newRow("pitch made integer")
+        << "alter table 单元模组参数表 alter column 点间距 type integer"
+        << "点间距";
+    QTest::newRow("designation dropped") << "alter table 单元模组参数表 drop column 规格"
+                                         << "规格";
+    QTest::newRow("column added") << "alter table 单元模组参数表 add column 备注 text"
+                                  << "备注";
+    QTest::newRow("price made text") << "alter table 单价表 alter column 数值 type text"
+                                     << "数值";
+    QTest::newRow("older schema version") << "update catalogue_schema set version = 0"
+                                          << "版本";
+}
+
+void ServerModuleTableTest::handChangedSchemaIsRefused() {
+    QFETCH(QString, change);
+    QFETCH(QString, named);
+    Catalogue catalogue;
+    QVERIFY(fillBoth(catalogue, false));
+    QVERIFY(RunAsSuperuser(catalogue.database.name(), {change}));
+    ServerModuleTable table(catalogue.database.address(QStringLiteral("ledestimate_estimator")));
+    const auto opened = table.open();
+    QVERIFY(!opened);
+    QVERIFY2(opened.notice().text.contains(QStringLiteral("表结构")) &&
+                 opened.notice().text.contains(named),
+             qPrintable(opened.notice().text));
+    QVERIFY(!table.isOpen());
 }
 
 QTEST_GUILESS_MAIN(ServerModuleTableTest)

@@ -118,6 +118,10 @@ void ServerSchemaTest::setupScriptGivesEstimatorsReadingOnly_data() {
     QTest::newRow("editor adds") << "ledestimate_editor" << insert << true;
     QTest::newRow("editor cannot touch the version")
         << "ledestimate_editor" << bumpVersion << false;
+    const QString temporary = QStringLiteral("create temporary table scratch (x integer)");
+    QTest::newRow("estimator makes no temporary table")
+        << "ledestimate_estimator" << temporary << false;
+    QTest::newRow("editor makes no temporary table") << "ledestimate_editor" << temporary << false;
 }
 
 void ServerSchemaTest::setupScriptGivesEstimatorsReadingOnly() {

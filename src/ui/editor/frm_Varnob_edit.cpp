@@ -3,6 +3,7 @@
 #include "frm_Varnob.h"
 
 #include "EditorFields.h"
+#include "StorableText.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -75,6 +76,10 @@ void frm_Varnob::insertFromFields() {
         message(QStringLiteral("提示"), estimable.notice().text);
         return;
     }
+    if (const Result<void> storable = CheckStorableTexts(*record); !storable) {
+        message(QStringLiteral("提示"), storable.notice().text);
+        return;
+    }
 
     const auto existing = store_->findByName(name);
     if (!existing) {
@@ -115,6 +120,10 @@ void frm_Varnob::updateFromFields() {
     }
     if (const Result<void> estimable = CheckEstimable(*record); !estimable) {
         message(QStringLiteral("提示"), estimable.notice().text);
+        return;
+    }
+    if (const Result<void> storable = CheckStorableTexts(*record); !storable) {
+        message(QStringLiteral("提示"), storable.notice().text);
         return;
     }
 
