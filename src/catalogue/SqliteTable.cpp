@@ -7,7 +7,7 @@ namespace {
 QStringList makeStatements() {
     QStringList columns;
     for (const auto &column : ModuleColumnNames()) {
-        if (column == QLatin1String("显示屏名称"))
+        if (column == QStringLiteral("显示屏名称"))
             columns << column + QStringLiteral(" TEXT COLLATE NOCASE");
         else
             columns << column + (IsNumberColumn(column) ? QStringLiteral(" REAL")

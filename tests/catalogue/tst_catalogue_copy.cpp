@@ -1,4 +1,5 @@
 // `catalogue push` and `catalogue pull` between Varno.dat files and the suite's own server.
+#include "CatalogueCopy.h"
 #include "CliTestSupport.h"
 #include "FixtureTable.h"
 #include "PriceStore.h"
@@ -59,6 +60,7 @@ private slots:
     void pushRefusesTextsServerCannotStore_data();
     void pushRefusesTextsServerCannotStore();
     void pullLeavesNoTemporaryFiles();
+    void everyCopyFindsAndOrdersAsTheFile();
 };
 
 void CatalogueCopyTest::pushThenPullGivesSameRows_data() {
@@ -315,6 +317,64 @@ void CatalogueCopyTest::pullLeavesNoTemporaryFiles() {
     QVERIFY2(pulled.exitCode == 0, qPrintable(pulled.err));
     left = QDir(dir.path()).entryList({QStringLiteral("pulled.dat.*")}, QDir::Files);
     QCOMPARE(left, QStringList{QStringLiteral("pulled.dat.part-1")});
+}
+
+// The same rows as a file, on the server, pulled back, and as the offline copy (written by the
+// same pull): every one finds a name whatever the case of its Latin letters, and lists in the
+// same two orders. Names differ in Latin case only, in non-ASCII letters (which no side folds),
+// in a leading blank, and hold quote, percent and underscore.
+void CatalogueCopyTest::everyCopyFindsAndOrdersAsTheFile() {
+    QTemporaryDir dir;
+    QList<ModuleRecord> rows{
+        FixtureModule("半室外", "单色", "P10", 10), FixtureModule("室内", "全彩", "p4", 4),
+        FixtureModule("室内", "全彩", "P4", 4, 2),  FixtureModule("室内", "全彩", "P4_", 4),
+        FixtureModule("室内", "全彩", "P4%", 4),    FixtureModule("室内", "全彩", "P4'x", 4),
+        FixtureModule("室内", "全彩", "Äp3", 3),    FixtureModule("室内", "全彩", "äP3", 3),
+        FixtureModule("室内", "全彩", "Φ5", 5),     FixtureModule("室外", "全彩", "P10", 10),
+        FixtureModule(" 室内", "全彩", "P8", 8),
+    };
+    const QString source = CreateFixtureTable(dir.path(), rows);
+    QVERIFY(!source.isEmpty());
+    ScratchDatabase database;
+    QVERIFY(initCatalogue(database));
+    QCOMPARE(runCli({"catalogue", "push", source, database.uri()}).exitCode, 0);
+    const QString pulled = QDir(dir.path()).filePath(QStringLiteral("pulled.dat"));
+    QCOMPARE(runCli({"catalogue", "pull", database.uri(), pulled}).exitCode, 0);
+    const ServerAddress server = CatalogueLocation::fromText(database.uri())->server;
+    const QString offlineCopy = QDir(dir.path()).filePath(QStringLiteral("catalogue-copy.dat"));
+    QVERIFY(PullCatalogue(server, offlineCopy));
+
+    const QStringList catalogues{source, database.uri(QStringLiteral("ledestimate_estimator")),
+                                 pulled, offlineCopy};
+    const auto answer = [](const QString &catalogue, QStringList args) {
+        const CliRunResult result = runCli(args << QStringLiteral("--catalogue") << catalogue);
+        return QStringLiteral("%1\n%2%3").arg(result.exitCode).arg(result.out, result.err);
+    };
+    for (const char *order : {"estimate", "editor"}) {
+        const QStringList args{QStringLiteral("modules"), QStringLiteral("--order"),
+                               QString::fromLatin1(order)};
+        const QString onFile = answer(source, args);
+        QVERIFY2(onFile.startsWith(QStringLiteral("0\n")), qPrintable(onFile));
+        for (const QString &catalogue : catalogues.mid(1))
+            QVERIFY2(answer(catalogue, args) == onFile, qPrintable(catalogue + u' ' + order));
+    }
+    for (const QString &name : {QStringLiteral("半室外单色p10"), QStringLiteral("室内全彩P4"),
+                                QStringLiteral("室内全彩p4_"), QStringLiteral("室内全彩äp3"),
+                                QStringLiteral(" 室内全彩p8"), QStringLiteral("室内全彩p4%"),
+                                QStringLiteral("室内全彩p")}) {
+        const QStringList args{
+            QStringLiteral("estimate"),  QStringLiteral("--module"), name,
+            QStringLiteral("--modules"), QStringLiteral("2"),        QStringLiteral("2")};
+        const QString onFile = answer(source, args);
+        for (const QString &catalogue : catalogues.mid(1))
+            QVERIFY2(answer(catalogue, args) == onFile,
+                     qPrintable(catalogue + u' ' + name + u'\n' + answer(catalogue, args) +
+                                QStringLiteral("\nfile:\n") + onFile));
+    }
+    QVERIFY(answer(source, {QStringLiteral("estimate"), QStringLiteral("--module"),
+                            QStringLiteral("半室外单色p10"), QStringLiteral("--modules"),
+                            QStringLiteral("2"), QStringLiteral("2")})
+                .startsWith(QStringLiteral("0\n")));
 }
 
 QTEST_GUILESS_MAIN(CatalogueCopyTest)
