@@ -6,7 +6,7 @@ ledestimate_packages=(
     libsqlite3-dev libssl-dev
     postgresql libqt6sql6-psql
     fonts-noto-cjk qt6-translations-l10n
-    libqt6printsupport6 libxlsxwriter-dev pkg-config
+    libqt6printsupport6 libxlsxwriter-dev pkg-config libqt6svg6
     poppler-utils python3-openpyxl
     iproute2 # tc and ip, for the test that cuts the network under a server connection
 )

@@ -6,6 +6,7 @@
 #include "NewNr.h"
 #include "PasswordGate.h"
 #include "PriceListWindow.h"
+#include "QuoteProfileDialog.h"
 #include "QuoteWindow.h"
 #include "Yggg.h"
 #include "frm_Varnob.h"
@@ -55,6 +56,9 @@ void AppWindows::openModal(WindowId window, QWidget *opener) {
     }
     case WindowId::PriceList:
         dialog = std::make_unique<PriceListWindow>(context_, PriceListMode::View, opener);
+        break;
+    case WindowId::QuoteProfile:
+        dialog = std::make_unique<QuoteProfileDialog>(context_, opener);
         break;
     case WindowId::PriceEditor:
         dialog = std::make_unique<PriceListWindow>(context_, PriceListMode::Edit, opener);

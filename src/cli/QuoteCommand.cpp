@@ -121,6 +121,12 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
         header.number = *number;
     }
 
+    // The seller's details and terms the user keeps, as the window shows them.
+    const auto profile = LoadQuoteProfile(QuoteProfilePath());
+    if (!profile)
+        return ReportFailure(io, command, profile.notice().text);
+    quoteRequest.profile = *profile;
+
     const auto quote = BuildQuote(quoteRequest);
     if (!quote)
         return ReportFailure(io, command, quote.notice().text);

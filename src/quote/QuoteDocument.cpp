@@ -42,7 +42,7 @@ QString TaxStatement(const Quote &quote) {
 
 QList<SummaryEntry> TermEntries(const Quote &quote) {
     const QuoteProfile &profile = quote.profile;
-    QList<SummaryEntry> terms{{QStringLiteral("税"), TaxStatement(quote)}};
+    QList<SummaryEntry> terms{{QStringLiteral("含税说明"), TaxStatement(quote)}};
     const QDate date = QDate::fromString(quote.header.date, Qt::ISODate);
     const QString until = date.isValid() ? QStringLiteral("%1 天，至 %2")
                                                .arg(profile.validityDays)

@@ -1,5 +1,8 @@
 #include "QuoteText.h"
 
+#include "QuoteDocument.h"
+
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,13 +62,19 @@ QList<QStringList> QuoteRows(const Quote &quote, bool separators) {
          << QStringList{QStringLiteral("项目"), quote.header.project}
          << QStringList{QStringLiteral("日期"), quote.header.date}
          << QStringList{QStringLiteral("报价编号"), quote.header.number};
+    const QList<SummaryEntry> seller = SellerEntries(quote.profile);
+    if (!seller.isEmpty()) {
+        rows << QStringList();
+        for (const SummaryEntry &entry : seller)
+            rows << QStringList{entry.label, entry.text};
+    }
     rows << QStringList();
     for (const SummaryEntry &entry : quote.summary)
         rows << QStringList{entry.label, entry.text};
     rows << QStringList();
-    rows << QuoteColumnTitles();
-    for (const QuoteLine &line : quote.lines)
-        rows << QuoteLineCells(line, separators);
+    rows << DocumentColumnTitles();
+    for (int i = 0; i < quote.lines.size(); ++i)
+        rows << DocumentLineCells(quote.lines[i], i + 1, separators);
     rows << QStringList();
     const QList<SummaryEntry> totals = QuoteTotals(quote, separators);
     for (qsizetype i = 0; i < totals.size(); ++i) {
@@ -77,10 +86,14 @@ QList<QStringList> QuoteRows(const Quote &quote, bool separators) {
         if (const QString note = IncompleteNote(quote); !note.isEmpty())
             rows << QStringList{QStringLiteral("注意"), note};
     }
+    rows << QStringList();
+    for (const SummaryEntry &term : TermEntries(quote))
+        rows << QStringList{term.label, term.text};
     for (const QString &warning : quote.warnings)
         rows << QStringList{QStringLiteral("注意"), warning};
-    if (!quote.header.signature.isEmpty())
-        rows << QStringList{QStringLiteral("报价单位"), quote.header.signature};
+    rows << QStringList();
+    for (const SealArea &area : SealAreas(quote))
+        rows << QStringList{area.caption.chopped(1), area.name};
     return rows;
 }
 
@@ -109,7 +122,7 @@ QString QuoteTabText(const Quote &quote) {
 QString QuotePlainText(const Quote &quote) {
     const QList<QStringList> rows = QuoteRows(quote, true);
     // Columns are as wide as their widest cell among the line items, which start at the titles.
-    const QStringList titles = QuoteColumnTitles();
+    const QStringList titles = DocumentColumnTitles();
     QList<int> widths(titles.size(), 0);
     const qsizetype firstItem = rows.indexOf(titles);
     for (qsizetype r = firstItem; r >= 0 && r <= firstItem + quote.lines.size(); ++r)
@@ -127,7 +140,7 @@ QString QuotePlainText(const Quote &quote) {
             }
             const QString padding(widths[c] - displayWidth(cell), u' ');
             // Quantities and money read right-aligned.
-            line += c >= 2 && c != 5 ? padding + cell : cell + padding;
+            line += IsFigureColumn(int(c)) ? padding + cell : cell + padding;
             line += QStringLiteral("  ");
         }
         text += line.trimmed().isEmpty() ? QString() : line.trimmed();
@@ -147,8 +160,10 @@ QByteArray QuoteJson(const Quote &quote) {
         summary.append(QJsonObject{{QStringLiteral("label"), entry.label},
                                    {QStringLiteral("text"), entry.text}});
     QJsonArray lines;
-    for (const QuoteLine &line : quote.lines)
-        lines.append(QJsonObject{{QStringLiteral("item"), line.name},
+    for (int i = 0; i < quote.lines.size(); ++i) {
+        const QuoteLine &line = quote.lines[i];
+        lines.append(QJsonObject{{QStringLiteral("number"), i + 1},
+                                 {QStringLiteral("item"), line.name},
                                  {QStringLiteral("detail"), line.detail},
                                  {QStringLiteral("quantity"), decimalValue(line.theoretical)},
                                  {QStringLiteral("spare"), decimalValue(line.spare)},
@@ -157,6 +172,7 @@ QByteArray QuoteJson(const Quote &quote) {
                                  {QStringLiteral("unitPrice"), moneyValue(line.unitPrice)},
                                  {QStringLiteral("amount"), moneyValue(line.amount)},
                                  {QStringLiteral("note"), line.note}});
+    }
     const QJsonObject totals{
         {QStringLiteral("subtotal"), moneyValue(quote.subtotal)},
         {QStringLiteral("markup"), moneyValue(quote.markup)},
@@ -170,8 +186,28 @@ QByteArray QuoteJson(const Quote &quote) {
         {QStringLiteral("spareRatePercent"), PercentText(quote.rates.spareRate).toDouble()},
         {QStringLiteral("markupRatePercent"), PercentText(quote.rates.markupRate).toDouble()},
         {QStringLiteral("taxRatePercent"), PercentText(quote.rates.taxRate).toDouble()}};
+    const QuoteProfile &profile = quote.profile;
+    const QJsonObject seller{{QStringLiteral("companyName"), profile.companyName},
+                             {QStringLiteral("address"), profile.address},
+                             {QStringLiteral("phone"), profile.phone},
+                             {QStringLiteral("contact"), profile.contact},
+                             {QStringLiteral("bank"), profile.bank},
+                             {QStringLiteral("account"), profile.account}};
+    const QDate date = QDate::fromString(quote.header.date, Qt::ISODate);
+    const QJsonObject terms{
+        {QStringLiteral("taxStatement"), TaxStatement(quote)},
+        {QStringLiteral("validityDays"), profile.validityDays},
+        {QStringLiteral("validUntil"),
+         date.isValid() ? QJsonValue(ValidUntil(date, profile.validityDays).toString(Qt::ISODate))
+                        : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("paymentTerms"), profile.paymentTerms},
+        {QStringLiteral("deliveryTime"), profile.deliveryTime},
+        {QStringLiteral("warranty"), profile.warranty},
+        {QStringLiteral("remarks"), profile.remarks}};
     const QJsonObject root{
         {QStringLiteral("header"), header},
+        {QStringLiteral("seller"), seller},
+        {QStringLiteral("terms"), terms},
         {QStringLiteral("summary"), summary},
         {QStringLiteral("lines"), lines},
         {QStringLiteral("totals"), totals},

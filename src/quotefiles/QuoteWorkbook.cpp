@@ -1,6 +1,7 @@
 #include "QuoteWorkbook.h"
 
 #include "ProjectQuote.h"
+#include "QuoteDocument.h"
 #include "QuoteText.h"
 #include "SaveFile.h"
 
@@ -23,9 +24,10 @@ QString cellName(int row, int column) {
 }
 
 // Column letters of the line items.
-constexpr int shippedColumn = 4;
-constexpr int priceColumn = 6;
-constexpr int amountColumn = 7;
+constexpr int shippedColumn = documentShippedColumn;
+constexpr int priceColumn = documentPriceColumn;
+constexpr int amountColumn = documentAmountColumn;
+constexpr int noteColumn = documentNoteColumn;
 
 class SheetWriter {
 public:
@@ -38,9 +40,11 @@ public:
         boldMoney_ = workbook_add_format(book);
         format_set_bold(boldMoney_);
         format_set_num_format(boldMoney_, "#,##0.00");
-        worksheet_set_column(sheet_, 0, 0, 16, nullptr);
-        worksheet_set_column(sheet_, 1, 1, 28, nullptr);
-        worksheet_set_column(sheet_, 2, 5, 10, nullptr);
+        worksheet_set_column(sheet_, 0, 0, 10, nullptr);
+        worksheet_set_column(sheet_, 1, 1, 16, nullptr);
+        worksheet_set_column(sheet_, 2, 2, 24, nullptr);
+        worksheet_set_column(sheet_, 3, 6, 10, nullptr);
+        worksheet_set_column(sheet_, noteColumn, noteColumn, 14, nullptr);
         // Wide enough for the largest amount in bold with separators, so 合计 never shows ###.
         worksheet_set_column(sheet_, priceColumn, priceColumn, 16, nullptr);
         worksheet_set_column(sheet_, amountColumn, amountColumn, 22, nullptr);
@@ -90,7 +94,7 @@ void writeHeader(SheetWriter &sheet, int &row, const Quote &quote) {
                                         {QStringLiteral("项目"), quote.header.project},
                                         {QStringLiteral("日期"), quote.header.date},
                                         {QStringLiteral("报价编号"), quote.header.number}};
-    for (const SummaryEntry &entry : header) {
+    for (const SummaryEntry &entry : header + SellerEntries(quote.profile)) {
         sheet.text(row, 0, entry.label);
         sheet.text(row, 1, entry.text);
         ++row;
@@ -107,26 +111,27 @@ QString writeItems(SheetWriter &sheet, int &row, const Quote &quote) {
         ++row;
     }
     ++row;
-    const QStringList titles = QuoteColumnTitles();
+    const QStringList titles = DocumentColumnTitles();
     for (int c = 0; c < titles.size(); ++c)
         sheet.text(row, c, titles[c], sheet.bold());
     sheet.repeatTitles(row);
     ++row;
 
     const int firstItem = row;
-    for (const QuoteLine &line : quote.lines) {
-        const QStringList cells = QuoteLineCells(line, false);
-        sheet.text(row, 0, cells[0]);
+    for (int i = 0; i < quote.lines.size(); ++i) {
+        const QuoteLine &line = quote.lines[i];
+        const QStringList cells = DocumentLineCells(line, i + 1, false);
+        sheet.number(row, 0, i + 1);
         sheet.text(row, 1, cells[1]);
+        sheet.text(row, 2, cells[2]);
         if (line.theoretical) {
-            sheet.number(row, 2, DecimalText(*line.theoretical).toDouble());
-            sheet.number(row, 3, DecimalText(line.spare).toDouble());
-        } else {
-            sheet.text(row, 2, line.note);
+            sheet.number(row, 3, DecimalText(*line.theoretical).toDouble());
+            sheet.number(row, 4, DecimalText(line.spare).toDouble());
         }
         if (line.shipped)
             sheet.number(row, shippedColumn, DecimalText(*line.shipped).toDouble());
-        sheet.text(row, 5, line.unit);
+        sheet.text(row, documentUnitColumn, line.unit);
+        sheet.text(row, noteColumn, line.note);
         if (line.unitPrice)
             sheet.number(row, priceColumn, yuan(*line.unitPrice), sheet.money());
         // A line without a quantity or a price has no amount, as in the PDF; the sum skips it.
@@ -198,10 +203,22 @@ void writeTotals(SheetWriter &sheet, int &row, const Quote &quote, const QString
         sheet.text(row, 1, warning);
         ++row;
     }
-    if (!quote.header.signature.isEmpty()) {
-        sheet.text(row, 0, QStringLiteral("报价单位"));
-        sheet.text(row, 1, quote.header.signature);
+    ++row;
+    for (const SummaryEntry &term : TermEntries(quote)) {
+        sheet.text(row, 0, term.label);
+        sheet.text(row, 1, term.text);
+        ++row;
     }
+    ++row;
+    // The seal areas: the caption, the seller's name, room for the seal, the date line.
+    const QList<SealArea> seals = SealAreas(quote);
+    for (int i = 0; i < seals.size(); ++i) {
+        const int column = i == 0 ? 1 : documentPriceColumn;
+        sheet.text(row, column, seals[i].caption, sheet.bold());
+        sheet.text(row + 1, column, seals[i].name);
+        sheet.text(row + 5, column, seals[i].dateLine);
+    }
+    row += 6;
 }
 
 void writeSheet(SheetWriter &sheet, const Quote &quote) {

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "PageFlow.h"
 #include "Quote.h"
 
 #include <QFont>
 #include <QRectF>
+#include <functional>
 
 class QPainter;
 
-// The one page of a quote, drawn on any paint device (the PDF writer, a printer, the preview)
-// in the same layout.
+// The quote as the customer's document, drawn on any paint device (the PDF writer, a printer,
+// the preview) in the same layout, on as many A4 pages as it needs.
 
 // The Song face the windows use, or its installed substitute.
 QFont QuoteFont(double pointSize, bool bold = false);
 
 // Draws the quote in `page` (device units; `dotsPerMillimetre` converts the layout's
-// millimetres). Cells too narrow for their text are elided with "…" rather than overflowing.
-// Returns every text drawn, as drawn.
-QString PaintQuotePage(QPainter &painter, const QRectF &page, double dotsPerMillimetre,
-                       const Quote &quote);
+// millimetres); `newPage` starts the device's next page. Long names wrap; a cell too narrow for
+// its text is elided with "…" rather than overflowing. Returns every text drawn, as drawn.
+QString PaintQuotePages(QPainter &painter, const QRectF &page, double dotsPerMillimetre,
+                        const Quote &quote, const std::function<bool()> &newPage);

@@ -31,8 +31,8 @@ QByteArray QuotePdfBytes(const Quote &quote) {
         writer.setCreator(QStringLiteral("ledestimate"));
         QPainter painter(&writer);
         const QRectF page = writer.pageLayout().paintRectPixels(dotsPerInch);
-        drawn =
-            PaintQuotePage(painter, QRectF(QPointF(0, 0), page.size()), dotsPerInch / 25.4, quote);
+        drawn = PaintQuotePages(painter, QRectF(QPointF(0, 0), page.size()), dotsPerInch / 25.4,
+                                quote, [&writer] { return writer.newPage(); });
     }
     PlainCharactersInTextLayer(bytes, QRawFont::fromFont(QuoteFont(10)), drawn);
     return bytes;

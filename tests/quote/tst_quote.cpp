@@ -4,6 +4,7 @@
 #include "Cards.h"
 #include "Money.h"
 #include "Quote.h"
+#include "QuoteDocument.h"
 
 #include <QtTest>
 
@@ -100,6 +101,7 @@ private slots:
     void incompleteTotal();
     void customerPrecision();
     void headerIsOneLine();
+    void documentTerms();
 };
 
 void QuoteTest::spares_data() {
@@ -494,6 +496,32 @@ void QuoteTest::headerIsOneLine() {
     r.header.customer = QStringLiteral("=HYPERLINK(\"x\")");
     const auto built = BuildQuote(r);
     QCOMPARE(built->header.project, QStringLiteral("大厅 主屏 二期"));
+}
+
+void QuoteTest::documentTerms() {
+    QuoteRequest r = request({}, fullPrices(), QuoteRates{300, 0, 1300});
+    r.header.date = QStringLiteral("2026-12-13");
+    r.profile.validityDays = 45;
+    r.profile.warranty = QStringLiteral("两年");
+    const auto taxed = BuildQuote(r);
+    QCOMPARE(TaxStatement(*taxed), QStringLiteral("以上报价含 13% 增值税"));
+    QStringList terms;
+    for (const SummaryEntry &term : TermEntries(*taxed))
+        terms << term.label + u'=' + term.text;
+    QCOMPARE(terms, QStringList({"含税说明=以上报价含 13% 增值税",
+                                 "报价有效期=45 天，至 2027年1月27日", "质保期=两年"}));
+    r.rates.taxRate = 0;
+    QCOMPARE(TaxStatement(*BuildQuote(r)), QStringLiteral("以上报价不含税"));
+
+    // The sending card's note stands in 备注, not in place of its quantity.
+    const auto asked =
+        BuildQuote(request({{QStringLiteral("Text6(0)"), CardModelHintText()}}, fullPrices(), {}));
+    const QStringList cells =
+        DocumentLineCells(asked->lines[int(QuoteItem::SendingCards)], 4, false);
+    QCOMPARE(cells.size(), DocumentColumnTitles().size());
+    QCOMPARE(cells.first(), QStringLiteral("4"));
+    QCOMPARE(cells[3], QString());
+    QCOMPARE(cells.last(), CardModelHintText());
 }
 
 QTEST_GUILESS_MAIN(QuoteTest)

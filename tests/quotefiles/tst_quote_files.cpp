@@ -90,6 +90,7 @@ private slots:
     void csvRoundTrips();
     void failedSavesLeaveNoHalfFile();
     void fourFormatsShowTheSameTotal();
+    void profileInTheDocument();
 
 private:
     QTemporaryDir dir_;
@@ -180,7 +181,7 @@ void QuoteFilesTest::workbookHoldsFormulasAndValues() {
         const QStringList cells = line.split(u'\t');
         if (cells.size() != 3 || cells[1] == u"text")
             continue;
-        if (cells[1].startsWith(QStringLiteral("=ROUND(E")))
+        if (cells[1].startsWith(QStringLiteral("=ROUND(F")))
             amounts << cells[1] + u'=' + QString::number(cells[2].toDouble(), 'f', 2);
         else
             sums << cells[1] + u'=' + QString::number(cells[2].toDouble(), 'f', 2);
@@ -188,12 +189,12 @@ void QuoteFilesTest::workbookHoldsFormulasAndValues() {
     QCOMPARE(amounts.size(), quote_.lines.size());
     for (int i = 0; i < quote_.lines.size(); ++i) {
         const QRegularExpression amount(
-            QStringLiteral("^=ROUND\\(E(\\d+)\\*G\\1,2\\)=%1$")
+            QStringLiteral("^=ROUND\\(F(\\d+)\\*H\\1,2\\)=%1$")
                 .arg(QRegularExpression::escape(YuanText(*quote_.lines[i].amount, false))));
         QVERIFY2(amount.match(amounts[i]).hasMatch(), qPrintable(amounts[i]));
     }
     QCOMPARE(sums.size(), 4);
-    QVERIFY2(sums[0].startsWith(QStringLiteral("=SUM(H")) &&
+    QVERIFY2(sums[0].startsWith(QStringLiteral("=SUM(I")) &&
                  sums[0].endsWith(u'=' + YuanText(quote_.subtotal, false)),
              qPrintable(sums[0]));
     QVERIFY2(sums[1].endsWith(u'=' + YuanText(quote_.markup, false)), qPrintable(sums[1]));
@@ -285,13 +286,14 @@ void QuoteFilesTest::fourFormatsShowTheSameTotal() {
     QVERIFY2(sheet.out.contains(QRegularExpression(
                  QStringLiteral("paper 9 portrait (1|None) 0 True \\$\\d+:\\$\\d+"))),
              qPrintable(sheet.out));
-    QVERIFY2(sheet.out.contains(QRegularExpression(QStringLiteral("合计金额（大写）\t") + words +
-                                                   QStringLiteral("\t.*合计（元）\t165370.18\n"))),
-             qPrintable(sheet.out));
+    QVERIFY2(
+        sheet.out.contains(QRegularExpression(QStringLiteral("合计金额（大写）\t") + words +
+                                              QStringLiteral("\t.*合计（元）\t165370.18\t\n"))),
+        qPrintable(sheet.out));
     QVERIFY(sheet.out.contains(note));
     // The unpriced supply line has no amount, as in the PDF.
     QVERIFY2(sheet.out.contains(
-                 QRegularExpression(QStringLiteral("\n电源\t5V40A\t90\t3\t93\t个\t\t\n"))),
+                 QRegularExpression(QStringLiteral("\n2\t电源\t5V40A\t90\t3\t93\t个\t\t\t\n"))),
              qPrintable(sheet.out));
 
     const QString csv = dir_.filePath(QStringLiteral("partial.csv"));
@@ -313,6 +315,69 @@ void QuoteFilesTest::fourFormatsShowTheSameTotal() {
     QCOMPARE(totals[QStringLiteral("total")].toDouble(), 165370.18);
     QCOMPARE(totals[QStringLiteral("totalInWords")].toString(), words);
     QCOMPARE(totals[QStringLiteral("incomplete")].toArray(), QJsonArray{QStringLiteral("电源")});
+}
+
+// The seller's details, the terms and the seal areas in the PDF a customer reads; a document too
+// long for one page goes on to a second, each page numbered out of the whole.
+void QuoteFilesTest::profileInTheDocument() {
+    QuoteRequest request = sampleRequest();
+    request.profile.companyName = QStringLiteral("深圳某某光电有限公司");
+    request.profile.address = QStringLiteral("深圳市宝安区某某路 8 号");
+    request.profile.phone = QStringLiteral("0755-12345678");
+    request.profile.contact = QStringLiteral("王工");
+    request.profile.bank = QStringLiteral("某某银行宝安支行");
+    request.profile.account = QStringLiteral("6222 0000 1111 2222");
+    request.profile.validityDays = 30;
+    request.profile.paymentTerms = QStringLiteral("合同签订后预付 50%，发货前付清余款");
+    request.profile.deliveryTime = QStringLiteral("收到预付款后 15 个工作日");
+    request.profile.warranty = QStringLiteral("整屏两年");
+    request.profile.remarks = QStringLiteral("运输到现场，不含吊装。");
+    const Quote quote = quoteOf(request);
+
+    const QString path = dir_.filePath(QStringLiteral("profile.pdf"));
+    QVERIFY(SaveQuotePdf(quote, path).ok());
+    const QString text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"}).out;
+    for (const QString &shown :
+         {QStringLiteral("深圳某某光电有限公司"), QStringLiteral("深圳市宝安区某某路 8 号"),
+          QStringLiteral("0755-12345678"), QStringLiteral("王工"),
+          QStringLiteral("某某银行宝安支行"), QStringLiteral("6222 0000 1111 2222"),
+          QStringLiteral("以上报价含 13% 增值税"),
+          QStringLiteral("报价有效期：30 天，至 2027年1月12日"),
+          QStringLiteral("付款方式：合同签订后预付 50%，发货前付清余款"),
+          QStringLiteral("交货期：收到预付款后 15 个工作日"), QStringLiteral("质保期：整屏两年"),
+          QStringLiteral("备注：运输到现场，不含吊装。"), QStringLiteral("报价单位（盖章）："),
+          QStringLiteral("客户确认（签字/盖章）："), QStringLiteral("序号")})
+        QVERIFY2(text.contains(shown), qPrintable(shown + u'\n' + text));
+
+    const auto pageNumber = [](int page, int pages) {
+        return QRegularExpression(
+            QStringLiteral("第\\s*%1\\s*页\\s*共\\s*%2\\s*页").arg(page).arg(pages));
+    };
+    // Each page says which it is of how many.
+    const QRegularExpressionMatch counted =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n"))
+            .match(run(QStringLiteral("pdfinfo"), {path}).out);
+    QVERIFY(counted.hasMatch());
+    const int pages = counted.captured(1).toInt();
+    for (int page = 1; page <= pages; ++page)
+        QVERIFY2(text.contains(pageNumber(page, pages)), qPrintable(text.right(300)));
+
+    // Remarks that fill a page push the terms and the seal areas onto a second one.
+    request.profile.remarks = QString(40, u'注').repeated(60);
+    const QString longPath = dir_.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(SaveQuotePdf(quoteOf(request), longPath).ok());
+    const QRegularExpressionMatch longCount =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n"))
+            .match(run(QStringLiteral("pdfinfo"), {longPath}).out);
+    const int longPages = longCount.captured(1).toInt();
+    QVERIFY(longPages >= 2);
+    const QString longText =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), longPath, "-"}).out;
+    for (int page = 1; page <= longPages; ++page)
+        QVERIFY(longText.contains(pageNumber(page, longPages)));
+    QVERIFY(longText.contains(QStringLiteral("报价单 20261213-0007（续）")));
+    QVERIFY(longText.contains(QStringLiteral("客户确认（签字/盖章）：")));
 }
 
 QTEST_MAIN(QuoteFilesTest)

@@ -20,6 +20,7 @@ enum class WindowId {
     PriceGate,     // Mmdl again, in front of the price list's editor
     PriceList,     // PriceListWindow, read-only
     PriceEditor,   // PriceListWindow for changing prices
+    QuoteProfile,  // QuoteProfileDialog, the seller's details of every quote
 };
 
 // Opens a window modally and returns when it has closed. The windows never create each other

@@ -30,6 +30,7 @@ QList<ControlDescription> buildControls() {
     c << control(K::Field, "Text1(1)", "Frame1", "", QRect(1020, 720, 4200, 345));
     c << control(K::Label, "", "Frame1", "日期：", QRect(5520, 720, 1200, 345));
     c << control(K::Field, "Text1(3)", "Frame1", "", QRect(6720, 720, 2400, 345), Disabled);
+    c << control(K::Button, "Command10", "Frame1", "卖方信息…", QRect(9240, 300, 1440, 375));
 
     c << control(K::Frame, "Frame2", "", "费率与钢结构", QRect(120, 1320, 10800, 1110));
     const struct {
@@ -95,6 +96,32 @@ QList<ControlDescription> buildControls() {
     return c;
 }
 
+QList<ControlDescription> buildProfileControls() {
+    using K = ControlKind;
+    QList<ControlDescription> c;
+    const char *labels[] = {"公司名称",   "地址",     "电话",   "联系人", "开户行", "账号",
+                            "报价有效期", "付款方式", "交货期", "质保期", "备注"};
+    int top = 120;
+    for (int i = 0; i < int(std::size(labels)); ++i) {
+        c << control(K::Label, "", "", labels[i], QRect(120, top, 1200, 345));
+        const QByteArray name = "Text1(" + QByteArray::number(i) + ")";
+        const bool days = i == 6;
+        c << control(K::Field, name.constData(), "", "", QRect(1380, top, days ? 900 : 6600, 345),
+                     days ? NumberInput : NoTrait);
+        if (days)
+            c << control(K::Label, "", "", "天", QRect(2340, top, 600, 345));
+        top += 450;
+    }
+    c << control(K::Label, "", "", "公司标志", QRect(120, top, 1200, 345));
+    c << control(K::Label, "Label2", "", "", QRect(1380, top, 3600, 345));
+    c << control(K::Button, "Command1", "", "选择…", QRect(5100, top - 15, 1200, 375));
+    c << control(K::Button, "Command2", "", "不用标志", QRect(6420, top - 15, 1560, 375));
+    top += 600;
+    c << control(K::Button, "Command3", "", "保存", QRect(5580, top, 1140, 375));
+    c << control(K::Button, "Command4", "", "取消", QRect(6840, top, 1140, 375));
+    return c;
+}
+
 QList<ControlDescription> buildPriceListControls() {
     using K = ControlKind;
     QList<ControlDescription> c;
@@ -111,6 +138,11 @@ QList<ControlDescription> buildPriceListControls() {
 
 const WindowTable &QuoteWindowTable() {
     static const WindowTable table{borderTwips, buildControls()};
+    return table;
+}
+
+const WindowTable &QuoteProfileDialogTable() {
+    static const WindowTable table{borderTwips, buildProfileControls()};
     return table;
 }
 

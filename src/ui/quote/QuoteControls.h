@@ -6,10 +6,12 @@
 
 const WindowTable &QuoteWindowTable();
 const WindowTable &PriceListWindowTable();
+const WindowTable &QuoteProfileDialogTable();
 
 // The outer window sizes, in twips (caption bar and borders included).
 inline constexpr QSize quoteWindowOuter(11130, 10860);
 inline constexpr QSize priceListWindowOuter(9090, 8790);
+inline constexpr QSize quoteProfileDialogOuter(8250, 6600);
 
 // The widths of the line-item grid's columns, in twips, in the order of QuoteColumnTitles().
 inline constexpr int quoteGridColumns[] = {1200, 2550, 1170, 780, 1170, 660, 1350};

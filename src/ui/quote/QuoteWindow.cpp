@@ -10,6 +10,7 @@
 #include "QuoteNumber.h"
 #include "QuotePage.h"
 #include "QuotePdf.h"
+#include "QuoteProfile.h"
 #include "QuoteText.h"
 #include "QuoteWorkbook.h"
 #include "SaveFile.h"
@@ -77,6 +78,7 @@ QuoteWindow::QuoteWindow(const UiContext &context, const QHash<QString, QString>
         }
     }
     loadPrices();
+    loadProfile();
 
     const QDate today = QDate::currentDate();
     controls_.get<QLineEdit>(QStringLiteral("Text1(3)"))->setText(today.toString(Qt::ISODate));
@@ -153,6 +155,7 @@ void QuoteWindow::createControls() {
     connect(button("Command6"), &QPushButton::clicked, this, &QuoteWindow::copyToClipboard);
     connect(button("Command7"), &QPushButton::clicked, this, &QuoteWindow::editPrices);
     connect(button("Command9"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(button("Command10"), &QPushButton::clicked, this, &QuoteWindow::editProfile);
 }
 
 void QuoteWindow::loadPrices() {
@@ -176,6 +179,7 @@ Result<Quote> QuoteWindow::currentQuote() const {
     request.texts = estimateTexts_;
     request.module = module_;
     request.prices = prices_;
+    request.profile = profile_;
     const struct {
         const char *field;
         const char *label;
@@ -243,6 +247,8 @@ void QuoteWindow::refresh() {
     QStringList notes = quote->warnings;
     if (priceProblem_)
         notes.prepend(priceProblem_->text);
+    if (profileProblem_)
+        notes.prepend(profileProblem_->text);
     if (const QString incomplete = IncompleteNote(*quote); !incomplete.isEmpty())
         notes.prepend(QStringLiteral("<b>%1</b>").arg(incomplete.toHtmlEscaped()));
     const QString words =
@@ -281,8 +287,8 @@ void QuoteWindow::paintOn(QPrinter &printer) const {
         return;
     QPainter painter(&printer);
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    PaintQuotePage(painter, QRectF(QPointF(0, 0), page.size()), printer.resolution() / 25.4,
-                   *quote);
+    PaintQuotePages(painter, QRectF(QPointF(0, 0), page.size()), printer.resolution() / 25.4,
+                    *quote, [&printer] { return printer.newPage(); });
 }
 
 void QuoteWindow::printPreview() {
@@ -360,6 +366,21 @@ void QuoteWindow::editPrices() {
     context_.opener.openModal(WindowId::PriceList, this);
     loadPrices();
     refresh();
+}
+
+void QuoteWindow::editProfile() {
+    context_.opener.openModal(WindowId::QuoteProfile, this);
+    // What the dialog stored is what every later quote carries.
+    loadProfile();
+    refresh();
+}
+
+void QuoteWindow::loadProfile() {
+    auto profile = LoadQuoteProfile(QuoteProfilePath());
+    profile_ = profile ? *profile : QuoteProfile();
+    profileProblem_.reset();
+    if (!profile)
+        profileProblem_ = profile.notice();
 }
 
 void QuoteWindow::showNotice(const Notice &notice) {

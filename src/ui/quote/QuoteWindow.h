@@ -46,6 +46,8 @@ private:
     void saveAs(const QString &filter, const QString &suffix);
     void copyToClipboard();
     void editPrices();
+    void editProfile();
+    void loadProfile();
 
     void paintOn(QPrinter &printer) const;
     void showNotice(const Notice &notice);
@@ -55,6 +57,8 @@ private:
     std::optional<ModuleRecord> module_;
     PriceList prices_;
     std::optional<Notice> priceProblem_; // the price list could not be read
+    QuoteProfile profile_;
+    std::optional<Notice> profileProblem_; // the seller's details could not be read
     WindowControls controls_;
     QTableWidget *Grid1 = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "FixtureTable.h"
 #include "PriceListWindow.h"
 #include "PriceStore.h"
+#include "QuoteDocument.h"
+#include "QuoteProfileDialog.h"
 #include "QuoteText.h"
 #include "QuoteWindow.h"
 #include "RecordingSeams.h"
@@ -42,6 +44,7 @@ private slots:
     void windowAndCommandLineAgree();
     void typedRatesAndSteel();
     void priceListEditing();
+    void sellerDetailsAreKept();
 
 private:
     void type(QWidget *window, const QString &name, const QString &text) {
@@ -176,13 +179,20 @@ void QuoteWindowTest::windowAndCommandLineAgree() {
 
     // Every line item, cell by cell; the window shows thousands separators, the CSV none.
     auto *grid = window.findChild<QTableWidget *>(QStringLiteral("Grid1"));
-    const qsizetype firstItem = rows->indexOf(QuoteColumnTitles());
+    const qsizetype firstItem = rows->indexOf(DocumentColumnTitles());
     QVERIFY(firstItem > 0);
     for (int r = 0; r < grid->rowCount(); ++r) {
         QStringList shown = gridRow(grid, r);
         for (int c : {6, 7})
             shown[c].remove(u',');
-        QCOMPARE(shown, rows->at(firstItem + 1 + r));
+        // The document numbers its lines and gives a line's note its own column; the grid shows
+        // the note where the quantity would stand.
+        const QStringList &document = rows->at(firstItem + 1 + r);
+        QCOMPARE(document.first(), QString::number(r + 1));
+        QStringList expected = document.mid(1, shown.size());
+        if (expected[2].isEmpty())
+            expected[2] = document.last();
+        QCOMPARE(shown, expected);
     }
     // The header, the summary and the totals hold the same texts.
     const auto quote = window.currentQuote();
@@ -260,6 +270,41 @@ void QuoteWindowTest::priceListEditing() {
     QCOMPARE(stored->modulePrice(module)->unitPrice, 9950);
     QCOMPARE(stored->modulePrice(module)->gramsPerModule, 7000);
     QCOMPARE(TableFileRows(tablePath_), before);
+}
+
+void QuoteWindowTest::sellerDetailsAreKept() {
+    QFile::remove(QuoteProfilePath());
+    {
+        QuoteProfileDialog dialog(context());
+        type(&dialog, QStringLiteral("Text1(0)"), QStringLiteral("某某光电"));
+        type(&dialog, QStringLiteral("Text1(7)"), QStringLiteral("合同签订后预付 50%"));
+        // A validity that is no whole number of days is named and nothing is stored.
+        type(&dialog, QStringLiteral("Text1(6)"), QStringLiteral("三十"));
+        prompts_.shown.clear();
+        dialog.save();
+        QCOMPARE(prompts_.shown.size(), 1);
+        QVERIFY(prompts_.shown.first().text.contains(QStringLiteral("报价有效期")));
+        QVERIFY(!QFile::exists(QuoteProfilePath()));
+        type(&dialog, QStringLiteral("Text1(6)"), QStringLiteral("15"));
+        dialog.save();
+        QCOMPARE(prompts_.shown.size(), 1);
+    }
+    const auto stored = LoadQuoteProfile(QuoteProfilePath());
+    QVERIFY(stored.ok());
+    QCOMPARE(stored->companyName, QStringLiteral("某某光电"));
+    QCOMPARE(stored->paymentTerms, QStringLiteral("合同签订后预付 50%"));
+    QCOMPARE(stored->validityDays, 15);
+
+    // The quote window opens the dialog through the opener and quotes with what was kept.
+    confirm(QStringLiteral("5"), QStringLiteral("3"));
+    click(estimate_.get(), QStringLiteral("Command9"));
+    QuoteWindow window(context(), opener_.quotedTexts.last());
+    window.show();
+    opener_.opened.clear();
+    click(&window, QStringLiteral("Command10"));
+    QCOMPARE(opener_.opened, QList<WindowId>{WindowId::QuoteProfile});
+    QCOMPARE(window.currentQuote()->profile.companyName, QStringLiteral("某某光电"));
+    QFile::remove(QuoteProfilePath());
 }
 
 QTEST_MAIN(QuoteWindowTest)
