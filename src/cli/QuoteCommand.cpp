@@ -4,7 +4,7 @@
 #include "QuoteNumber.h"
 #include "QuoteText.h"
 #include "QuoteWorkbook.h"
-#include "SaveFile.h"
+#include "SafeSave.h"
 #include "ScreenCommand.h"
 
 #include <QDate>

@@ -3,6 +3,7 @@
 #include "ModuleStore.h"
 #include "QuotePdfLoader.h"
 #include "SecretReader.h"
+#include "UserPlaces.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -58,7 +59,7 @@ int main(int argc, char *argv[]) {
     const DataPlaces places = LocateDataPlaces(facts);
     if (const auto copied = CopyShippedTable(places); !copied)
         err << "ledestimate-cli: " << copied.notice().text << "\n";
-    ModuleStore::rememberCheckedFilesIn(CheckedTableMemoPath());
+    ModuleStore::rememberCheckedFilesIn(CurrentUserPlaces().checkedTableMemo());
     TerminalSecretReader secrets;
     CliEnvironment environment{places.moduleTablePath, places.settingsPath, &secrets};
     environment.writeQuotePdf = writeQuotePdf;

@@ -1,6 +1,7 @@
 #include "ModuleStore.h"
 
 #include "CheckedFileMemo.h"
+#include "DataPlaces.h"
 #include "ListingMemo.h"
 #include "RecordColumns.h"
 #include "ServerModuleTable.h"
@@ -144,7 +145,7 @@ void ModuleStore::rememberCheckedFilesIn(const QString &memoPath) {
 }
 
 QString ModuleStore::defaultPath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Varno.dat"));
+    return LocateDataPlaces(CurrentDataPlaceFacts()).moduleTablePath;
 }
 
 ModuleStore::ModuleStore(QString filePath)
