@@ -35,10 +35,13 @@ void appendRowLine(QString &text, qsizetype rowNumber, const EstimateResult &res
                    const QString &error) {
     const QString number = QString::number(rowNumber);
     const QString cableFlag = CableOverLimitCell(result.cableOverLimit);
-    const QString messages = MessagesCell(result.notices);
+    // The messages and the error may quote the input; a control character in them is written
+    // as its escape, never raw into the file.
+    const QString messages = EscapedForOneLine(MessagesCell(result.notices));
+    const QString escapedError = EscapedForOneLine(error);
     // A comma before every cell after the number, and the line feed.
-    qsizetype room =
-        number.size() + CsvCellRoom(cableFlag) + CsvCellRoom(messages) + CsvCellRoom(error) + 4;
+    qsizetype room = number.size() + CsvCellRoom(cableFlag) + CsvCellRoom(messages) +
+                     CsvCellRoom(escapedError) + 4;
     for (int slot = 0; slot < estimateFieldCount; ++slot)
         room += CsvCellRoom(result.texts[EstimateField(slot)]) + 1;
 
@@ -56,7 +59,7 @@ void appendRowLine(QString &text, qsizetype rowNumber, const EstimateResult &res
     *out++ = u',';
     out = PutCsvCell(out, messages);
     *out++ = u',';
-    out = PutCsvCell(out, error);
+    out = PutCsvCell(out, escapedError);
     *out++ = u'\n';
     text.resize(out - text.constData());
 }
