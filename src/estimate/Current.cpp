@@ -6,9 +6,10 @@
 Result<CurrentEstimate> EstimateCurrent(const QString &totalPower, SupplySystem supply) {
     return RunRefusable([&] {
         CurrentEstimate result;
-        result.totalCurrent =
-            ShowNumber(FeedCurrent(ParseNumber(totalPower), supply), QStringLiteral("总电流"));
-        result.cableSection = CableSection(ParseNumber(result.totalCurrent));
+        const ShownNumber totalCurrent =
+            ShowNumberRead(FeedCurrent(ParseNumber(totalPower), supply), QStringLiteral("总电流"));
+        result.totalCurrent = totalCurrent.text;
+        result.cableSection = CableSection(totalCurrent.value);
         if (!result.cableSection)
             result.overLimit = CableOverLimitNotice();
         return result;

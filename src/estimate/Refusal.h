@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EstimateForm.h"
+#include "FormatNumber.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -44,6 +45,9 @@ double RequireModuleDivisor(const std::optional<double> &value, const QString &c
 // FormatNumber for a result the window will show; refuses a value that is not finite, which
 // FormatNumber could only write as an empty text.
 QString ShowNumber(double value, const QString &label);
+// ShowNumber with the value its text reads back as, so the steps after it go on from that
+// value without reading the text again.
+ShownNumber ShowNumberRead(double value, const QString &label);
 // A value as it comes back from a field it is written into: ParseNumber(FormatNumber(x)).
 double PassThroughField(double value, const QString &label);
 
