@@ -117,4 +117,5 @@ private:
     // connection's writes.
     mutable SqliteStatement stateStatement_;
     mutable SqliteStatement rowsStatement_;
+    mutable SqliteStatement oneRowStatement_;
 };
