@@ -42,6 +42,10 @@ public:
     // The entry of exactly this name, else the first (in name order) that matches it.
     std::optional<ModulePrice> find(const QString &moduleName) const;
 
+    // The names as typed, in name order; the entry of exactly this name, else no prices.
+    QStringList keys() const { return byName_.keys(); }
+    ModulePrice value(const QString &moduleName) const { return byName_.value(moduleName); }
+
     qsizetype size() const { return byName_.size(); }
     bool isEmpty() const { return byName_.isEmpty(); }
     const_iterator cbegin() const { return byName_.cbegin(); }
