@@ -46,6 +46,10 @@ public:
     QStringList keys() const { return byName_.keys(); }
     ModulePrice value(const QString &moduleName) const { return byName_.value(moduleName); }
 
+    void clear() {
+        byName_.clear();
+        spellings_.clear();
+    }
     qsizetype size() const { return byName_.size(); }
     bool isEmpty() const { return byName_.isEmpty(); }
     const_iterator cbegin() const { return byName_.cbegin(); }
