@@ -1,5 +1,6 @@
 #include "AppWindows.h"
 
+#include "AllModulesWindow.h"
 #include "Cgpic.h"
 #include "Form1.h"
 #include "Jtcspic.h"
@@ -47,6 +48,9 @@ void AppWindows::openModal(WindowId window, QWidget *opener) {
     case WindowId::Quote:
         // Only openQuote knows the estimate a quote prices.
         return;
+    case WindowId::AllModules:
+        pickFromAllModules(opener);
+        return;
     case WindowId::PriceGate: {
         // The editor's gate, leading to the price list instead of the module table.
         GateMembers members = MmdlMembers();
@@ -72,4 +76,13 @@ void AppWindows::openQuote(const QHash<QString, QString> &estimateTexts, QWidget
     QuoteWindow window(context_, estimateTexts, opener);
     window.setWindowModality(Qt::ApplicationModal);
     window.exec();
+}
+
+QString AppWindows::pickFromAllModules(QWidget *opener) {
+    AllModulesWindow window(context_, opener);
+    if (!window.load())
+        return {};
+    window.setWindowModality(Qt::ApplicationModal);
+    window.exec();
+    return window.pickedName();
 }

@@ -18,6 +18,7 @@ public:
     const UiContext &context() const { return context_; }
     void openModal(WindowId window, QWidget *opener) override;
     void openQuote(const QHash<QString, QString> &estimateTexts, QWidget *opener) override;
+    QString pickFromAllModules(QWidget *opener) override;
 
 private:
     AppSettings settings_;

@@ -11,7 +11,8 @@ Notice unreadable(const Notice &engine) {
 } // namespace
 
 Result<std::optional<ModuleRecord>> ModuleLookup::find(const QString &name) {
-    if (const std::optional<ModuleRecord> *known = answers_.find(name))
+    const auto known = answers_.constFind(name);
+    if (known != answers_.constEnd())
         return *known;
 
     // A failed query is not remembered: it says nothing about the module.
@@ -25,5 +26,6 @@ Result<std::optional<ModuleRecord>> ModuleLookup::find(const QString &name) {
             return unreadable(record.notice());
         answer = *record;
     }
-    return answers_.insert(name, std::move(answer));
+    answers_.insert(name, answer);
+    return answer;
 }

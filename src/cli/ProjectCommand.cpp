@@ -10,7 +10,7 @@
 #include "ProjectQuoting.h"
 #include "QuoteNumber.h"
 #include "QuoteWorkbook.h"
-#include "SafeSave.h"
+#include "SaveFile.h"
 #include "ScreenCommand.h"
 
 #include <QDate>

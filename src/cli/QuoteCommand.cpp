@@ -4,7 +4,7 @@
 #include "QuoteNumber.h"
 #include "QuoteText.h"
 #include "QuoteWorkbook.h"
-#include "SafeSave.h"
+#include "SaveFile.h"
 #include "ScreenCommand.h"
 
 #include <QDate>
@@ -134,16 +134,10 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
     Result<void> saved;
     switch (*format) {
     case QuoteFormat::Text:
-        if (output.isEmpty())
-            io.out << QuotePlainText(*quote);
-        else
-            saved = SaveBytes(output, QuotePlainText(*quote).toUtf8());
+        io.out << QuotePlainText(*quote);
         break;
     case QuoteFormat::Json:
-        if (output.isEmpty())
-            io.out << QString::fromUtf8(QuoteJson(*quote));
-        else
-            saved = SaveBytes(output, QuoteJson(*quote));
+        io.out << QString::fromUtf8(QuoteJson(*quote));
         break;
     case QuoteFormat::Csv:
         if (output.isEmpty())

@@ -49,13 +49,7 @@ CabinetRun cabinetsAlong(double lengthMm, const QString &lengthLabel, double cab
     return {lengthMm / cabinetMm, 1};
 }
 
-// The receiving-card counts across and down as their fields read back, for the total.
-struct ReceivingCards {
-    double across = 0;
-    double down = 0;
-};
-
-ReceivingCards modulePath(const CardInputs &in, const CardModel &model, CardEstimate &out) {
+void modulePath(const CardInputs &in, const CardModel &model, CardEstimate &out) {
     const double pixelsAcross = ParseNumber(in.pixelsAcross);
     const double pixelsDown = ParseNumber(in.pixelsDown);
     const double pixelTotal = ParseNumber(in.pixelTotal);
@@ -82,24 +76,21 @@ ReceivingCards modulePath(const CardInputs &in, const CardModel &model, CardEsti
                                   sendingLabel);
 
     const QString acrossLabel = QStringLiteral("接收卡宽度");
-    const ShownNumber cardsAcross =
-        ShowNumberRead(cardCount(pixelsAcross, QStringLiteral("长度点数"),
-                                 ParseNumber(in.cardPixelsAcross), QStringLiteral("卡宽度控点"), 1),
-                       acrossLabel);
-    out.receivingCardsAcross = cardsAcross.text;
+    out.receivingCardsAcross =
+        ShowNumber(cardCount(pixelsAcross, QStringLiteral("长度点数"),
+                             ParseNumber(in.cardPixelsAcross), QStringLiteral("卡宽度控点"), 1),
+                   acrossLabel);
     const double modulesPerCard = model.modulesDownPerReceivingCard
                                       ? *model.modulesDownPerReceivingCard
                                       : ParseNumber(in.cardModulesDown);
     const QString downLabel = QStringLiteral("接收卡高度");
-    const ShownNumber cardsDown =
-        ShowNumberRead(cardCount(ParseNumber(in.modulesDown), QStringLiteral("高度模组"),
-                                 modulesPerCard, QStringLiteral("卡高度模组"), 1),
-                       downLabel);
-    out.receivingCardsDown = cardsDown.text;
-    return {cardsAcross.value, cardsDown.value};
+    out.receivingCardsDown =
+        ShowNumber(cardCount(ParseNumber(in.modulesDown), QStringLiteral("高度模组"),
+                             modulesPerCard, QStringLiteral("卡高度模组"), 1),
+                   downLabel);
 }
 
-ReceivingCards cabinetPath(const CardInputs &in, CardEstimate &out) {
+void cabinetPath(const CardInputs &in, CardEstimate &out) {
     const double displayLengthMm = ParseNumber(in.displayLength) * millimetresPerMetre;
     const double cabinetWidth = ParseNumber(in.cabinetWidth);
     const double cabinetsPerCard = ParseNumber(in.cabinetsPerCard);
@@ -110,19 +101,17 @@ ReceivingCards cabinetPath(const CardInputs &in, CardEstimate &out) {
     if (cabinetsPerCard == 0)
         refuse::ZeroDivisor(QStringLiteral("接收卡类"));
     // Shared cards may leave a half card: that still takes a whole one.
-    ShownNumber cardsAcross = ShowNumberRead(across.count / cabinetsPerCard, acrossLabel);
-    if (cardsAcross.value != IntegerPart(cardsAcross.value))
-        cardsAcross = ShowNumberRead(IntegerPart(cardsAcross.value) + 1, acrossLabel);
-    out.receivingCardsAcross = cardsAcross.text;
+    out.receivingCardsAcross = ShowNumber(across.count / cabinetsPerCard, acrossLabel);
+    const double cardsAcross = ParseNumber(out.receivingCardsAcross);
+    if (cardsAcross != IntegerPart(cardsAcross))
+        out.receivingCardsAcross = ShowNumber(IntegerPart(cardsAcross) + 1, acrossLabel);
 
     // One card per cabinet down; the height is not shared.
     const CabinetRun down = cabinetsAlong(ParseNumber(in.displayHeight) * millimetresPerMetre,
                                           QStringLiteral("显示高度"), ParseNumber(in.cabinetHeight),
                                           QStringLiteral("箱体高度"));
-    const ShownNumber cardsDown = ShowNumberRead(down.count, QStringLiteral("接收卡高度"));
-    out.receivingCardsDown = cardsDown.text;
+    out.receivingCardsDown = ShowNumber(down.count, QStringLiteral("接收卡高度"));
     out.cabinetKinds = QString::number(across.kinds * down.kinds);
-    return {cardsAcross.value, cardsDown.value};
 }
 
 CardEstimate controlCardEstimate(const CardInputs &original) {
@@ -133,7 +122,6 @@ CardEstimate controlCardEstimate(const CardInputs &original) {
         in.pixelsAcross = in.pixelsDown = in.pixelTotal = QStringLiteral("0");
     }
 
-    ReceivingCards cards;
     if (in.cabinetWidth.isEmpty() || in.cabinetHeight.isEmpty()) {
         const CardModel *model = FindCardModel(in.cardModel);
         if (!model) {
@@ -142,12 +130,14 @@ CardEstimate controlCardEstimate(const CardInputs &original) {
             return out;
         }
         out.path = CardPath::Module;
-        cards = modulePath(in, *model, out);
+        modulePath(in, *model, out);
     } else {
         out.path = CardPath::Cabinet;
-        cards = cabinetPath(in, out);
+        cabinetPath(in, out);
     }
-    out.receivingCardsTotal = ShowNumber(cards.across * cards.down, QStringLiteral("接收卡共计"));
+    out.receivingCardsTotal =
+        ShowNumber(ParseNumber(out.receivingCardsAcross) * ParseNumber(out.receivingCardsDown),
+                   QStringLiteral("接收卡共计"));
     return out;
 }
 

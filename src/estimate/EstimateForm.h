@@ -26,6 +26,8 @@ struct EstimateForm {
     SizeMode sizeMode = SizeMode::ByMetres;
     SupplySystem supply = SupplySystem::ThreePhase;
     BackCover backCover = BackCover::Without;
+
+    bool operator==(const EstimateForm &) const = default;
 };
 
 // Font changes the card calculation makes to its output fields; they last while the window is

@@ -82,6 +82,8 @@ public:
     // Every field and other control by control name, for readers of the window's texts.
     FieldTexts byControl() const;
 
+    bool operator==(const EstimateTexts &) const = default;
+
 private:
     std::array<QString, estimateFieldCount> slots_;
     FieldTexts others_;

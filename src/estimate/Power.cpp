@@ -6,31 +6,26 @@
 #include "Rounding.h"
 #include "Units.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // The supply type is read by position, not by its letters: the voltage is the first character,
-// the current the three characters from the third on ("5V40A" -> 5 and "40A"). The parts are
-// read in place, without copies of their own.
+// the current the three characters from the third on ("5V40A" -> 5 and "40A").
 double voltagePart(const QString &supplyType) {
-    return ParseNumber(
-        QString::fromRawData(supplyType.constData(), std::min<qsizetype>(1, supplyType.size())));
+    return ParseNumber(supplyType.left(1));
 }
 double currentPart(const QString &supplyType) {
-    const qsizetype from = std::min<qsizetype>(2, supplyType.size());
-    return ParseNumber(QString::fromRawData(supplyType.constData() + from,
-                                            std::min<qsizetype>(3, supplyType.size() - from)));
+    return ParseNumber(supplyType.mid(2, 3));
 }
 
-SupplyPower powerFromSupplies(const QString &supplyType, double supplyCount) {
+SupplyPower powerFromSupplies(const QString &supplyType, const QString &supplyCount) {
     const std::optional<qint16> wattage = SupplyWattage(supplyType);
     if (!wattage)
         refuse::SupplyWattageOutOfRange();
     SupplyPower power;
-    power.totalPower =
-        ShowNumber(TotalPowerFromSupplies(supplyCount, *wattage), QStringLiteral("总功率"));
+    power.totalPower = ShowNumber(TotalPowerFromSupplies(ParseNumber(supplyCount), *wattage),
+                                  QStringLiteral("总功率"));
     power.supplyWattage = QString::number(*wattage);
     return power;
 }
@@ -38,16 +33,7 @@ SupplyPower powerFromSupplies(const QString &supplyType, double supplyCount) {
 } // namespace
 
 double SupplyWattageProduct(const QString &supplyType) {
-    // A batch asks for the same few types on row after row: the last one read on this thread is
-    // kept, so a module's type is read once for a run of its rows.
-    // The empty type, whose product is 0, stands there first.
-    thread_local QString lastType;
-    thread_local double lastProduct = 0;
-    if (supplyType == lastType)
-        return lastProduct;
-    lastProduct = voltagePart(supplyType) * currentPart(supplyType);
-    lastType = supplyType;
-    return lastProduct;
+    return voltagePart(supplyType) * currentPart(supplyType);
 }
 
 std::optional<qint16> SupplyWattage(const QString &supplyType) {
@@ -65,6 +51,6 @@ double TotalPowerFromArea(double displayArea, double maxPowerPerSquareMetre) {
     return maxPowerPerSquareMetre * displayArea / wattsPerKilowatt;
 }
 
-Result<SupplyPower> PowerFromSupplies(const QString &supplyType, double supplyCount) {
+Result<SupplyPower> PowerFromSupplies(const QString &supplyType, const QString &supplyCount) {
     return RunRefusable([&] { return powerFromSupplies(supplyType, supplyCount); });
 }

@@ -5,6 +5,7 @@
 #include "Rounding.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -34,6 +35,10 @@ void NotFinite(const QString &label) {
     refuseWith(QStringLiteral("「%1」的计算结果超出数值范围，无法计算").arg(label));
 }
 
+void TypedNumberTooLarge(const QString &label) {
+    refuseWith(QStringLiteral("「%1」的数字太大，无法计算").arg(label));
+}
+
 void ModuleValueMissing(const QString &column) {
     refuseWith(QStringLiteral("模组「%1」为空或不是数字，无法计算").arg(column));
 }
@@ -48,6 +53,15 @@ void SupplyWattageOutOfRange() {
 }
 
 } // namespace refuse
+
+double TypedNumber(const QString &text, const QString &label) {
+    // ParseNumber holds a number beyond a double's range at the largest one; nothing typed at
+    // that size leaves a result that can be shown.
+    const double value = ParseNumber(text);
+    if (std::abs(value) >= std::numeric_limits<double>::max())
+        refuse::TypedNumberTooLarge(label);
+    return value;
+}
 
 double RequireModuleValue(const std::optional<double> &value, const QString &column) {
     if (!value || !std::isfinite(*value))
@@ -68,16 +82,8 @@ QString ShowNumber(double value, const QString &label) {
     return FormatNumber(value);
 }
 
-ShownNumber ShowNumberRead(double value, const QString &label) {
-    if (!std::isfinite(value))
-        refuse::NotFinite(label);
-    return FormatNumberRead(value);
-}
-
 double PassThroughField(double value, const QString &label) {
-    if (!std::isfinite(value))
-        refuse::NotFinite(label);
-    return ThroughField(value);
+    return ParseNumber(ShowNumber(value, label));
 }
 
 qint32 RemainderOperand(double value, const QString &label) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "EstimateForm.h"
-#include "FormatNumber.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -32,6 +31,8 @@ namespace refuse {
 [[noreturn]] void OutOfRemainderRange(const QString &label);
 [[noreturn]] void GridOutOfRange(const QString &label);
 [[noreturn]] void NotFinite(const QString &label);
+// A typed number beyond what a number can hold ("1e309").
+[[noreturn]] void TypedNumberTooLarge(const QString &label);
 [[noreturn]] void ModuleValueMissing(const QString &column);
 [[noreturn]] void ModuleValueZero(const QString &column);
 [[noreturn]] void SupplyWattageOutOfRange();
@@ -45,9 +46,9 @@ double RequireModuleDivisor(const std::optional<double> &value, const QString &c
 // FormatNumber for a result the window will show; refuses a value that is not finite, which
 // FormatNumber could only write as an empty text.
 QString ShowNumber(double value, const QString &label);
-// ShowNumber with the value its text reads back as, so the steps after it go on from that
-// value without reading the text again.
-ShownNumber ShowNumberRead(double value, const QString &label);
+// ParseNumber of a field the user types into; refuses a text that spells a number too large to
+// hold, naming that field rather than the first result it would spoil.
+double TypedNumber(const QString &text, const QString &label);
 // A value as it comes back from a field it is written into: ParseNumber(FormatNumber(x)).
 double PassThroughField(double value, const QString &label);
 

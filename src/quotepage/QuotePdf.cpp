@@ -2,7 +2,7 @@
 
 #include "PdfTextLayer.h"
 #include "QuotePage.h"
-#include "SafeSave.h"
+#include "SaveFile.h"
 
 #include <QBuffer>
 #include <QPageLayout>

@@ -1,7 +1,5 @@
 #include "AppSettings.h"
 
-#include "DataPlaces.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -102,7 +100,7 @@ QString textValue(const QSettings &ini, const QString &key, const QString &fallb
 } // namespace
 
 QString AppSettings::defaultPath() {
-    return LocateDataPlaces(CurrentDataPlaceFacts()).settingsPath;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ledestimate.ini"));
 }
 
 AppSettings::AppSettings(QString filePath) : filePath_(std::move(filePath)) {}

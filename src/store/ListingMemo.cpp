@@ -1,14 +1,12 @@
 #include "ListingMemo.h"
 
-#include "SafeSave.h"
-#include "UserPlaces.h"
-
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -158,10 +156,14 @@ void ListingMemo::remember(const FileFingerprint &fingerprint, const Listing &li
     header.checkSum = checkSumOf(memo.constData() + sizeof header, memo.size() - sizeof header);
     std::memcpy(memo.data(), &header, sizeof header);
 
-    if (!MakePrivateFolder(memoFolder_))
+    if (!QDir().mkpath(memoFolder_))
         return;
     const QString path = memoPath(fingerprint);
-    if (SaveBytes(path, memo))
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(memo);
+    if (file.commit())
         forgetAllBut(path);
 }
 

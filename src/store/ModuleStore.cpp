@@ -1,7 +1,6 @@
 #include "ModuleStore.h"
 
 #include "CheckedFileMemo.h"
-#include "DataPlaces.h"
 #include "ListingMemo.h"
 #include "RecordColumns.h"
 #include "ServerModuleTable.h"
@@ -47,12 +46,8 @@ QString columnList() {
     return ModuleColumnNames().join(u',');
 }
 
-// One statement for a whole run of a cursor's rows; a shorter run binds NULL to the rest. One
-// row is read with `rowid = ?`.
+// One statement for a whole run of a cursor's rows; a shorter run binds NULL to the rest.
 QString selectRowsSql(qsizetype rowCount) {
-    if (rowCount == 1)
-        return QStringLiteral("select rowid, %1 from %2 where rowid = ?")
-            .arg(columnList(), ModuleTableName);
     QStringList marks;
     for (qsizetype i = 0; i < rowCount; ++i)
         marks << QStringLiteral("?");
@@ -149,7 +144,7 @@ void ModuleStore::rememberCheckedFilesIn(const QString &memoPath) {
 }
 
 QString ModuleStore::defaultPath() {
-    return LocateDataPlaces(CurrentDataPlaceFacts()).moduleTablePath;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Varno.dat"));
 }
 
 ModuleStore::ModuleStore(QString filePath)
@@ -300,7 +295,6 @@ void ModuleStore::closeStore() {
     // Every handle on the connection goes before the connection itself is removed.
     stateStatement_.reset();
     rowsStatement_.reset();
-    oneRowStatement_.reset();
     if (database_.isValid())
         database_.close();
     database_ = QSqlDatabase();
@@ -344,6 +338,23 @@ Result<RowCursor> ModuleStore::listRows(RowOrder order) const {
     if (listed && fingerprint)
         memo.remember(*fingerprint, {listed->rowIds_, listed->names_});
     return listed;
+}
+
+Result<RowCursor> ModuleStore::listRowsByColumn(const QString &column, bool descending) const {
+    if (!ModuleColumnNames().contains(column))
+        return NoticeText(QStringLiteral("模组参数表没有「%1」这一列。").arg(column));
+    if (server_) {
+        auto listing = server_->listRowsByColumn(column, descending);
+        if (!listing)
+            return listing.notice();
+        return RowCursor(this, std::move(listing->keys), std::move(listing->names));
+    }
+    // The column comes from the fixed list above, never from typed text.
+    const QString sql = QStringLiteral("select rowid, 显示屏名称 from %1 order by \"%2\" %3, "
+                                       "显示类型,显示颜色,点间距,显示屏名称,rowid")
+                            .arg(ModuleTableName, column,
+                                 descending ? QStringLiteral("desc") : QStringLiteral("asc"));
+    return readRowIds(sql, nullptr);
 }
 
 std::optional<FileFingerprint> ModuleStore::openFileFingerprint() const {
@@ -459,20 +470,13 @@ Result<QList<Result<ModuleRecord>>> ModuleStore::readRows(const QList<qint64> &r
     if (!opened)
         return opened.notice();
     sqlite3 *const handle = *opened;
-    // One row (a lookup by name, a row read before a change) is read by its rowid alone: the
-    // run's statement would first gather all its marks into a temporary index.
-    static const QString runSql = selectRowsSql(RowCursor::rowsReadAtOnce);
-    static const QString oneRowSql = selectRowsSql(1);
-    const bool oneRow = rowIds.size() == 1;
-    const int marks = oneRow ? 1 : int(RowCursor::rowsReadAtOnce);
-    const Result<sqlite3_stmt *> prepared = oneRow
-                                                ? preparedOnce(oneRowStatement_, handle, oneRowSql)
-                                                : preparedOnce(rowsStatement_, handle, runSql);
+    static const QString sql = selectRowsSql(RowCursor::rowsReadAtOnce);
+    const Result<sqlite3_stmt *> prepared = preparedOnce(rowsStatement_, handle, sql);
     if (!prepared)
         return prepared.notice();
     sqlite3_stmt *const statement = *prepared;
     QString error;
-    for (int mark = 0; mark < marks; ++mark) {
+    for (int mark = 0; mark < RowCursor::rowsReadAtOnce; ++mark) {
         if (mark < rowIds.size())
             sqlite3_bind_int64(statement, mark + 1, rowIds.at(mark));
         else

@@ -57,6 +57,10 @@ public:
     bool isReadOnly() const { return readOnly_; }
 
     Result<RowCursor> listRows(RowOrder order) const;
+    // Every row ordered by one column of ModuleColumnNames(), then in the estimate order; the
+    // same order on the file and on the server (missing values first when ascending, names
+    // ignoring the case of Latin letters). A name that is no column is refused.
+    Result<RowCursor> listRowsByColumn(const QString &column, bool descending) const;
     // Rows whose name equals `name`, ignoring the case of Latin letters; callers use the first.
     Result<RowCursor> findByName(const QString &name) const;
 
@@ -117,5 +121,4 @@ private:
     // connection's writes.
     mutable SqliteStatement stateStatement_;
     mutable SqliteStatement rowsStatement_;
-    mutable SqliteStatement oneRowStatement_;
 };

@@ -133,6 +133,34 @@ Result<ServerModuleTable::Listing> ServerModuleTable::listRows(RowOrder order) c
     return listing;
 }
 
+Result<ServerModuleTable::Listing> ServerModuleTable::listRowsByColumn(const QString &column,
+                                                                       bool descending) const {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    // The file's order: missing values sort below every value, names fold ASCII letters only,
+    // other texts compare byte by byte.
+    const QString key =
+        column == QLatin1String("显示屏名称") ? QStringLiteral("lower(显示屏名称) collate \"C\"")
+        : IsNumberColumn(column)              ? u'"' + column + u'"'
+                                              : u'"' + column + QStringLiteral("\" collate \"C\"");
+    const QString sql =
+        QStringLiteral("select row_id, 显示屏名称 from %1 order by %2 %3, 显示类型 nulls first, "
+                       "显示颜色 nulls first, 点间距 nulls first, %4, row_id")
+            .arg(ModuleTableName, key,
+                 descending ? QStringLiteral("desc nulls last") : QStringLiteral("asc nulls first"),
+                 nameKey);
+    QSqlQuery query(database_);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
+    Listing listing;
+    while (query.next()) {
+        listing.keys << query.value(0).toLongLong();
+        listing.names << query.value(1).toString();
+    }
+    return listing;
+}
+
 Result<ServerModuleTable::Listing> ServerModuleTable::findByName(const QString &name) const {
     if (!isOpen())
         return NoticeText(notOpen);

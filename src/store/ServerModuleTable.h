@@ -37,6 +37,8 @@ public:
     bool isOpen() const;
 
     Result<Listing> listRows(RowOrder order) const;
+    // `column` is one of ModuleColumnNames(); the caller checks it.
+    Result<Listing> listRowsByColumn(const QString &column, bool descending) const;
     // Rows whose name equals `name` ignoring the case of Latin letters only, oldest first.
     Result<Listing> findByName(const QString &name) const;
     // A row deleted meanwhile is refused with the vanished-row message.

@@ -150,6 +150,13 @@ void EstimateLimitsTest::refusedStepWritesNothingOfItsOwn_data() {
                     },
                     Press::PowerCalc}
         << "「总电流」的计算结果超出数值范围，无法计算" << PressStep::Current;
+    QTest::newRow("typed power beyond any number")
+        << Scenario{[](ModuleRecord &) {},
+                    [](EstimateForm &form) {
+                        form.texts.insert(QStringLiteral("Text2(14)"), QStringLiteral("1e309"));
+                    },
+                    Press::PowerCalc}
+        << "「总功率」的数字太大，无法计算" << PressStep::Current;
     QTest::newRow("editor: maximum power missing")
         << Scenario{[](ModuleRecord &m) { m.最大功率.reset(); },
                     [](EstimateForm &form) {

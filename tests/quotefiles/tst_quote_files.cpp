@@ -3,7 +3,7 @@
 #include "QuotePdf.h"
 #include "QuoteText.h"
 #include "QuoteWorkbook.h"
-#include "SafeSave.h"
+#include "SaveFile.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -226,6 +226,10 @@ void AppSettingsTest::readsTextsFromFileOrDefaults() {
     const AppSettings shipped(copyPath_);
     QCOMPARE(shipped.makerSignature(), QStringLiteral("LED显示屏工程预算"));
     QCOMPARE(shipped.messageTitle(), QStringLiteral("LED显示屏预算"));
+    // The shipped hashes are as strong as the ones set-password writes.
+    const QSettings shippedFile(copyPath_, QSettings::IniFormat);
+    for (const char *key : {"Gates/EditorIterations", "Gates/AuxiliaryIterations"})
+        QCOMPARE(shippedFile.value(QLatin1String(key)).toInt(), newHashIterations);
 
     // The fallbacks are texts too, so a missing file never leaves a caption or title empty.
     const AppSettings absent(dir_->filePath(QStringLiteral("absent.ini")));

@@ -106,6 +106,8 @@ private slots:
     void failedReadIsReported();
     void listsInBothOrders_data();
     void listsInBothOrders();
+    void listsByOneColumn_data();
+    void listsByOneColumn();
     void findsNamesIgnoringLatinCaseOnly_data();
     void findsNamesIgnoringLatinCaseOnly();
     void duplicateNamesReachFirstRowOnly();
@@ -300,6 +302,53 @@ void ModuleStoreTest::listsInBothOrders() {
     QCOMPARE(namesOf(cursor), expected);
     // The names read with the row set are the module lists of both windows.
     QCOMPARE(cursor.names(), expected);
+}
+
+void ModuleStoreTest::listsByOneColumn_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QStringList>("expected"); // empty: refused
+
+    // Rows equal in the column keep the estimate order; missing values come first ascending.
+    QTest::newRow("pitch ascending")
+        << "点间距" << false
+        << QStringList{"室内全彩P2.5", "室内全彩p3", "半室外单色P10", "室内全彩P10", "室外全彩P16"};
+    QTest::newRow("pitch descending")
+        << "点间距" << true
+        << QStringList{"室外全彩P16", "半室外单色P10", "室内全彩P10", "室内全彩p3", "室内全彩P2.5"};
+    // Names ignore the case of Latin letters; digits compare as text.
+    QTest::newRow("name") << "显示屏名称" << false
+                          << QStringList{"半室外单色P10", "室内全彩P10", "室内全彩P2.5",
+                                         "室内全彩p3", "室外全彩P16"};
+    QTest::newRow("viewing distance, one missing")
+        << "可视距离" << false
+        << QStringList{"室内全彩P2.5", "半室外单色P10", "室内全彩p3", "室内全彩P10", "室外全彩P16"};
+    QTest::newRow("no such column")
+        << "点间距; drop table 单元模组参数表" << false << QStringList{};
+}
+
+void ModuleStoreTest::listsByOneColumn() {
+    QFETCH(QString, column);
+    QFETCH(bool, descending);
+    QFETCH(QStringList, expected);
+
+    ModuleRecord missingDistance = module("室内", "全彩", "P2.5", 2.5);
+    missingDistance.可视距离.reset();
+    const CatalogueLocation catalogue = catalogueWith(
+        {module("室外", "全彩", "P16", 16), module("室内", "全彩", "P10", 10),
+         module("室内", "全彩", "p3", 3), missingDistance, module("半室外", "单色", "P10", 10)});
+    ModuleStore store(catalogue);
+    CHECK_OK(store.openStore());
+    const Result<RowCursor> listed = store.listRowsByColumn(column, descending);
+    if (expected.isEmpty()) {
+        QVERIFY(!listed);
+        QVERIFY(listed.notice().text.contains(column));
+        QCOMPARE(cursorOf(store.listRows(RowOrder::EstimateOrder)).count(), 5);
+        return;
+    }
+    const RowCursor cursor = cursorOf(listed);
+    QCOMPARE(cursor.names(), expected);
+    QCOMPARE(namesOf(cursor), expected);
 }
 
 void ModuleStoreTest::findsNamesIgnoringLatinCaseOnly_data() {

@@ -55,17 +55,19 @@ QImage DrawChannelTable(const SteelCsv &channels) {
     QPainter painter(&canvas);
     beginPainting(painter);
 
+    // Drawn as the angle table's body: no rules between rows, bands to follow a line, and
+    // digits 11 px tall at 1x centred in rows a little taller than they are.
     const int margin = 4;
-    const int titleHeight = 36;
-    const int footHeight = 24;
-    const int headingHeight = 40;
+    const int titleHeight = 28;
+    const int footHeight = 20;
+    const int headingHeight = 36;
     const int rowCount = int(channels.rows.size());
     const int rowHeight =
         (canvas.height() - 2 * margin - titleHeight - footHeight - headingHeight) / rowCount;
 
     DrawCentredText(painter, QRect(0, margin, canvas.width(), titleHeight),
                     QStringLiteral("热轧普通槽钢规格及理论重量（GB/T 706）"),
-                    TableStyle::font(18, true), TableStyle::titleInk);
+                    TableStyle::font(17, true), TableStyle::titleInk);
 
     const int tableTop = margin + titleHeight;
     const int nameWidth = 64;
@@ -83,9 +85,9 @@ QImage DrawChannelTable(const SteelCsv &channels) {
         {QStringLiteral("腰厚 d\n(mm)"), 116},
         {QStringLiteral("理论重量\n(kg/m)"), 0},
     };
-    const int bottom =
-        DrawTable(painter, table, columns, rows,
-                  {headingHeight, rowHeight, TableStyle::font(13, true), TableStyle::font(11)});
+    TableLayout layout{headingHeight, rowHeight, TableStyle::font(13, true), TableStyle::font(15)};
+    layout.rowRules = false;
+    const int bottom = DrawTable(painter, table, columns, rows, layout);
 
     // The name holds for every row, so it stands once in a cell as tall as the table.
     const QRect nameHeading(margin, tableTop, nameWidth, headingHeight);
@@ -149,7 +151,8 @@ QImage DrawAngleTable(const SteelCsv &angles) {
     const qsizetype firstHalf = (rows.size() + 1) / 2;
     const int tableTop = margin + titleHeight + legendHeight;
     const int pairWidth = (canvas.width() - 2 * margin - gap) / 2;
-    const QList<TableColumn> columns = {{QStringLiteral("规格 (mm)"), 126},
+    // The weight's heading needs its whole width; the sizes fit in less than they had.
+    const QList<TableColumn> columns = {{QStringLiteral("规格 (mm)"), 108},
                                         {QStringLiteral("重量 kg/m"), 0}};
     TableLayout layout{headingHeight, rowHeight, TableStyle::font(12, true), TableStyle::font(16)};
     layout.rowRules = false;

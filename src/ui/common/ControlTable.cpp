@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -64,6 +65,20 @@ QWidget *createWidget(const ControlDescription &d, QWidget *parent) {
     }
     case ControlKind::ScrollBar:
         return new QScrollBar(Qt::Vertical, parent);
+    case ControlKind::StatusBar: {
+        auto *bar = new QLabel(d.caption, parent);
+        bar->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        bar->setIndent(4);
+        return bar;
+    }
+    case ControlKind::ModelGrid: {
+        auto *view = new QTableView(parent);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->verticalHeader()->hide();
+        return view;
+    }
     case ControlKind::Grid: {
         const QStringList titles = d.caption.split(u'|');
         auto *grid = new QTableWidget(0, int(titles.size()), parent);

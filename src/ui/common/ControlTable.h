@@ -24,6 +24,9 @@ enum class ControlKind {
     Picture,   // a stretched picture; the caption is its resource
     ScrollBar, // a vertical scroll bar
     Grid,      // a table of rows; the caption holds its column titles, separated by "|"
+    StatusBar, // a sunken line of status texts along a window's edge (a QLabel)
+    ModelGrid, // a read-only table over a model its window sets (QTableView): rows are read
+               // when shown, so a table of any length costs no widget per row
 };
 
 // The font a control asks for. Inherited sets nothing, so the control takes its parent's;

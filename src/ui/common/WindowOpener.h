@@ -21,6 +21,7 @@ enum class WindowId {
     PriceList,     // PriceListWindow, read-only
     PriceEditor,   // PriceListWindow for changing prices
     QuoteProfile,  // QuoteProfileDialog, the seller's details of every quote
+    AllModules,    // AllModulesWindow, opened through pickFromAllModules
 };
 
 // Opens a window modally and returns when it has closed. The windows never create each other
@@ -36,5 +37,13 @@ public:
     virtual void openQuote(const QHash<QString, QString> &estimateTexts, QWidget *opener) {
         Q_UNUSED(estimateTexts);
         openModal(WindowId::Quote, opener);
+    }
+
+    // The read-only grid of every module; the name the user double-clicked, or empty when the
+    // grid was closed without a pick. An opener that does not build windows sees it as the
+    // opening of WindowId::AllModules.
+    virtual QString pickFromAllModules(QWidget *opener) {
+        openModal(WindowId::AllModules, opener);
+        return {};
     }
 };

@@ -1,6 +1,9 @@
 #include "EditorFields.h"
 
+#include "ParseNumber.h"
+
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -66,9 +69,12 @@ std::optional<ModuleRecord> RecordFromFieldTexts(const QHash<QString, QString> &
     return record;
 }
 
-QString NotANumberMessage(const ParameterField &field) {
+QString NotANumberMessage(const ParameterField &field, const QString &typed) {
+    // ParseNumber holds a number beyond a double's range at the largest one.
+    const bool tooLarge = std::abs(ParseNumber(typed)) >= std::numeric_limits<double>::max();
     return QStringLiteral("「") + FieldDisplayName(field) +
-           QStringLiteral("」的内容不是数字，请改正后再保存。");
+           (tooLarge ? QStringLiteral("」的数字太大，请改正后再保存。")
+                     : QStringLiteral("」的内容不是数字，请改正后再保存。"));
 }
 
 Result<void> CheckEstimable(const ModuleRecord &record) {

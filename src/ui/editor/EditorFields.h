@@ -35,8 +35,9 @@ std::optional<ModuleRecord> RecordFromFieldTexts(const QHash<QString, QString> &
                                                  const QString &name,
                                                  const ParameterField **unstorable);
 
-// The message that refuses a save because of such a field.
-QString NotANumberMessage(const ParameterField &field);
+// The message that refuses a save because of such a field, given its text: a number too large
+// to hold ("1e309") is told apart from a text that is no number.
+QString NotANumberMessage(const ParameterField &field, const QString &typed);
 
 // A row the estimate can use: 点间距, 宽度, 高度 and 电源带载 are divisors of every estimate, so
 // each must be a finite number above 0. Refuses with a message naming the first field (in frame

@@ -69,7 +69,8 @@ void frm_Varnob::insertFromFields() {
     const ParameterField *unstorable = nullptr;
     const auto record = RecordFromFieldTexts(texts, name, &unstorable);
     if (!record) {
-        message(QStringLiteral("提示"), NotANumberMessage(*unstorable));
+        message(QStringLiteral("提示"),
+                NotANumberMessage(*unstorable, texts.value(unstorable->control)));
         return;
     }
     if (const Result<void> estimable = CheckEstimable(*record); !estimable) {
@@ -113,9 +114,11 @@ void frm_Varnob::updateFromFields() {
     const QString name = ComposeModuleName(Combo3[2]->currentText(), Combo3[3]->currentText(),
                                            Combo3[1]->currentText(), Text4[5]->text());
     const ParameterField *unstorable = nullptr;
-    const auto record = RecordFromFieldTexts(parameterTexts(), name, &unstorable);
+    const QHash<QString, QString> texts = parameterTexts();
+    const auto record = RecordFromFieldTexts(texts, name, &unstorable);
     if (!record) {
-        message(QStringLiteral("提示"), NotANumberMessage(*unstorable));
+        message(QStringLiteral("提示"),
+                NotANumberMessage(*unstorable, texts.value(unstorable->control)));
         return;
     }
     if (const Result<void> estimable = CheckEstimable(*record); !estimable) {

@@ -136,7 +136,9 @@ EstimateTables buildTables() {
 
     // The window's own surface.
     add(K::Frame, "Frame4", "", "预算数值", QRect(120, 120, 3375, 2055));
-    add(K::Frame, "Frame5", "", "框架包边参数", QRect(3720, 480, 3015, 2055));
+    // The edging panel covers what lies beneath it when open, the quote button's caption too.
+    add(K::Frame, "Frame5", "", "框架包边参数", QRect(3720, 480, 3015, 2055), FontRole::ByKind,
+        FillBackground);
     add(K::Frame, "Frame3", "", "屏体参数表", QRect(120, 2640, 6615, 5055));
     add(K::Frame, "Frame6", "", "控制卡计算", QRect(6840, 120, 6375, 3135));
     // The button row stops where the edging panel begins, so showing the panel never covers
@@ -149,6 +151,9 @@ EstimateTables buildTables() {
     add(K::Button, "Command5", "", "控制卡", QRect(2670, 2190, 1050, 375), FontRole::SongSmall);
     // The quote sits under the edging panel's corner; Ctrl+P reaches it while the panel is open.
     add(K::Button, "Command9", "", "报价单", QRect(3750, 2190, 870, 375), FontRole::WindowDefault);
+    // As wide as the narrow window; the window widens it with the card panel.
+    add(K::StatusBar, "StatusBar1", "", "",
+        QRect(0, statusBarTop, narrowWindowWidth - 90, statusBarHeight));
     add(K::Button, "Command2", "", "更新内容", QRect(6840, 3360, 975, 375));
     add(K::Picture, "Image2", "", ":/estimate/Image2.png", QRect(7560, 3840, 4695, 3615));
     // The banners get their pictures from the window later: EstimateBannerPicture.
@@ -158,7 +163,9 @@ EstimateTables buildTables() {
 
     // "预算数值": the picker, the wanted size in the three units, the mode options and "确定".
     add(K::Label, "", "Frame4", "类型：", QRect(90, 360, 720, 360));
-    add(K::Picker, "Combo1", "Frame4", "", QRect(810, 360, 2460, 360));
+    // Typing a name never picks; only a choice from the list (and "确定"'s own lookup) does.
+    add(K::Picker, "Combo1", "Frame4", "", QRect(810, 360, 2460, 360), FontRole::ByKind,
+        SuggestOnly);
     caption("类型：", "Combo1");
     const char *sizeRows[] = {"屏长：", "屏高："};
     for (int r = 0; r < 2; ++r) {

@@ -23,6 +23,10 @@ QString EstimateBannerPicture(int index);
 // The outer window sizes, in twips: narrow shows the left part, wide the control-card panel.
 inline constexpr int narrowWindowWidth = 6825;
 inline constexpr int wideWindowWidth = 13440;
-inline constexpr int windowHeight = 8100;
+// The status bar runs along the bottom, below 屏体参数表; the window is taller by it, so no
+// control above it moves.
+inline constexpr int statusBarTop = 7710;
+inline constexpr int statusBarHeight = 300;
+inline constexpr int windowHeight = 8100 + statusBarHeight;
 // Where the part that only the wide window shows begins, in twips from the client area's left.
 inline constexpr int widePartLeft = 6840;

@@ -13,6 +13,7 @@
 #include "Twips.h"
 #include "WindowOpener.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -40,6 +41,11 @@ const QString cardPanelOpen = QStringLiteral("关闭控卡");
 const QString edgingPanelClosed = QStringLiteral("包边");
 const QString edgingPanelOpen = QStringLiteral("关闭");
 const QString copyAllEntry = QStringLiteral("复制全部结果");
+const QString allModulesEntry = QStringLiteral("全部模组…");
+
+const QString staleResultsStatus = QStringLiteral("结果对应上次「确定」时的输入，请重新按「确定」");
+// Results of earlier inputs: amber behind the greyed text.
+const QColor staleAmber(255, 214, 122);
 const QString cardHintAtStart =
     QStringLiteral("*箱体显示屏接收卡数量受箱体大小影响，需另计算*此计算方式为理论数值");
 const QString cardHintWithCabinets =
@@ -126,6 +132,7 @@ void frm_modifydata::bindMembers() {
     for (int i = 0; i < 4; ++i)
         *frames[i] = control<QGroupBox>(QStringLiteral("Frame%1").arg(i + 3));
     Label82 = control<QLabel>(QStringLiteral("Label82"));
+    StatusBar1 = control<QLabel>(QStringLiteral("StatusBar1"));
     Image2 = control<QLabel>(QStringLiteral("Image2"));
 }
 
@@ -162,6 +169,23 @@ void frm_modifydata::connectHandlers() {
             control->installEventFilter(this);
     auto *copyAll = new QShortcut(QKeySequence::Copy, this);
     connect(copyAll, &QShortcut::activated, this, &frm_modifydata::copyAllFields);
+    for (const MenuEntry &entry : menuEntries()) {
+        if (entry.shortcut.isEmpty() || entry.shortcut == QKeySequence(QKeySequence::Copy))
+            continue;
+        auto *shortcut = new QShortcut(entry.shortcut, this);
+        connect(shortcut, &QShortcut::activated, this, entry.run);
+    }
+
+    // Any change of a text or a choice may leave the results behind their inputs.
+    for (QWidget *control : controls_.all()) {
+        if (auto *field = qobject_cast<QLineEdit *>(control))
+            connect(field, &QLineEdit::textChanged, this, &frm_modifydata::markStaleResults);
+        else if (auto *picker = qobject_cast<QComboBox *>(control))
+            connect(picker, &QComboBox::currentTextChanged, this,
+                    &frm_modifydata::markStaleResults);
+        else if (auto *option = qobject_cast<QRadioButton *>(control))
+            connect(option, &QRadioButton::toggled, this, &frm_modifydata::markStaleResults);
+    }
 }
 
 bool frm_modifydata::load() {
@@ -196,6 +220,8 @@ bool frm_modifydata::load() {
     fillCardPickLists();
     pickModule();
     Frame5->hide();
+    // A size typed at once goes where it is meant to.
+    Text1[1]->setFocus();
     setWindowTitle(QStringLiteral("--显示屏参数表-") + context_.settings.makerSignature() +
                    QStringLiteral("--") + QStringLiteral("版本：") +
                    QLatin1String(AppVersion::text));
@@ -259,12 +285,31 @@ void frm_modifydata::mouseDoubleClickEvent(QMouseEvent *event) {
     QWidget::mouseDoubleClickEvent(event);
 }
 
+QList<frm_modifydata::MenuEntry> frm_modifydata::menuEntries() {
+    return {
+        {copyAllEntry, QKeySequence(QKeySequence::Copy), [this] { copyAllFields(); }},
+        {allModulesEntry, QKeySequence(Qt::CTRL | Qt::Key_M), [this] { openAllModules(); }},
+    };
+}
+
+// A module double-clicked in the grid is picked as if chosen from the list.
+void frm_modifydata::openAllModules() {
+    const QString picked = context_.opener.pickFromAllModules(this);
+    if (picked.isEmpty())
+        return;
+    Combo1->setEditText(picked);
+    pickModule();
+}
+
 void frm_modifydata::contextMenuEvent(QContextMenuEvent *event) {
     // Text fields that take typing keep their own menus; a right-click anywhere else, a greyed
-    // result included, offers the copy.
+    // result included, offers the window's menu.
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(copyAllEntry, this, &frm_modifydata::copyAllFields);
+    for (const MenuEntry &entry : menuEntries()) {
+        QAction *action = menu->addAction(entry.text, this, entry.run);
+        action->setShortcut(entry.shortcut);
+    }
     menu->popup(event->globalPos());
 }
 
@@ -281,18 +326,90 @@ bool frm_modifydata::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// One "label⇥text⇥unit" line per field, ready to paste into a spreadsheet.
+// One "label⇥text⇥unit" line per field, ready to paste into a spreadsheet, then the choices a
+// reader needs to make sense of them, one "what⇥choice" line each. A cable left from an earlier
+// current carries a fourth cell saying so, as the command line's cableOverLimit does.
 void frm_modifydata::copyAllFields() {
-    const EstimateTexts texts = snapshot().texts;
+    const EstimateForm form = snapshot();
+    const QString &cableControl = ControlOf(EstimateField::cableSection);
     QStringList lines;
-    for (const CaptionedField &field : EstimateCaptionedFields())
-        lines.append(field.label + u'\t' + texts.value(field.name) + u'\t' + field.unit);
+    for (const CaptionedField &field : EstimateCaptionedFields()) {
+        QString line = field.label + u'\t' + form.texts.value(field.name) + u'\t' + field.unit;
+        if (field.name == cableControl && sinceConfirm_.cableOverLimit())
+            line += QStringLiteral("\t已失效：电流大于600安");
+        lines.append(line);
+    }
+    const bool byCabinets = !form.texts[EstimateField::cabinetWidth].isEmpty() &&
+                            !form.texts[EstimateField::cabinetHeight].isEmpty();
+    lines << QStringLiteral("供电\t") + (form.supply == SupplySystem::TwoPhase
+                                             ? QStringLiteral("两相制")
+                                             : QStringLiteral("三相制"))
+          << QStringLiteral("后盖\t") + (form.backCover == BackCover::With
+                                             ? QStringLiteral("有后盖")
+                                             : QStringLiteral("无后盖"))
+          << QStringLiteral("尺寸方式\t") +
+                 (form.sizeMode == SizeMode::ByPixels    ? QStringLiteral("按像素点")
+                  : form.sizeMode == SizeMode::ByModules ? QStringLiteral("按单元板")
+                                                         : QStringLiteral("按米"))
+          << QStringLiteral("接收卡算法\t") +
+                 (byCabinets ? QStringLiteral("按箱体") : QStringLiteral("按模组"));
     QApplication::clipboard()->setText(lines.join(u'\n') + u'\n');
 }
 
 void frm_modifydata::setClientSizeForOuter(int outerWidthTwips) {
-    resize(ClientSizeForOuter(QSize(outerWidthTwips, windowHeight),
-                              EstimateWindowTable().borderTwips));
+    const QSize client =
+        ClientSizeForOuter(QSize(outerWidthTwips, windowHeight), EstimateWindowTable().borderTwips);
+    resize(client);
+    StatusBar1->resize(client.width(), StatusBar1->height());
+}
+
+void frm_modifydata::showStatus(EstimateStatus kind, const QString &text) {
+    statusTexts_[size_t(kind)] = text;
+    showStatusBar();
+}
+
+void frm_modifydata::clearStatus(EstimateStatus kind) {
+    showStatus(kind, QString());
+}
+
+QString frm_modifydata::statusText(EstimateStatus kind) const {
+    return statusTexts_[size_t(kind)];
+}
+
+void frm_modifydata::showStatusBar() {
+    QStringList shown;
+    for (const QString &text : statusTexts_)
+        if (!text.isEmpty())
+            shown.append(text);
+    StatusBar1->setText(shown.join(QStringLiteral("　　")));
+    StatusBar1->setToolTip(shown.join(u'\n'));
+}
+
+// Each result that belongs to earlier inputs gets an amber background; "确定", "功率计算" and
+// "计算" take it away again from what they computed.
+void frm_modifydata::markStaleResults() {
+    const EstimateForm now = snapshot();
+    for (const ResultGroup group :
+         {ResultGroup::Layout, ResultGroup::Current, ResultGroup::CardOutputs}) {
+        const bool stale = sinceConfirm_.isStale(group, now);
+        for (const EstimateField field : ResultFields(group)) {
+            QWidget *widget = controls_.find(ControlOf(field));
+            if (!widget || widget->property("stale").toBool() == stale)
+                continue;
+            widget->setProperty("stale", stale);
+            QPalette palette = widget->palette();
+            if (stale) {
+                for (const auto colourGroup :
+                     {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                    palette.setColor(colourGroup, QPalette::Base, staleAmber);
+            } else {
+                palette = QPalette();
+            }
+            widget->setPalette(palette);
+        }
+    }
+    showStatus(EstimateStatus::StaleResults,
+               sinceConfirm_.anyStale(now) ? staleResultsStatus : QString());
 }
 
 // Beyond the narrow window's edge nothing may take the keyboard or a press: the wide part is
@@ -319,13 +436,24 @@ void frm_modifydata::toggleCardPanel() {
 }
 
 void frm_modifydata::toggleEdgingPanel() {
-    if (Command8->text() != edgingPanelClosed) {
-        Frame5->hide();
-        Command8->setText(edgingPanelClosed);
-    } else {
-        Frame5->show();
+    const bool opening = Command8->text() == edgingPanelClosed;
+    Frame5->setVisible(opening);
+    if (opening)
         Frame5->raise();
-        Command8->setText(edgingPanelOpen);
+    Command8->setText(opening ? edgingPanelOpen : edgingPanelClosed);
+    // What the open panel covers cannot be seen, so Tab must not land on it either (the quote
+    // button stays in reach through Ctrl+P). Closing gives each its own focus back.
+    for (QWidget *control : controls_.all()) {
+        if (control->parentWidget() != this || control == Frame5 ||
+            !control->geometry().intersects(Frame5->geometry()))
+            continue;
+        if (opening) {
+            control->setProperty("focusWhenUncovered", int(control->focusPolicy()));
+            control->setFocusPolicy(Qt::NoFocus);
+        } else if (const QVariant policy = control->property("focusWhenUncovered");
+                   policy.isValid()) {
+            control->setFocusPolicy(Qt::FocusPolicy(policy.toInt()));
+        }
     }
 }
 
@@ -452,28 +580,39 @@ void frm_modifydata::pressConfirm() {
     showLookupFailure();
     apply(outcome);
     // A quote prices only what a whole "确定" for a module of the table showed.
-    if (named && !outcome.refused())
-        confirmedTexts_ = snapshot().texts.byControl();
-    else
-        confirmedTexts_.reset();
+    lastConfirmFinished_ = named && !outcome.refused();
+    if (lastConfirmFinished_)
+        sinceConfirm_.recordConfirm(snapshot(), outcome.cableOverLimit);
+    else if (outcome.cableOverLimit)
+        sinceConfirm_.recordCableStep(*outcome.cableOverLimit);
+    markStaleResults();
 }
 
 void frm_modifydata::openQuote() {
     const QString picked = Combo1->currentText();
-    if (!confirmedTexts_ || !finder()(picked).has_value() ||
-        confirmedTexts_->value(QStringLiteral("Combo1")) != picked) {
+    const FieldTexts confirmed = sinceConfirm_.confirmedTexts();
+    if (!lastConfirmFinished_ || !finder()(picked).has_value() ||
+        confirmed.value(QStringLiteral("Combo1")) != picked) {
         showLookupFailure();
         context_.prompts.show(this, {context_.settings.messageTitle(),
                                      QStringLiteral("请先选择模组并按「确定」计算。")});
         return;
     }
-    context_.opener.openQuote(*confirmedTexts_, this);
+    context_.opener.openQuote(confirmed, this);
 }
 
 void frm_modifydata::pressPowerCalc() {
-    apply(PressPowerCalc(snapshot()));
+    const PressOutcome outcome = PressPowerCalc(snapshot());
+    apply(outcome);
+    if (!outcome.refused())
+        sinceConfirm_.recordPowerCalc(snapshot(), outcome.cableOverLimit);
+    markStaleResults();
 }
 
 void frm_modifydata::pressCardCalc() {
-    apply(PressCardCalc(snapshot()));
+    const PressOutcome outcome = PressCardCalc(snapshot());
+    apply(outcome);
+    if (!outcome.refused())
+        sinceConfirm_.recordCardCalc(snapshot());
+    markStaleResults();
 }

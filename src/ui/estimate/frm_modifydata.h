@@ -2,12 +2,16 @@
 
 #include "ControlTable.h"
 #include "EstimateForm.h"
+#include "SinceConfirm.h"
 #include "UiContext.h"
 
 #include <QHash>
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,6 +25,15 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 struct Notice;
+
+// The kinds of status the estimate window's status bar shows. Each kind has its own slot, so
+// the refresh of the offline copy never wipes out the stale-results mark and the other way
+// round; the bar shows the kinds that are set, in this order.
+enum class EstimateStatus {
+    StaleResults,     // the results belong to the inputs of an earlier "确定"
+    CatalogueRefresh, // the offline copy of a server catalogue being refreshed
+    ReadOnlyCopy,     // the table is a read-only copy
+};
 
 // The start window, where every estimate is made. It owns its own connection to the module
 // table for its whole life, hands the texts of its fields to the calculations of estimate/ and
@@ -37,6 +50,17 @@ public:
     // Opens the module table and fills the window. On a failure to open or read the table it
     // shows the engine's error, ends the process with exit code 1 and returns false.
     bool load();
+
+    // The window's one place for status. Setting a kind replaces only that kind's text; an
+    // empty text clears it.
+    void showStatus(EstimateStatus kind, const QString &text);
+    void clearStatus(EstimateStatus kind);
+    QString statusText(EstimateStatus kind) const;
+
+    // What the last "确定" read and what changed since; the quote and the project ask it.
+    const SinceConfirm &sinceConfirm() const { return sinceConfirm_; }
+    // The window's texts and choices as they stand, as the calculations read them.
+    EstimateForm currentForm() const { return snapshot(); }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -66,6 +90,7 @@ private:
     std::array<QLabel *, 5> Image1{};
     QLabel *Image2 = nullptr;
     QTimer *Timer1 = nullptr;
+    QLabel *StatusBar1 = nullptr;
 
     void createControls();
     template <typename T> T *control(const QString &name) const;
@@ -98,11 +123,28 @@ private:
     void pressCardCalc();
     void openQuote();
 
+    // The right-click menu, one entry per row; an entry with a shortcut also works without
+    // the menu.
+    struct MenuEntry {
+        QString text;
+        QKeySequence shortcut;
+        std::function<void()> run;
+    };
+    QList<MenuEntry> menuEntries();
+    void openAllModules();
+
+    void markStaleResults();
+    void showStatusBar();
+
     UiContext context_;
     std::unique_ptr<ModuleStore> store_;
     QString lookupError_;
-    // The fields right after the last "确定" that found its module and was not refused.
-    std::optional<FieldTexts> confirmedTexts_;
+    // The window right after the last "确定" that found its module and was not refused, and
+    // after the later "功率计算" and "计算".
+    SinceConfirm sinceConfirm_;
+    // A quote prices only what a whole "确定" showed: false after one that was refused.
+    bool lastConfirmFinished_ = false;
+    std::array<QString, 3> statusTexts_;
     // The one binding from control name to widget.
     WindowControls controls_;
 };

@@ -1,5 +1,9 @@
 #include "PriceListWindow.h"
 
+#include "TypedWork.h"
+
+#include <QKeyEvent>
+
 #include "AppSettings.h"
 #include "ModuleStore.h"
 #include "Money.h"
@@ -45,6 +49,7 @@ PriceListWindow::PriceListWindow(const UiContext &context, PriceListMode mode, Q
     resize(ClientSizeForOuter(priceListWindowOuter, PriceListWindowTable().borderTwips));
     controls_ = CreateControls(this, PriceListWindowTable().controls);
     Grid1 = controls_.get<QTableWidget>(QStringLiteral("Grid1"));
+    typedWork_ = new TypedWork(this);
     const int widths[] = {900, 3750, 1950};
     for (int c = 0; c < int(std::size(widths)); ++c)
         Grid1->setColumnWidth(c, twips(widths[c]));
@@ -196,4 +201,10 @@ void PriceListWindow::save() {
         return;
     }
     accept();
+}
+
+void PriceListWindow::keyPressEvent(QKeyEvent *event) {
+    if (!EscapeAfterAsking(event, this, *typedWork_, context_.prompts,
+                           context_.settings.messageTitle()))
+        QDialog::keyPressEvent(event);
 }

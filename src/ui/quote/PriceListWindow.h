@@ -5,6 +5,8 @@
 #include "Result.h"
 #include "UiContext.h"
 
+class TypedWork;
+
 #include <QDialog>
 
 class QTableWidget;
@@ -28,6 +30,10 @@ public:
     Result<PriceList> typedPrices() const;
     void save();
 
+protected:
+    // Escape asks before it drops what was typed.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void load();
     void edit();
@@ -36,6 +42,7 @@ private:
 
     UiContext context_;
     PriceListMode mode_;
+    TypedWork *typedWork_ = nullptr;
     WindowControls controls_;
     QTableWidget *Grid1 = nullptr;
 };

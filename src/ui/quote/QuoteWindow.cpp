@@ -1,5 +1,9 @@
 #include "QuoteWindow.h"
 
+#include "TypedWork.h"
+
+#include <QKeyEvent>
+
 #include "AppSettings.h"
 #include "FormatNumber.h"
 #include "ModuleStore.h"
@@ -13,7 +17,7 @@
 #include "QuoteProfile.h"
 #include "QuoteText.h"
 #include "QuoteWorkbook.h"
-#include "SafeSave.h"
+#include "SaveFile.h"
 #include "SteelWeights.h"
 #include "Twips.h"
 #include "WindowOpener.h"
@@ -65,6 +69,7 @@ QuoteWindow::QuoteWindow(const UiContext &context, const QHash<QString, QString>
     setWindowTitle(QStringLiteral("报价单"));
     setModal(true);
     createControls();
+    typedWork_ = new TypedWork(this);
     resize(ClientSizeForOuter(quoteWindowOuter, QuoteWindowTable().borderTwips));
 
     ModuleStore modules(context_.catalogue);
@@ -387,4 +392,10 @@ void QuoteWindow::showNotice(const Notice &notice) {
     context_.prompts.show(
         this,
         {notice.title.isEmpty() ? context_.settings.messageTitle() : notice.title, notice.text});
+}
+
+void QuoteWindow::keyPressEvent(QKeyEvent *event) {
+    if (!EscapeAfterAsking(event, this, *typedWork_, context_.prompts,
+                           context_.settings.messageTitle()))
+        QDialog::keyPressEvent(event);
 }

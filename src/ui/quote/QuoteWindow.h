@@ -5,6 +5,8 @@
 #include "Quote.h"
 #include "UiContext.h"
 
+class TypedWork;
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -32,6 +34,10 @@ public:
     // or weight that is no such number.
     Result<Quote> currentQuote() const;
 
+protected:
+    // Escape asks before it drops what was typed.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void createControls();
     void loadPrices();
@@ -53,6 +59,7 @@ private:
     void showNotice(const Notice &notice);
 
     UiContext context_;
+    TypedWork *typedWork_ = nullptr;
     QHash<QString, QString> estimateTexts_;
     std::optional<ModuleRecord> module_;
     PriceList prices_;

@@ -518,6 +518,9 @@ private slots:
         QTest::newRow("insert, trailing letters")
             << true << QStringLiteral("Text3(1)") << QStringLiteral("12abc")
             << QStringLiteral("「宽度」的内容不是数字，请改正后再保存。");
+        QTest::newRow("insert, width beyond any number")
+            << true << QStringLiteral("Text3(1)") << QStringLiteral("1e309")
+            << QStringLiteral("「宽度」的数字太大，请改正后再保存。");
         QTest::newRow("insert, 代码 text")
             << true << QStringLiteral("Text4(5)") << QStringLiteral("abc")
             << QStringLiteral("「代码」的内容不是数字，请改正后再保存。");

@@ -124,6 +124,13 @@ private slots:
     void copyAllFieldsForASpreadsheet();
     void refusalInHiddenEdgingPanelNamesThePanel_data();
     void refusalInHiddenEdgingPanelNamesThePanel();
+    void staleResultsAreMarked_data();
+    void staleResultsAreMarked();
+    void statusKindsKeepTheirOwnTexts();
+    void copyMarksAStaleCableAndCarriesTheChoices();
+    void typedModuleNameAndTabDoesNotPick();
+    void openEdgingPanelCoversTheQuoteButton();
+    void focusStartsInTheLength();
 };
 
 void EstimateWindowTest::startShowsFirstModuleOfShippedTable() {
@@ -902,7 +909,6 @@ void EstimateWindowTest::copyAllFieldsForASpreadsheet() {
         QApplication::sendEvent(s.window.get(), &rightClick);
         QMenu *menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
-        QCOMPARE(menu->actions().size(), 1);
         QCOMPARE(menu->actions()[0]->text(), QStringLiteral("复制全部结果"));
         saveShot(menu);
         menu->actions()[0]->trigger();
@@ -924,8 +930,11 @@ void EstimateWindowTest::copyAllFieldsForASpreadsheet() {
           "电源类型\t5V40A\t", "电源类型\t200\tW", "包边面积\t0\t平米", "控制卡型号\tLXY\t",
           "接收卡共计\t12\t块", "箱体宽度\t\tmm"})
         QVERIFY2(lines.contains(QString::fromUtf8(expected)), expected);
-    for (const QString &line : lines)
+    // The fields, then four lines of the choices behind them.
+    for (const QString &line : lines.first(lines.size() - 4))
         QVERIFY2(line.count(u'\t') == 2, qPrintable(line));
+    for (const QString &line : lines.last(4))
+        QVERIFY2(line.count(u'\t') == 1, qPrintable(line));
     QCOMPARE(typedLength->text(), QStringLiteral("5"));
 }
 
@@ -953,6 +962,220 @@ void EstimateWindowTest::refusalInHiddenEdgingPanelNamesThePanel() {
     QCOMPARE(s.prompts.shown.size(), 1);
     QVERIFY2(s.prompts.shown[0].text.startsWith(messageStart), qPrintable(s.prompts.shown[0].text));
     QVERIFY(s.text("Text2(0)").isEmpty());
+}
+
+namespace {
+
+const QString staleStatus = QStringLiteral("结果对应上次「确定」时的输入，请重新按「确定」");
+
+bool markedStale(const Session &s, const QString &name) {
+    return s.find<QWidget>(name)->property("stale").toBool();
+}
+
+} // namespace
+
+void EstimateWindowTest::staleResultsAreMarked_data() {
+    // One user action after a "确定" of 5 m x 3 m, then optionally a press; which result fields
+    // are amber afterwards.
+    QTest::addColumn<QString>("action"); // "type:<control>=<text>", "click:<control>"
+    QTest::addColumn<QString>("pressAfter");
+    QTest::addColumn<bool>("layoutMarked");
+    QTest::addColumn<bool>("currentMarked");
+    QTest::addColumn<bool>("cardsMarked");
+
+    QTest::newRow("size typed") << "type:Text1(1)=6"
+                                << "" << true << true << true;
+    QTest::newRow("size typed, confirm") << "type:Text1(1)=6"
+                                         << "Command1" << false << false << false;
+    QTest::newRow("module text typed") << "type:Combo1=户内全彩P5"
+                                       << "" << true << true << true;
+    QTest::newRow("mode chosen") << "click:Option4"
+                                 << "" << true << true << true;
+    QTest::newRow("edging typed") << "type:Text8(1)=20"
+                                  << "" << true << true << true;
+    QTest::newRow("back cover chosen") << "click:Option6"
+                                       << "" << true << true << true;
+    QTest::newRow("supply chosen") << "click:Option2"
+                                   << "" << false << true << false;
+    QTest::newRow("supply chosen, power calc") << "click:Option2"
+                                               << "Command3" << false << false << false;
+    QTest::newRow("total power typed") << "type:Text2(14)=9"
+                                       << "" << false << true << false;
+    QTest::newRow("total power typed, power calc") << "type:Text2(14)=9"
+                                                   << "Command3" << false << false << false;
+    QTest::newRow("card field typed") << "type:Combo6(3)=256"
+                                      << "" << false << false << true;
+    QTest::newRow("card field typed, card calc") << "type:Combo6(3)=256"
+                                                 << "Command6" << false << false << false;
+    QTest::newRow("cabinet size typed") << "type:Text6(4)=640"
+                                        << "" << false << false << true;
+}
+
+void EstimateWindowTest::staleResultsAreMarked() {
+    QFETCH(QString, action);
+    QFETCH(QString, pressAfter);
+    QFETCH(bool, layoutMarked);
+    QFETCH(bool, currentMarked);
+    QFETCH(bool, cardsMarked);
+
+    Session s;
+    s.startWithSeedTable();
+    // Before any "确定" nothing is marked, whatever is typed.
+    s.type("Text1(1)", "5");
+    s.type("Text1(2)", "3");
+    QVERIFY(!markedStale(s, "Text2(0)"));
+    QVERIFY(s.find<QLabel>("StatusBar1")->text().isEmpty());
+    s.click("Command1");
+    QVERIFY(!markedStale(s, "Text2(0)"));
+
+    if (action.contains(QLatin1String("Option6")) || action.contains(QLatin1String("Text8")))
+        s.click("Command8");
+    if (action.contains(QLatin1String("Combo6")) || action.contains(QLatin1String("Text6")))
+        s.click("Command5");
+    const QString how = action.section(u':', 0, 0);
+    const QString what = action.section(u':', 1);
+    if (how == QLatin1String("type"))
+        QVERIFY(s.type(what.section(u'=', 0, 0), what.section(u'=', 1)));
+    else
+        QVERIFY(s.click(what));
+    if (!pressAfter.isEmpty())
+        QVERIFY(s.click(pressAfter));
+
+    const QStringList layoutFields = {"Combo2",   "Text2(0)",  "Text2(8)", "Text2(13)",
+                                      "Text5(0)", "Text2(14)", "Text8(4)"};
+    for (const QString &name : layoutFields)
+        QVERIFY2(markedStale(s, name) == layoutMarked, qPrintable(name));
+    for (const QString &name : {QStringLiteral("Text2(15)"), QStringLiteral("Text2(16)")})
+        QVERIFY2(markedStale(s, name) == currentMarked, qPrintable(name));
+    for (const QString &name : {QStringLiteral("Text6(0)"), QStringLiteral("Text6(3)")})
+        QVERIFY2(markedStale(s, name) == cardsMarked, qPrintable(name));
+    // The mark is what the user sees: amber behind the greyed text, and the bar's words.
+    const bool anyMarked = layoutMarked || currentMarked || cardsMarked;
+    auto *displayLength = s.find<QLineEdit>("Text2(0)");
+    QCOMPARE(displayLength->palette().color(QPalette::Disabled, QPalette::Base) ==
+                 QColor(255, 214, 122),
+             layoutMarked);
+    QVERIFY(!displayLength->isEnabled());
+    QCOMPARE(s.find<QLabel>("StatusBar1")->text(), anyMarked ? staleStatus : QString());
+    saveShot(s.window.get());
+}
+
+void EstimateWindowTest::statusKindsKeepTheirOwnTexts() {
+    Session s;
+    s.startWithSeedTable();
+    auto *bar = s.find<QLabel>("StatusBar1");
+    // Below 屏体参数表, across the window, 300 twips high; the window is taller by it.
+    const QWidget *results = s.find<QGroupBox>("Frame3");
+    QVERIFY(bar->y() >= results->geometry().bottom());
+    QCOMPARE(bar->height(), twips(300));
+    QCOMPARE(bar->width(), s.window->width());
+    QCOMPARE(s.window->height(), twips(8400 - 390));
+    QVERIFY(bar->isVisible());
+
+    s.window->showStatus(EstimateStatus::ReadOnlyCopy, QStringLiteral("只读副本"));
+    s.type("Text1(1)", "5");
+    s.type("Text1(2)", "3");
+    s.click("Command1");
+    s.type("Text1(1)", "6");
+    QVERIFY(bar->text().contains(staleStatus));
+    QVERIFY(bar->text().contains(QStringLiteral("只读副本")));
+    s.click("Command1");
+    QCOMPARE(bar->text(), QStringLiteral("只读副本"));
+    s.window->clearStatus(EstimateStatus::ReadOnlyCopy);
+    QVERIFY(bar->text().isEmpty());
+
+    // With the card panel open the bar runs across the wide window.
+    s.click("Command5");
+    QCOMPARE(bar->width(), s.window->width());
+}
+
+void EstimateWindowTest::copyMarksAStaleCableAndCarriesTheChoices() {
+    Session s;
+    s.startWithSeedTable();
+    s.type("Text1(1)", "5");
+    s.type("Text1(2)", "3");
+    s.click("Command1");
+    const QString cable = s.text("Text2(16)");
+    s.click("Option2");
+    s.type("Text2(14)", "500");
+    s.click("Command3");
+    QCOMPARE(s.text("Text2(16)"), cable);
+
+    s.window->setFocus();
+    QTest::keySequence(s.window.get(), QKeySequence::Copy);
+    QStringList lines = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(lines.contains(QStringLiteral("线截面\t%1\t平方\t已失效：电流大于600安").arg(cable)));
+    for (const char *context :
+         {"供电\t两相制", "后盖\t无后盖", "尺寸方式\t按米", "接收卡算法\t按模组"})
+        QVERIFY2(lines.contains(QString::fromUtf8(context)), context);
+
+    // A current the table covers chooses a cable again, and the copy no longer flags it.
+    s.type("Text2(14)", "5");
+    s.click("Command3");
+    s.click("Option4");
+    s.click("Command8");
+    s.click("Option6");
+    s.click("Command5");
+    s.type("Text6(4)", "640");
+    s.type("Text6(5)", "480");
+    QTest::keySequence(s.window.get(), QKeySequence::Copy);
+    lines = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines)
+        QVERIFY2(!line.contains(QStringLiteral("已失效")), qPrintable(line));
+    for (const char *context : {"尺寸方式\t按像素点", "后盖\t有后盖", "接收卡算法\t按箱体"})
+        QVERIFY2(lines.contains(QString::fromUtf8(context)), context);
+}
+
+void EstimateWindowTest::typedModuleNameAndTabDoesNotPick() {
+    Session s;
+    s.startWithSeedTable();
+    auto *picker = s.find<QComboBox>("Combo1");
+    const QString first = picker->itemText(0);
+    const QString firstLoad = s.text("Text2(17)");
+    // A module whose supply load differs, found by choosing from the list, which does pick.
+    QString other;
+    for (int i = 1; i < picker->count() && other.isEmpty(); ++i) {
+        QVERIFY(s.pick("Combo1", picker->itemText(i)));
+        if (s.text("Text2(17)") != firstLoad)
+            other = picker->itemText(i);
+    }
+    QVERIFY(!other.isEmpty());
+    QVERIFY(s.pick("Combo1", first));
+    QCOMPARE(s.text("Text2(17)"), firstLoad);
+
+    picker->lineEdit()->setFocus();
+    QVERIFY(s.type("Combo1", other));
+    QTest::keyClick(picker->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(s.text("Text2(17)"), firstLoad);
+    QCOMPARE(s.text("Combo1"), other);
+}
+
+void EstimateWindowTest::openEdgingPanelCoversTheQuoteButton() {
+    Session s;
+    s.startWithSeedTable();
+    auto *quote = s.find<QPushButton>("Command9");
+    QCOMPARE(quote->focusPolicy(), Qt::StrongFocus);
+    s.click("Command8");
+    auto *panel = s.find<QGroupBox>("Frame5");
+    QVERIFY(panel->autoFillBackground());
+    QVERIFY(s.window->childAt(quote->geometry().center()) != quote);
+    // Tab from the panel's last control never lands on the covered button.
+    s.find<QRadioButton>("Option6")->setFocus();
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != quote);
+    }
+    saveShot(s.window.get());
+    s.click("Command8");
+    QCOMPARE(quote->focusPolicy(), Qt::StrongFocus);
+}
+
+void EstimateWindowTest::focusStartsInTheLength() {
+    Session s;
+    s.startWithSeedTable();
+    QTRY_COMPARE(QApplication::focusWidget(), s.find<QLineEdit>("Text1(1)"));
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    QCOMPARE(s.text("Text1(1)"), QStringLiteral("7"));
 }
 
 QTEST_MAIN(EstimateWindowTest)
