@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Whole-process benchmarks, as a user meets the programs: every figure is a fresh process.
-#   bench/whole_process.sh [build-dir] [list|start|batch|all]
+#   bench/whole_process.sh [build-dir] [list|start|batch|prices|all]
 # list   the store listing every row of a 100,000-row table against one ordered 17-column SELECT
 #        stepped through the sqlite3 C API (instructions of the listing alone; CPU: bench_store)
 # start  the program from main() to its first paint, against a plain Qt window doing the same
 #        visible work (bench_start_floor), and over a 100,000-row table against the shipped one
 # batch  ledestimate-cli batch: CPU and wall time over 100,000 varied rows and a 1,000-row table,
-#        peak memory at 100,000 and 1,000,000 rows, and how soon `| head -1` ends
+#        peak memory at 100,000 and 1,000,000 rows, and how soon `| head -1` ends; instructions
+#        a row and a distinct module, and peak memory of a batch naming 100,000 distinct modules
+# prices `prices --import` of 1,000, 10,000 and 100,000 rows: CPU, to show how it grows
+# The tree may be a plain Release build without tests: bench_fixtures is built either way.
 # Instruction counts come from callgrind, CPU time (user + system, the median of several runs)
 # and peak memory from /usr/bin/time. Numbers only: nothing here passes or fails.
 set -euo pipefail
@@ -119,6 +122,24 @@ batch_bench() {
     end=$(date +%s.%N)
     head_s=$(echo "$end - $start" | bc)
 
+    # Instructions a row: the difference of 20,000 and 40,000 rows over the same table (every
+    # module already picked); a distinct module: a batch naming each of 1,000 once, less 1,000
+    # rows of one module.
+    local i20 i40 each_i one_i distinct_peak
+    head -20001 "$work/batch/100k.csv" >"$work/batch/20k.csv"
+    head -40001 "$work/batch/100k.csv" >"$work/batch/40k.csv"
+    i20=$(instructions "$cli" batch --data "$table" "$work/batch/20k.csv")
+    i40=$(instructions "$cli" batch --data "$table" "$work/batch/40k.csv")
+    head -1001 "$work/batch/100k.csv" >"$work/batch/each.csv"
+    { head -1 "$work/batch/100k.csv"; for _ in $(seq 1000); do sed -n 2p "$work/batch/100k.csv"; done; } >"$work/batch/one.csv"
+    each_i=$(instructions "$cli" batch --data "$table" "$work/batch/each.csv")
+    one_i=$(instructions "$cli" batch --data "$table" "$work/batch/one.csv")
+    mkdir -p "$work/distinct"
+    local distinct_table
+    distinct_table=$("$fixtures" table "$work/distinct" 100000)
+    "$fixtures" batch-input "$distinct_table" 100000 >"$work/distinct/rows.csv"
+    read -r _ distinct_peak _ < <(runs=1 cpu_ms "$cli" batch --data "$distinct_table" "$work/distinct/rows.csv")
+
     echo "batch, whole process: 100,000 varied rows over a 1,000-row table, $threads threads"
     printf '  CPU %.0f ms (median of %d) = %.0f estimates per CPU-second   (target >= 100000)\n' \
         "$cpu" "$runs" "$(echo "100000000 / $cpu" | bc)"
@@ -129,11 +150,35 @@ batch_bench() {
     printf '  peak memory: %d KB at 100,000 rows, %d KB at %d rows   (target <= 65536 KB)\n' \
         "$peak" "$big_peak" "$big_rows"
     printf '  | head -1 over %d rows ends after %.2f s   (target <= 0.5 s)\n' "$big_rows" "$head_s"
+    printf '  instructions a row (callgrind, 40,000 less 20,000 rows): %d   (target <= 20000)\n' \
+        "$(((i40 - i20) / 20000))"
+    printf '  instructions a distinct module (1,000 named once, less 1,000 rows of one): %d   (target <= 20000)\n' \
+        "$(((each_i - one_i) / 1000))"
+    printf '  peak memory of 100,000 rows naming 100,000 distinct modules: %d KB   (target <= 65536 KB)\n' \
+        "$distinct_peak"
+}
+
+prices_bench() {
+    local cli=$bin/ledestimate-cli table rows cpu
+    mkdir -p "$work/prices"
+    table=$("$fixtures" table "$work/prices" 100000)
+    # A settings file of its own with a known editor's password.
+    cp "$bin/ledestimate.ini" "$work/prices/settings.ini"
+    printf 'bench\nbench\n' | "$cli" set-password editor --settings "$work/prices/settings.ini" >/dev/null 2>&1 || true
+    echo "prices --import into an empty price list, whole process (the module names over a 100,000-row table)"
+    for rows in 1000 10000 100000; do
+        "$fixtures" price-import "$table" "$rows" >"$work/prices/import-$rows.csv"
+        cp "$table" "$work/prices/fresh.dat"
+        read -r cpu _ < <(runs=1 cpu_ms sh -c "echo bench | '$cli' prices --data '$work/prices/fresh.dat' --settings '$work/prices/settings.ini' --import '$work/prices/import-$rows.csv'")
+        printf '  %7d rows: CPU %d ms\n' "$rows" "$cpu"
+    done
+    echo "  (target: 100,000 rows <= 5000 ms)"
 }
 
 case $what in
 list) list_bench ;;
 start) start_bench ;;
 batch) batch_bench ;;
-*) list_bench; start_bench; batch_bench ;;
+prices) prices_bench ;;
+*) list_bench; start_bench; batch_bench; prices_bench ;;
 esac

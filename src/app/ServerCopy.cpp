@@ -3,6 +3,7 @@
 #include "CatalogueCopy.h"
 #include "Prompts.h"
 #include "ServerConnection.h"
+#include "UserPlaces.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -32,9 +33,8 @@ QString ServerCopyPath(const QString &userFolder, const ServerAddress &server) {
 }
 
 Result<void> RefreshServerCopy(const ServerAddress &server, const QString &copyPath) {
-    if (!QDir().mkpath(QFileInfo(copyPath).absolutePath()))
-        return NoticeText(QStringLiteral("无法建立文件夹「%1」。")
-                              .arg(QDir::toNativeSeparators(QFileInfo(copyPath).absolutePath())));
+    if (auto made = MakePrivateFolder(QFileInfo(copyPath).absolutePath()); !made)
+        return made.notice();
     const auto copied = PullCatalogue(server, copyPath);
     if (!copied)
         return copied.notice();

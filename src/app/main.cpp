@@ -6,6 +6,7 @@
 #include "ModuleStore.h"
 #include "QtTranslation.h"
 #include "ServerCopy.h"
+#include "UserPlaces.h"
 #include "frm_modifydata.h"
 
 #include <QApplication>
@@ -36,7 +37,8 @@ int main(int argc, char *argv[]) {
         prompts.show(nullptr, {title, notice.text});
         return 1;
     }
-    ModuleStore::rememberCheckedFilesIn(CheckedTableMemoPath());
+    const UserPlaces userPlaces = CurrentUserPlaces();
+    ModuleStore::rememberCheckedFilesIn(userPlaces.checkedTableMemo());
     const AppSettings settings(places->settingsPath);
     const auto chosen = ChooseCatalogue(settings.catalogue(), places->moduleTablePath,
                                         QFileInfo(places->settingsPath).absolutePath());
@@ -44,7 +46,7 @@ int main(int argc, char *argv[]) {
         prompts.show(nullptr, {settings.messageTitle(), chosen.notice().text});
         return 1;
     }
-    const QString serverCopy = ServerCopyPath(facts.userFolder, chosen->server);
+    const QString serverCopy = ServerCopyPath(userPlaces.dataFolder, chosen->server);
     const auto catalogue = CatalogueAtStart(*chosen, serverCopy, prompts, settings.messageTitle());
     if (!catalogue)
         return 1;

@@ -6,11 +6,13 @@
 #include "EstimateRun.h"
 #include "ModuleLookup.h"
 #include "ModuleStore.h"
+#include "RecentCache.h"
 
 #include <QFile>
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -35,10 +37,13 @@ void appendRowLine(QString &text, qsizetype rowNumber, const EstimateResult &res
                    const QString &error) {
     const QString number = QString::number(rowNumber);
     const QString cableFlag = CableOverLimitCell(result.cableOverLimit);
-    const QString messages = MessagesCell(result.notices);
+    // The messages and the error may quote the input; a control character in them is written
+    // as its escape, never raw into the file.
+    const QString messages = EscapedForOneLine(MessagesCell(result.notices));
+    const QString escapedError = EscapedForOneLine(error);
     // A comma before every cell after the number, and the line feed.
-    qsizetype room =
-        number.size() + CsvCellRoom(cableFlag) + CsvCellRoom(messages) + CsvCellRoom(error) + 4;
+    qsizetype room = number.size() + CsvCellRoom(cableFlag) + CsvCellRoom(messages) +
+                     CsvCellRoom(escapedError) + 4;
     for (int slot = 0; slot < estimateFieldCount; ++slot)
         room += CsvCellRoom(result.texts[EstimateField(slot)]) + 1;
 
@@ -56,7 +61,7 @@ void appendRowLine(QString &text, qsizetype rowNumber, const EstimateResult &res
     *out++ = u',';
     out = PutCsvCell(out, messages);
     *out++ = u',';
-    out = PutCsvCell(out, error);
+    out = PutCsvCell(out, escapedError);
     *out++ = u'\n';
     text.resize(out - text.constData());
 }
@@ -73,10 +78,20 @@ struct PendingRow {
 constexpr qsizetype firstChunkRows = 256;
 constexpr qsizetype rowsPerChunk = 4096;
 
-// A chunk of rows and, once estimated, their output lines in input order: one text for each
-// thread's share, kept with its room for the next chunk read into the same place.
+// A module as a batch row uses it: the window's texts right after its pick (or why there are
+// none) and its row, for the press's own lookup.
+struct PickedModule {
+    Result<EstimateTexts> texts;
+    std::optional<ModuleRecord> record;
+};
+using SharedPick = std::shared_ptr<const PickedModule>;
+
+// A chunk of rows, the modules they name and, once estimated, their output lines in input
+// order: one text for each thread's share, kept with its room for the next chunk read into the
+// same place.
 struct Chunk {
     QList<PendingRow> rows;
+    QHash<QString, SharedPick> modules; // every name the rows give, picked before the start
     std::vector<QString> outputs;
     int shares = 0;
 };
@@ -84,9 +99,12 @@ struct Chunk {
 // Estimates chunks of rows on threads of their own while the caller reads the next chunk and
 // writes the last one, so reading and writing cost no wall time beside the estimating. The
 // store stays on the caller's thread, which picks the modules of the next chunk meanwhile; the
-// threads read only what was picked before they started.
+// threads read only the picks their chunk holds. Picks are kept for the most recent few
+// thousand names, so a batch naming a whole large catalogue holds no more than that.
 class BatchRun {
 public:
+    static constexpr std::size_t keptPicks = 4096;
+
     BatchRun(const QList<const KnownOption *> &columns, ModuleLookup &lookup, int threadCount)
         : columns_(columns), lookup_(lookup), threadCount_(std::max(1, threadCount)) {
         while (columns_[moduleColumn_]->name != QLatin1String("module"))
@@ -96,16 +114,16 @@ public:
     BatchRun &operator=(const BatchRun &) = delete;
     ~BatchRun() { finish(); }
 
-    // Picks every module the chunk names that no chunk named before. Runs on the store's
-    // thread, also while another chunk is in flight.
-    void pickModules(const Chunk &chunk) {
+    // Gives the chunk the pick of every module its rows name. Runs on the store's thread, also
+    // while another chunk is in flight.
+    void pickModules(Chunk &chunk) {
+        chunk.modules.clear();
         for (const PendingRow &row : chunk.rows) {
             const QString name = row.cells.value(moduleColumn_).trimmed();
-            if (name.isEmpty() || picks_.contains(name) || newPicks_.contains(name))
+            if (name.isEmpty() || chunk.modules.contains(name))
                 continue;
-            const auto found = lookup_.find(name);
-            newPicks_.insert(name, found ? PickModuleFromList(name, lookup_.finder())
-                                         : Result<EstimateTexts>(found.notice()));
+            const SharedPick *kept = picks_.find(name);
+            chunk.modules.insert(name, kept ? *kept : picks_.insert(name, pick(name)));
         }
     }
 
@@ -113,12 +131,6 @@ public:
     // finish().
     void start(Chunk &chunk) {
         finish();
-        for (auto pick = newPicks_.cbegin(); pick != newPicks_.cend(); ++pick)
-            picks_.insert(pick.key(), pick.value());
-        newPicks_.clear();
-        // A copy that shares the answers: looking up the next chunk's modules meanwhile gives
-        // the lookup a table of its own and leaves this one as the threads read it.
-        modules_ = lookup_.answers();
         const qsizetype count = chunk.rows.size();
         // Small chunks are not worth more than one thread.
         const int threadCount =
@@ -147,8 +159,17 @@ public:
     int failedRows() const { return failedRows_; }
 
 private:
+    SharedPick pick(const QString &name) {
+        const auto found = lookup_.find(name);
+        if (!found)
+            return std::make_shared<const PickedModule>(
+                PickedModule{Result<EstimateTexts>(found.notice()), std::nullopt});
+        return std::make_shared<const PickedModule>(
+            PickedModule{PickModuleFromList(name, lookup_.finder()), *found});
+    }
+
     // The estimate of one row, or why it has none.
-    Result<void> estimateRow(const PendingRow &row, const ModuleFinder &finder,
+    Result<void> estimateRow(const PendingRow &row, const Chunk &chunk, const ModuleFinder &finder,
                              EstimateResult &result) const {
         const Result<ParsedOptions> options = OptionsFromCells(columns_, row.cells);
         if (!options)
@@ -156,19 +177,21 @@ private:
         const Result<EstimateRequest> request = RequestFromOptions(*options);
         if (!request)
             return request.notice();
-        const auto picked = picks_.constFind(request->moduleName);
-        if (picked == picks_.constEnd()) // every named module was picked before the start
+        const auto picked = chunk.modules.constFind(request->moduleName);
+        if (picked == chunk.modules.constEnd()) // every named module was picked before the start
             return NoticeText(QStringLiteral("没有名为“%1”的模组").arg(request->moduleName));
-        if (!picked->ok())
-            return picked->notice();
-        result = RunEstimateOn(picked->value(), *request, finder);
+        const PickedModule &module = **picked;
+        if (!module.texts.ok())
+            return module.texts.notice();
+        result = RunEstimateOn(module.texts.value(), *request, finder);
         return result.finished;
     }
 
     void estimateRange(Chunk &chunk, qsizetype first, qsizetype end, size_t share) {
-        const ModuleFinder finder = [this](const QString &name) {
-            const auto found = modules_.constFind(name);
-            return found == modules_.constEnd() ? std::optional<ModuleRecord>() : *found;
+        const ModuleFinder finder = [&chunk](const QString &name) {
+            const auto found = chunk.modules.constFind(name);
+            return found == chunk.modules.constEnd() ? std::optional<ModuleRecord>()
+                                                     : (*found)->record;
         };
         QString &text = chunk.outputs[share];
         text.resize(0); // keeps its room from the last chunk
@@ -176,7 +199,7 @@ private:
         for (qsizetype i = first; i < end; ++i) {
             const PendingRow &row = chunk.rows[i];
             EstimateResult result;
-            const Result<void> estimated = estimateRow(row, finder, result);
+            const Result<void> estimated = estimateRow(row, chunk, finder, result);
             failed += estimated ? 0 : 1;
             appendRowLine(text, row.number, result,
                           estimated ? QString() : estimated.notice().text);
@@ -188,9 +211,7 @@ private:
     ModuleLookup &lookup_;
     const int threadCount_;
     qsizetype moduleColumn_ = 0;
-    QHash<QString, Result<EstimateTexts>> picks_;    // read by the threads
-    QHash<QString, Result<EstimateTexts>> newPicks_; // for the chunk that starts next
-    QHash<QString, std::optional<ModuleRecord>> modules_;
+    RecentCache<QString, SharedPick> picks_{keptPicks}; // on the store's thread only
     std::vector<std::thread> threads_;
     std::vector<int> failures_;
     int failedRows_ = 0;

@@ -71,6 +71,8 @@ Result<CatalogueLocation> CommandCatalogue(const ParsedOptions &options,
         return CatalogueLocation::file(options.value(QStringLiteral("data")));
     const QString setting =
         env.settingsPath.isEmpty() ? QString() : AppSettings(env.settingsPath).catalogue();
+    if (setting.trimmed().isEmpty() && !env.dataPathProblem.isEmpty())
+        return NoticeText(env.dataPathProblem);
     return ChooseCatalogue(setting, env.dataPath, QFileInfo(env.settingsPath).absolutePath());
 }
 

@@ -24,6 +24,9 @@ struct CliEnvironment {
     SecretReader *secrets = nullptr;
     int batchThreads = 0;                   // threads `batch` estimates on; 0 for one per processor
     QuotePdfWriter writeQuotePdf = nullptr; // none where this program cannot write a PDF
+    // Why the table at dataPath could not be put in place (an installed program's first copy);
+    // said by a command that needs that table, never by one given another.
+    QString dataPathProblem = QString();
 };
 
 struct CliStreams {

@@ -11,8 +11,7 @@ Notice unreadable(const Notice &engine) {
 } // namespace
 
 Result<std::optional<ModuleRecord>> ModuleLookup::find(const QString &name) {
-    const auto known = answers_.constFind(name);
-    if (known != answers_.constEnd())
+    if (const std::optional<ModuleRecord> *known = answers_.find(name))
         return *known;
 
     // A failed query is not remembered: it says nothing about the module.
@@ -26,6 +25,5 @@ Result<std::optional<ModuleRecord>> ModuleLookup::find(const QString &name) {
             return unreadable(record.notice());
         answer = *record;
     }
-    answers_.insert(name, answer);
-    return answer;
+    return answers_.insert(name, std::move(answer));
 }

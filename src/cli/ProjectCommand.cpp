@@ -10,7 +10,7 @@
 #include "ProjectQuoting.h"
 #include "QuoteNumber.h"
 #include "QuoteWorkbook.h"
-#include "SaveFile.h"
+#include "SafeSave.h"
 #include "ScreenCommand.h"
 
 #include <QDate>

@@ -4,7 +4,7 @@
 #include "QuoteNumber.h"
 #include "QuoteText.h"
 #include "QuoteWorkbook.h"
-#include "SaveFile.h"
+#include "SafeSave.h"
 #include "ScreenCommand.h"
 
 #include <QDate>
@@ -134,10 +134,16 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
     Result<void> saved;
     switch (*format) {
     case QuoteFormat::Text:
-        io.out << QuotePlainText(*quote);
+        if (output.isEmpty())
+            io.out << QuotePlainText(*quote);
+        else
+            saved = SaveBytes(output, QuotePlainText(*quote).toUtf8());
         break;
     case QuoteFormat::Json:
-        io.out << QString::fromUtf8(QuoteJson(*quote));
+        if (output.isEmpty())
+            io.out << QString::fromUtf8(QuoteJson(*quote));
+        else
+            saved = SaveBytes(output, QuoteJson(*quote));
         break;
     case QuoteFormat::Csv:
         if (output.isEmpty())

@@ -3,9 +3,11 @@
 #include "ModuleStore.h"
 #include "QuotePdfLoader.h"
 #include "SecretReader.h"
+#include "UserPlaces.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -52,18 +54,31 @@ int main(int argc, char *argv[]) {
     QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    // A table that could not be copied is said here once; the command then goes on, because
-    // --data may name another table, and a command that needs the missing one says so itself.
     const DataPlaceFacts facts = CurrentDataPlaceFacts();
     const DataPlaces places = LocateDataPlaces(facts);
-    if (const auto copied = CopyShippedTable(places); !copied)
-        err << "ledestimate-cli: " << copied.notice().text << "\n";
-    ModuleStore::rememberCheckedFilesIn(CheckedTableMemoPath());
+    ModuleStore::rememberCheckedFilesIn(CurrentUserPlaces().checkedTableMemo());
     TerminalSecretReader secrets;
     CliEnvironment environment{places.moduleTablePath, places.settingsPath, &secrets};
     environment.writeQuotePdf = writeQuotePdf;
-    const int exitCode = RunCli(app.arguments().mid(1), {in, out, err}, environment);
+    // A table that could not be copied is said only by a command that needs it: --data may
+    // name another table.
+    if (const auto copied = CopyShippedTable(places); !copied)
+        environment.dataPathProblem = copied.notice().text;
+    int exitCode = RunCli(app.arguments().mid(1), {in, out, err}, environment);
+    // Results that never reached their reader are a failure, whatever the command thought: a
+    // full disk or a closed pipe behind standard output shows only here, at the last flush.
     out.flush();
+    errno = 0;
+    const bool delivered =
+        out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!delivered) {
+        const int cause = errno;
+        err << "ledestimate-cli：结果没有写出"
+            << (cause != 0 ? QStringLiteral("：") + QString::fromLocal8Bit(std::strerror(cause))
+                           : QString())
+            << "\n";
+        exitCode = ExitCode::Failure;
+    }
     err.flush();
     return exitCode;
 }

@@ -49,7 +49,13 @@ CabinetRun cabinetsAlong(double lengthMm, const QString &lengthLabel, double cab
     return {lengthMm / cabinetMm, 1};
 }
 
-void modulePath(const CardInputs &in, const CardModel &model, CardEstimate &out) {
+// The receiving-card counts across and down as their fields read back, for the total.
+struct ReceivingCards {
+    double across = 0;
+    double down = 0;
+};
+
+ReceivingCards modulePath(const CardInputs &in, const CardModel &model, CardEstimate &out) {
     const double pixelsAcross = ParseNumber(in.pixelsAcross);
     const double pixelsDown = ParseNumber(in.pixelsDown);
     const double pixelTotal = ParseNumber(in.pixelTotal);
@@ -76,21 +82,24 @@ void modulePath(const CardInputs &in, const CardModel &model, CardEstimate &out)
                                   sendingLabel);
 
     const QString acrossLabel = QStringLiteral("接收卡宽度");
-    out.receivingCardsAcross =
-        ShowNumber(cardCount(pixelsAcross, QStringLiteral("长度点数"),
-                             ParseNumber(in.cardPixelsAcross), QStringLiteral("卡宽度控点"), 1),
-                   acrossLabel);
+    const ShownNumber cardsAcross =
+        ShowNumberRead(cardCount(pixelsAcross, QStringLiteral("长度点数"),
+                                 ParseNumber(in.cardPixelsAcross), QStringLiteral("卡宽度控点"), 1),
+                       acrossLabel);
+    out.receivingCardsAcross = cardsAcross.text;
     const double modulesPerCard = model.modulesDownPerReceivingCard
                                       ? *model.modulesDownPerReceivingCard
                                       : ParseNumber(in.cardModulesDown);
     const QString downLabel = QStringLiteral("接收卡高度");
-    out.receivingCardsDown =
-        ShowNumber(cardCount(ParseNumber(in.modulesDown), QStringLiteral("高度模组"),
-                             modulesPerCard, QStringLiteral("卡高度模组"), 1),
-                   downLabel);
+    const ShownNumber cardsDown =
+        ShowNumberRead(cardCount(ParseNumber(in.modulesDown), QStringLiteral("高度模组"),
+                                 modulesPerCard, QStringLiteral("卡高度模组"), 1),
+                       downLabel);
+    out.receivingCardsDown = cardsDown.text;
+    return {cardsAcross.value, cardsDown.value};
 }
 
-void cabinetPath(const CardInputs &in, CardEstimate &out) {
+ReceivingCards cabinetPath(const CardInputs &in, CardEstimate &out) {
     const double displayLengthMm = ParseNumber(in.displayLength) * millimetresPerMetre;
     const double cabinetWidth = ParseNumber(in.cabinetWidth);
     const double cabinetsPerCard = ParseNumber(in.cabinetsPerCard);
@@ -101,17 +110,19 @@ void cabinetPath(const CardInputs &in, CardEstimate &out) {
     if (cabinetsPerCard == 0)
         refuse::ZeroDivisor(QStringLiteral("接收卡类"));
     // Shared cards may leave a half card: that still takes a whole one.
-    out.receivingCardsAcross = ShowNumber(across.count / cabinetsPerCard, acrossLabel);
-    const double cardsAcross = ParseNumber(out.receivingCardsAcross);
-    if (cardsAcross != IntegerPart(cardsAcross))
-        out.receivingCardsAcross = ShowNumber(IntegerPart(cardsAcross) + 1, acrossLabel);
+    ShownNumber cardsAcross = ShowNumberRead(across.count / cabinetsPerCard, acrossLabel);
+    if (cardsAcross.value != IntegerPart(cardsAcross.value))
+        cardsAcross = ShowNumberRead(IntegerPart(cardsAcross.value) + 1, acrossLabel);
+    out.receivingCardsAcross = cardsAcross.text;
 
     // One card per cabinet down; the height is not shared.
     const CabinetRun down = cabinetsAlong(ParseNumber(in.displayHeight) * millimetresPerMetre,
                                           QStringLiteral("显示高度"), ParseNumber(in.cabinetHeight),
                                           QStringLiteral("箱体高度"));
-    out.receivingCardsDown = ShowNumber(down.count, QStringLiteral("接收卡高度"));
+    const ShownNumber cardsDown = ShowNumberRead(down.count, QStringLiteral("接收卡高度"));
+    out.receivingCardsDown = cardsDown.text;
     out.cabinetKinds = QString::number(across.kinds * down.kinds);
+    return {cardsAcross.value, cardsDown.value};
 }
 
 CardEstimate controlCardEstimate(const CardInputs &original) {
@@ -122,6 +133,7 @@ CardEstimate controlCardEstimate(const CardInputs &original) {
         in.pixelsAcross = in.pixelsDown = in.pixelTotal = QStringLiteral("0");
     }
 
+    ReceivingCards cards;
     if (in.cabinetWidth.isEmpty() || in.cabinetHeight.isEmpty()) {
         const CardModel *model = FindCardModel(in.cardModel);
         if (!model) {
@@ -130,14 +142,12 @@ CardEstimate controlCardEstimate(const CardInputs &original) {
             return out;
         }
         out.path = CardPath::Module;
-        modulePath(in, *model, out);
+        cards = modulePath(in, *model, out);
     } else {
         out.path = CardPath::Cabinet;
-        cabinetPath(in, out);
+        cards = cabinetPath(in, out);
     }
-    out.receivingCardsTotal =
-        ShowNumber(ParseNumber(out.receivingCardsAcross) * ParseNumber(out.receivingCardsDown),
-                   QStringLiteral("接收卡共计"));
+    out.receivingCardsTotal = ShowNumber(cards.across * cards.down, QStringLiteral("接收卡共计"));
     return out;
 }
 

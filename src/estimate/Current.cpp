@@ -8,8 +8,10 @@ Result<CurrentEstimate> EstimateCurrent(const QString &totalPower, SupplySystem 
     return RunRefusable([&] {
         CurrentEstimate result;
         const double power = TypedNumber(totalPower, QStringLiteral("总功率"));
-        result.totalCurrent = ShowNumber(FeedCurrent(power, supply), QStringLiteral("总电流"));
-        result.cableSection = CableSection(ParseNumber(result.totalCurrent));
+        const ShownNumber totalCurrent =
+            ShowNumberRead(FeedCurrent(power, supply), QStringLiteral("总电流"));
+        result.totalCurrent = totalCurrent.text;
+        result.cableSection = CableSection(totalCurrent.value);
         if (!result.cableSection)
             result.overLimit = CableOverLimitNotice();
         return result;

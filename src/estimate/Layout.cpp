@@ -65,15 +65,18 @@ ScreenEstimate estimateLayout(const ModuleRecord &module, const QString &moduleN
     const qint16 modulesDown =
         modulesFor(size.down, size.mode, height, pitch, QStringLiteral("屏高"));
 
+    // Each result is shown and goes on as the value its field reads back, kept beside its text.
     ScreenEstimate s;
     s.moduleName = moduleName;
-    s.displayLength =
-        ShowNumber(modulesAcross * width / millimetresPerMetre, QStringLiteral("显示长度"));
-    s.displayHeight =
-        ShowNumber(modulesDown * height / millimetresPerMetre, QStringLiteral("显示高度"));
-    const double displayLength = ParseNumber(s.displayLength);
-    const double displayHeight = ParseNumber(s.displayHeight);
-    s.displayArea = ShowNumber(displayLength * displayHeight, QStringLiteral("显示面积"));
+    const ShownNumber displayLength =
+        ShowNumberRead(modulesAcross * width / millimetresPerMetre, QStringLiteral("显示长度"));
+    const ShownNumber displayHeight =
+        ShowNumberRead(modulesDown * height / millimetresPerMetre, QStringLiteral("显示高度"));
+    s.displayLength = displayLength.text;
+    s.displayHeight = displayHeight.text;
+    const ShownNumber displayArea =
+        ShowNumberRead(displayLength.value * displayHeight.value, QStringLiteral("显示面积"));
+    s.displayArea = displayArea.text;
 
     // Edging widths, when both are entered, replace the module border; a frame depth alone
     // does not.
@@ -86,45 +89,50 @@ ScreenEstimate estimateLayout(const ModuleRecord &module, const QString &moduleN
         sideAddition = topBottomAddition =
             RequireModuleValue(module.边框宽度, QStringLiteral("边框宽度"));
     }
-    s.overallLength = ShowNumber(displayLength + sideAddition * 2 / millimetresPerMetre,
-                                 QStringLiteral("整屏长度"));
-    s.overallHeight = ShowNumber(displayHeight + topBottomAddition * 2 / millimetresPerMetre,
-                                 QStringLiteral("整屏高度"));
-    s.overallArea = ShowNumber(ParseNumber(s.overallLength) * ParseNumber(s.overallHeight),
-                               QStringLiteral("整屏面积"));
+    const ShownNumber overallLength = ShowNumberRead(
+        displayLength.value + sideAddition * 2 / millimetresPerMetre, QStringLiteral("整屏长度"));
+    const ShownNumber overallHeight =
+        ShowNumberRead(displayHeight.value + topBottomAddition * 2 / millimetresPerMetre,
+                       QStringLiteral("整屏高度"));
+    s.overallLength = overallLength.text;
+    s.overallHeight = overallHeight.text;
+    s.overallArea =
+        ShowNumber(overallLength.value * overallHeight.value, QStringLiteral("整屏面积"));
     if (options.edging)
         s.edgingArea =
             Unwrap(EdgingArea(*options.edging, s.overallLength, s.overallHeight, s.overallArea));
 
-    s.pixelsAcross =
-        ShowNumber(displayLength / pitch * millimetresPerMetre, QStringLiteral("长度点数"));
-    s.pixelsDown =
-        ShowNumber(displayHeight / pitch * millimetresPerMetre, QStringLiteral("高度点数"));
-    s.pixelTotal = ShowNumber(ParseNumber(s.pixelsAcross) * ParseNumber(s.pixelsDown),
-                              QStringLiteral("整屏点数"));
+    const ShownNumber pixelsAcross = ShowNumberRead(
+        displayLength.value / pitch * millimetresPerMetre, QStringLiteral("长度点数"));
+    const ShownNumber pixelsDown = ShowNumberRead(displayHeight.value / pitch * millimetresPerMetre,
+                                                  QStringLiteral("高度点数"));
+    s.pixelsAcross = pixelsAcross.text;
+    s.pixelsDown = pixelsDown.text;
+    s.pixelTotal = ShowNumber(pixelsAcross.value * pixelsDown.value, QStringLiteral("整屏点数"));
     s.modulesAcross = QString::number(modulesAcross);
     s.modulesDown = QString::number(modulesDown);
-    s.moduleTotal = ShowNumber(ParseNumber(s.modulesAcross) * ParseNumber(s.modulesDown),
-                               QStringLiteral("模组数量"));
+    // The counts are whole numbers within 16 bits: their texts read back as themselves.
+    const ShownNumber moduleTotal =
+        ShowNumberRead(double(modulesAcross) * double(modulesDown), QStringLiteral("模组数量"));
+    s.moduleTotal = moduleTotal.text;
 
     // The ceiling of the quotient as shown to 15 digits: a quotient that misses a whole number
     // only beyond the 15th digit needs no extra supply.
     s.supplyType = module.电源类型;
-    const QString supplyQuotient =
-        ShowNumber(ParseNumber(s.moduleTotal) / supplyLoad, QStringLiteral("电源数量"));
-    const double quotient = ParseNumber(supplyQuotient);
-    s.supplyCount = quotient == std::floor(quotient)
-                        ? supplyQuotient
-                        : ShowNumber(std::floor(quotient) + 1, QStringLiteral("电源数量"));
+    ShownNumber supplyCount =
+        ShowNumberRead(moduleTotal.value / supplyLoad, QStringLiteral("电源数量"));
+    if (supplyCount.value != std::floor(supplyCount.value))
+        supplyCount = ShowNumberRead(std::floor(supplyCount.value) + 1, QStringLiteral("电源数量"));
+    s.supplyCount = supplyCount.text;
 
     if (options.power == PowerRule::FromSupplies) {
-        const SupplyPower power = Unwrap(PowerFromSupplies(s.supplyType, s.supplyCount));
+        const SupplyPower power = Unwrap(PowerFromSupplies(s.supplyType, supplyCount.value));
         s.totalPower = power.totalPower;
         s.supplyWattage = power.supplyWattage;
     } else {
         const double maxPower = RequireModuleValue(module.最大功率, QStringLiteral("最大功率"));
-        s.totalPower = ShowNumber(TotalPowerFromArea(ParseNumber(s.displayArea), maxPower),
-                                  QStringLiteral("总功率"));
+        s.totalPower =
+            ShowNumber(TotalPowerFromArea(displayArea.value, maxPower), QStringLiteral("总功率"));
     }
 
     s.moduleWidth = columnText(module.宽度);

@@ -30,5 +30,6 @@ struct SupplyPower {
     QString supplyWattage; // Text3, whole watts
 };
 
-// From the module's 电源类型 and the supply count just shown; refuses a wattage beyond 16 bits.
-Result<SupplyPower> PowerFromSupplies(const QString &supplyType, const QString &supplyCount);
+// From the module's 电源类型 and the value of the supply count just shown; refuses a wattage
+// beyond 16 bits.
+Result<SupplyPower> PowerFromSupplies(const QString &supplyType, double supplyCount);

@@ -82,8 +82,16 @@ QString ShowNumber(double value, const QString &label) {
     return FormatNumber(value);
 }
 
+ShownNumber ShowNumberRead(double value, const QString &label) {
+    if (!std::isfinite(value))
+        refuse::NotFinite(label);
+    return FormatNumberRead(value);
+}
+
 double PassThroughField(double value, const QString &label) {
-    return ParseNumber(ShowNumber(value, label));
+    if (!std::isfinite(value))
+        refuse::NotFinite(label);
+    return ThroughField(value);
 }
 
 qint32 RemainderOperand(double value, const QString &label) {

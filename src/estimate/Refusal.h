@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EstimateForm.h"
+#include "FormatNumber.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -46,6 +47,9 @@ double RequireModuleDivisor(const std::optional<double> &value, const QString &c
 // FormatNumber for a result the window will show; refuses a value that is not finite, which
 // FormatNumber could only write as an empty text.
 QString ShowNumber(double value, const QString &label);
+// ShowNumber with the value its text reads back as, so the steps after it go on from that
+// value without reading the text again.
+ShownNumber ShowNumberRead(double value, const QString &label);
 // ParseNumber of a field the user types into; refuses a text that spells a number too large to
 // hold, naming that field rather than the first result it would spoil.
 double TypedNumber(const QString &text, const QString &label);

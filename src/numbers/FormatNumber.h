@@ -14,5 +14,15 @@
 // such results before they get here; this keeps "inf" and "nan" off the screen regardless.
 QString FormatNumber(double value);
 
-// The value as a field would hold it: ParseNumber(FormatNumber(value)).
+// The value as a field would hold it: ParseNumber(FormatNumber(value)). Worked out from the
+// digits as they are laid out, so no text is made or read back.
 double ThroughField(double value);
+
+// A result as its field shows it and the value the field reads back, ParseNumber(text), kept
+// side by side: a calculation that goes on from a shown result reads the value instead of
+// reading its own text again.
+struct ShownNumber {
+    QString text;
+    double value = 0;
+};
+ShownNumber FormatNumberRead(double value);

@@ -1,11 +1,12 @@
 #include "DataPlaces.h"
 
+#include "SafeSave.h"
+#include "UserPlaces.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 
@@ -27,19 +28,9 @@ DataPlaceFacts CurrentDataPlaceFacts() {
     return DataPlaceFacts{
         programFolder,
         QFileInfo(programFolder).isWritable(),
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        CurrentUserPlaces().dataFolder,
         QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(LEDESTIMATE_SHIPPED_TABLE))),
     };
-}
-
-QString CheckedTableMemoPath() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
-        .filePath(QStringLiteral("checked-tables"));
-}
-
-QString ProjectAutosaveFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("autosave"));
 }
 
 DataPlaces LocateDataPlaces(const DataPlaceFacts &facts) {
@@ -75,30 +66,19 @@ Result<void> CopyShippedTable(const DataPlaces &places) {
                                    QDir::toNativeSeparators(target)));
 
     const QString folder = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (auto made = MakePrivateFolder(folder); !made)
         return NoticeText(
             QStringLiteral("无法建立文件夹 %1，模组参数表 %2 没有复制")
                 .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(target)));
 
-    // A new file, not QFile::copy: the copy must be writable by its user although the shipped
-    // table is read-only, and it must appear whole or not at all.
-    QSaveFile copy(target);
-    copy.setDirectWriteFallback(false);
-    const auto failed = [&] {
-        return NoticeText(QStringLiteral("无法把模组参数表复制到 %1：%2")
-                              .arg(QDir::toNativeSeparators(target), copy.errorString()));
-    };
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(content) != content.size())
-        return failed();
     // Another start of the program may have finished its copy meanwhile; that one may already
-    // hold the user's first edits.
-    if (QFileInfo::exists(target)) {
-        copy.cancelWriting();
-        copy.commit();
+    // hold the user's first edits. A new file, not QFile::copy: the copy must be writable by its
+    // user although the shipped table is read-only, and it must appear whole or not at all.
+    if (QFileInfo::exists(target))
         return {};
-    }
-    if (!copy.commit())
-        return failed();
+    if (auto copied = SaveBytes(target, content); !copied)
+        return NoticeText(QStringLiteral("无法把模组参数表复制到 %1：%2")
+                              .arg(QDir::toNativeSeparators(target), copied.notice().text));
     return {};
 }
 

@@ -21,20 +21,13 @@ struct DataPlaces {
 struct DataPlaceFacts {
     QString programFolder;
     bool programFolderWritable = true;
-    QString userFolder;   // QStandardPaths::AppDataLocation
+    QString userFolder;   // UserPlaces::dataFolder
     QString shippedTable; // the seed table installed read-only under share/ledestimate
 };
 
 // The running program's facts. Both programs name themselves "ledestimate" first, so the
 // window and the command line share one per-user folder.
 DataPlaceFacts CurrentDataPlaceFacts();
-
-// The per-user cache file where the table files that passed their whole-file check are
-// remembered, shared by the window and the command line.
-QString CheckedTableMemoPath();
-
-// The per-user folder where open projects keep their autosave copies.
-QString ProjectAutosaveFolder();
 
 // Chooses the paths; reads nothing but whether files exist.
 DataPlaces LocateDataPlaces(const DataPlaceFacts &facts);

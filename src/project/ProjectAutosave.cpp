@@ -1,7 +1,8 @@
 #include "ProjectAutosave.h"
 
 #include "ProjectFile.h"
-#include "SaveFile.h"
+#include "SafeSave.h"
+#include "UserPlaces.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -41,7 +42,7 @@ ProjectAutosave::~ProjectAutosave() {
 
 Result<void> ProjectAutosave::begin(const QString &projectPath) {
     finish();
-    if (!QDir().mkpath(folder_))
+    if (!MakePrivateFolder(folder_))
         return NoticeText(QStringLiteral("无法建立自动保存文件夹「%1」。").arg(folder_));
     // One copy per project file; a project never saved gets a name of its own.
     const QString key =

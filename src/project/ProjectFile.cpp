@@ -1,7 +1,7 @@
 #include "ProjectFile.h"
 
 #include "RecordColumns.h"
-#include "SaveFile.h"
+#include "SafeSave.h"
 
 #include <QDir>
 #include <QFile>

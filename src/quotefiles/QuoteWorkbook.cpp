@@ -3,9 +3,10 @@
 #include "ProjectQuote.h"
 #include "QuoteDocument.h"
 #include "QuoteText.h"
-#include "SaveFile.h"
+#include "SafeSave.h"
 
 #include <QFile>
+#include <cerrno>
 
 #include <xlsxwriter.h>
 
@@ -232,6 +233,7 @@ void writeSheet(SheetWriter &sheet, const Quote &quote) {
 Result<void> saveBook(const QString &path,
                       const std::function<lxw_error(lxw_workbook *book)> &fill) {
     return SaveThrough(path, [&fill, &path](const QString &temporaryPath) -> Result<void> {
+        errno = 0;
         lxw_workbook *book = workbook_new(QFile::encodeName(temporaryPath).constData());
         if (book == nullptr)
             return NoticeText(QStringLiteral("「%1」没有保存：无法创建工作簿。").arg(path));
@@ -239,6 +241,9 @@ Result<void> saveBook(const QString &path,
         // workbook_close() writes the file and frees the book in every case.
         const lxw_error closed = workbook_close(book);
         const lxw_error error = written != LXW_NO_ERROR ? written : closed;
+        // The library keeps the system's reason in errno; a full disk gets the save's own message.
+        if (error != LXW_NO_ERROR && IsOutOfSpace(errno))
+            return SaveFailure(path, errno);
         if (error != LXW_NO_ERROR)
             return NoticeText(QStringLiteral("「%1」没有保存：%2")
                                   .arg(path, QString::fromUtf8(lxw_strerror(error))));

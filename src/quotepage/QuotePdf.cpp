@@ -2,7 +2,7 @@
 
 #include "PdfTextLayer.h"
 #include "QuotePage.h"
-#include "SaveFile.h"
+#include "SafeSave.h"
 
 #include <QBuffer>
 #include <QPageLayout>

@@ -1,5 +1,7 @@
 #include "AppSettings.h"
 
+#include "DataPlaces.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -100,7 +102,7 @@ QString textValue(const QSettings &ini, const QString &key, const QString &fallb
 } // namespace
 
 QString AppSettings::defaultPath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ledestimate.ini"));
+    return LocateDataPlaces(CurrentDataPlaceFacts()).settingsPath;
 }
 
 AppSettings::AppSettings(QString filePath) : filePath_(std::move(filePath)) {}

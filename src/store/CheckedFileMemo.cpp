@@ -1,10 +1,12 @@
 #include "CheckedFileMemo.h"
 
+#include "SafeSave.h"
+#include "UserPlaces.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <QtEndian>
 
@@ -86,11 +88,7 @@ void CheckedFileMemo::remember(const FileFingerprint &fingerprint) const {
             lines.size() < rememberedFiles)
             lines << line;
     }
-    if (!QDir().mkpath(QFileInfo(memoPath_).absolutePath()))
-        return;
-    QSaveFile file(memoPath_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    file.write(lines.join(u'\n').toUtf8() + '\n');
-    file.commit();
+    // A memo that cannot be written is only a slower next open.
+    if (MakePrivateFolder(QFileInfo(memoPath_).absolutePath()))
+        (void)SaveBytes(memoPath_, lines.join(u'\n').toUtf8() + '\n');
 }

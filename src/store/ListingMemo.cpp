@@ -1,12 +1,14 @@
 #include "ListingMemo.h"
 
+#include "SafeSave.h"
+#include "UserPlaces.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -156,14 +158,10 @@ void ListingMemo::remember(const FileFingerprint &fingerprint, const Listing &li
     header.checkSum = checkSumOf(memo.constData() + sizeof header, memo.size() - sizeof header);
     std::memcpy(memo.data(), &header, sizeof header);
 
-    if (!QDir().mkpath(memoFolder_))
+    if (!MakePrivateFolder(memoFolder_))
         return;
     const QString path = memoPath(fingerprint);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(memo);
-    if (file.commit())
+    if (SaveBytes(path, memo))
         forgetAllBut(path);
 }
 

@@ -1,6 +1,7 @@
 #include "ModuleStore.h"
 
 #include "CheckedFileMemo.h"
+#include "DataPlaces.h"
 #include "ListingMemo.h"
 #include "RecordColumns.h"
 #include "ServerModuleTable.h"
@@ -46,8 +47,12 @@ QString columnList() {
     return ModuleColumnNames().join(u',');
 }
 
-// One statement for a whole run of a cursor's rows; a shorter run binds NULL to the rest.
+// One statement for a whole run of a cursor's rows; a shorter run binds NULL to the rest. One
+// row is read with `rowid = ?`.
 QString selectRowsSql(qsizetype rowCount) {
+    if (rowCount == 1)
+        return QStringLiteral("select rowid, %1 from %2 where rowid = ?")
+            .arg(columnList(), ModuleTableName);
     QStringList marks;
     for (qsizetype i = 0; i < rowCount; ++i)
         marks << QStringLiteral("?");
@@ -144,7 +149,7 @@ void ModuleStore::rememberCheckedFilesIn(const QString &memoPath) {
 }
 
 QString ModuleStore::defaultPath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Varno.dat"));
+    return LocateDataPlaces(CurrentDataPlaceFacts()).moduleTablePath;
 }
 
 ModuleStore::ModuleStore(QString filePath)
@@ -295,6 +300,7 @@ void ModuleStore::closeStore() {
     // Every handle on the connection goes before the connection itself is removed.
     stateStatement_.reset();
     rowsStatement_.reset();
+    oneRowStatement_.reset();
     if (database_.isValid())
         database_.close();
     database_ = QSqlDatabase();
@@ -470,13 +476,20 @@ Result<QList<Result<ModuleRecord>>> ModuleStore::readRows(const QList<qint64> &r
     if (!opened)
         return opened.notice();
     sqlite3 *const handle = *opened;
-    static const QString sql = selectRowsSql(RowCursor::rowsReadAtOnce);
-    const Result<sqlite3_stmt *> prepared = preparedOnce(rowsStatement_, handle, sql);
+    // One row (a lookup by name, a row read before a change) is read by its rowid alone: the
+    // run's statement would first gather all its marks into a temporary index.
+    static const QString runSql = selectRowsSql(RowCursor::rowsReadAtOnce);
+    static const QString oneRowSql = selectRowsSql(1);
+    const bool oneRow = rowIds.size() == 1;
+    const int marks = oneRow ? 1 : int(RowCursor::rowsReadAtOnce);
+    const Result<sqlite3_stmt *> prepared = oneRow
+                                                ? preparedOnce(oneRowStatement_, handle, oneRowSql)
+                                                : preparedOnce(rowsStatement_, handle, runSql);
     if (!prepared)
         return prepared.notice();
     sqlite3_stmt *const statement = *prepared;
     QString error;
-    for (int mark = 0; mark < RowCursor::rowsReadAtOnce; ++mark) {
+    for (int mark = 0; mark < marks; ++mark) {
         if (mark < rowIds.size())
             sqlite3_bind_int64(statement, mark + 1, rowIds.at(mark));
         else

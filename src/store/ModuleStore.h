@@ -121,4 +121,5 @@ private:
     // connection's writes.
     mutable SqliteStatement stateStatement_;
     mutable SqliteStatement rowsStatement_;
+    mutable SqliteStatement oneRowStatement_;
 };

@@ -1,42 +1,60 @@
 #include "PriceList.h"
 
+#include <algorithm>
+
 namespace {
 
 // The module table compares names with NOCASE, which folds only the 26 Latin letters.
-bool sameModuleName(const QString &a, const QString &b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        const auto fold = [](char16_t c) {
-            return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-        };
-        if (fold(x) != fold(y))
-            return false;
-    }
-    return true;
+QString comparedName(const QString &name) {
+    QString folded = name;
+    for (QChar &c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() - u'A' + u'a');
+    return folded;
 }
 
 } // namespace
 
-std::optional<ModulePrice> PriceList::modulePrice(const QString &moduleName) const {
-    const auto exact = modules.constFind(moduleName);
-    if (exact != modules.cend())
+ModulePrices::ModulePrices(std::initializer_list<std::pair<QString, ModulePrice>> entries) {
+    for (const auto &[name, price] : entries)
+        insert(name, price);
+}
+
+void ModulePrices::insert(const QString &moduleName, const ModulePrice &price) {
+    if (!byName_.contains(moduleName)) {
+        QStringList &names = spellings_[comparedName(moduleName)];
+        names.insert(std::lower_bound(names.begin(), names.end(), moduleName), moduleName);
+    }
+    byName_.insert(moduleName, price);
+}
+
+void ModulePrices::replace(const QString &moduleName, const ModulePrice &price) {
+    const QString compared = comparedName(moduleName);
+    if (const auto found = spellings_.find(compared); found != spellings_.end()) {
+        // The first spelling in name order is the one a walk through the list would meet.
+        byName_.remove(found->takeFirst());
+        if (found->isEmpty())
+            spellings_.erase(found);
+    }
+    insert(moduleName, price);
+}
+
+std::optional<ModulePrice> ModulePrices::find(const QString &moduleName) const {
+    const auto exact = byName_.constFind(moduleName);
+    if (exact != byName_.cend())
         return *exact;
-    for (auto it = modules.cbegin(); it != modules.cend(); ++it)
-        if (sameModuleName(it.key(), moduleName))
-            return it.value();
-    return std::nullopt;
+    const auto found = spellings_.constFind(comparedName(moduleName));
+    if (found == spellings_.cend())
+        return std::nullopt;
+    return byName_.value(found->constFirst());
+}
+
+std::optional<ModulePrice> PriceList::modulePrice(const QString &moduleName) const {
+    return modules.find(moduleName);
 }
 
 void PriceList::setModulePrice(const QString &moduleName, const ModulePrice &price) {
-    for (auto it = modules.begin(); it != modules.end(); ++it)
-        if (sameModuleName(it.key(), moduleName)) {
-            modules.erase(it);
-            break;
-        }
-    modules.insert(moduleName, price);
+    modules.replace(moduleName, price);
 }
 
 std::optional<Fen> PriceList::supplyPrice(const QString &supplyType) const {

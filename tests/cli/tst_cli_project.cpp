@@ -255,8 +255,8 @@ void CliProjectTest::everyFormatHasTheSameTotal() {
     QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
     const QStringList lines = read.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.value(0), QStringLiteral("汇总|1 主屏|2 侧屏|3 条屏"));
-    QVERIFY2(lines.value(1).startsWith(QStringLiteral("='1 主屏'!H")), qPrintable(read));
-    QVERIFY(lines.value(3).startsWith(QStringLiteral("='3 条屏'!H")));
+    QVERIFY2(lines.value(1).startsWith(QStringLiteral("='1 主屏'!I")), qPrintable(read));
+    QVERIFY(lines.value(3).startsWith(QStringLiteral("='3 条屏'!I")));
     QCOMPARE(lines.last(), QStringLiteral("total ") + fen);
 }
 

@@ -154,6 +154,9 @@ void NumbersTest::formatNumberHasNoTextForNonFinite() {
     QVERIFY(FormatNumber(std::numeric_limits<double>::infinity()).isEmpty());
     QVERIFY(FormatNumber(-std::numeric_limits<double>::infinity()).isEmpty());
     QVERIFY(FormatNumber(std::numeric_limits<double>::quiet_NaN()).isEmpty());
+    const ShownNumber shown = FormatNumberRead(std::numeric_limits<double>::infinity());
+    QVERIFY(shown.text.isEmpty());
+    QCOMPARE(shown.value, 0.0);
 }
 
 // Every text FormatNumber writes reads back as the value kept to 15 significant digits, over
@@ -186,6 +189,17 @@ void NumbersTest::formattedTextsReadBackToFifteenDigits() {
     for (double x : samples) {
         const QString text = FormatNumber(x);
         const double readBack = ParseNumber(text);
+        // The value kept beside the text is the one the text reads back as, to the bit.
+        const ShownNumber shown = FormatNumberRead(x);
+        const double through = ThroughField(x);
+        if (shown.text != text || std::memcmp(&shown.value, &readBack, sizeof readBack) != 0 ||
+            std::memcmp(&through, &readBack, sizeof readBack) != 0)
+            QFAIL(qPrintable(QStringLiteral("%1 -> %2 reads %3, kept %4 / %5")
+                                 .arg(x, 0, 'g', 17)
+                                 .arg(text)
+                                 .arg(readBack, 0, 'g', 17)
+                                 .arg(shown.value, 0, 'g', 17)
+                                 .arg(through, 0, 'g', 17)));
         if (readBack != toFifteenDigits(x))
             QFAIL(qPrintable(QStringLiteral("%1 -> %2 -> %3")
                                  .arg(x, 0, 'g', 17)

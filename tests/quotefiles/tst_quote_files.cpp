@@ -3,7 +3,7 @@
 #include "QuotePdf.h"
 #include "QuoteText.h"
 #include "QuoteWorkbook.h"
-#include "SaveFile.h"
+#include "SafeSave.h"
 
 #include <QFile>
 #include <QJsonArray>

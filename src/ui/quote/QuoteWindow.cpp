@@ -17,7 +17,7 @@
 #include "QuoteProfile.h"
 #include "QuoteText.h"
 #include "QuoteWorkbook.h"
-#include "SaveFile.h"
+#include "SafeSave.h"
 #include "SteelWeights.h"
 #include "Twips.h"
 #include "WindowOpener.h"
