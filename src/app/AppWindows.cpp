@@ -5,6 +5,7 @@
 #include "Jtcspic.h"
 #include "NewNr.h"
 #include "PasswordGate.h"
+#include "PlanWindow.h"
 #include "PriceListWindow.h"
 #include "QuoteProfileDialog.h"
 #include "QuoteWindow.h"
@@ -47,6 +48,9 @@ void AppWindows::openModal(WindowId window, QWidget *opener) {
     case WindowId::Quote:
         // Only openQuote knows the estimate a quote prices.
         return;
+    case WindowId::Plan:
+        // Only openPlan knows the estimate the sheet lays out.
+        return;
     case WindowId::PriceGate: {
         // The editor's gate, leading to the price list instead of the module table.
         GateMembers members = MmdlMembers();
@@ -70,6 +74,13 @@ void AppWindows::openModal(WindowId window, QWidget *opener) {
 
 void AppWindows::openQuote(const QHash<QString, QString> &estimateTexts, QWidget *opener) {
     QuoteWindow window(context_, estimateTexts, opener);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.exec();
+}
+
+void AppWindows::openPlan(const QHash<QString, QString> &estimateTexts, SupplySystem supply,
+                          QWidget *opener) {
+    PlanWindow window(context_, estimateTexts, supply, opener);
     window.setWindowModality(Qt::ApplicationModal);
     window.exec();
 }

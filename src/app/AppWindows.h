@@ -18,6 +18,8 @@ public:
     const UiContext &context() const { return context_; }
     void openModal(WindowId window, QWidget *opener) override;
     void openQuote(const QHash<QString, QString> &estimateTexts, QWidget *opener) override;
+    void openPlan(const QHash<QString, QString> &estimateTexts, SupplySystem supply,
+                  QWidget *opener) override;
 
 private:
     AppSettings settings_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SupplySystem.h"
+
 #include <QHash>
 #include <QString>
 
@@ -21,6 +23,7 @@ enum class WindowId {
     PriceList,     // PriceListWindow, read-only
     PriceEditor,   // PriceListWindow for changing prices
     QuoteProfile,  // QuoteProfileDialog, the seller's details of every quote
+    Plan,          // PlanWindow, opened through openPlan with the estimate it lays out
 };
 
 // Opens a window modally and returns when it has closed. The windows never create each other
@@ -36,5 +39,13 @@ public:
     virtual void openQuote(const QHash<QString, QString> &estimateTexts, QWidget *opener) {
         Q_UNUSED(estimateTexts);
         openModal(WindowId::Quote, opener);
+    }
+
+    // The installer's sheet for the same estimate and its supply system.
+    virtual void openPlan(const QHash<QString, QString> &estimateTexts, SupplySystem supply,
+                          QWidget *opener) {
+        Q_UNUSED(estimateTexts);
+        Q_UNUSED(supply);
+        openModal(WindowId::Plan, opener);
     }
 };

@@ -40,6 +40,7 @@ const QString cardPanelOpen = QStringLiteral("关闭控卡");
 const QString edgingPanelClosed = QStringLiteral("包边");
 const QString edgingPanelOpen = QStringLiteral("关闭");
 const QString copyAllEntry = QStringLiteral("复制全部结果");
+const QString planEntry = QStringLiteral("施工配置…");
 const QString cardHintAtStart =
     QStringLiteral("*箱体显示屏接收卡数量受箱体大小影响，需另计算*此计算方式为理论数值");
 const QString cardHintWithCabinets =
@@ -141,6 +142,8 @@ void frm_modifydata::connectHandlers() {
     // Ctrl+P works while the edging panel covers the button.
     auto *quoteShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(quoteShortcut, &QShortcut::activated, this, &frm_modifydata::openQuote);
+    auto *planShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(planShortcut, &QShortcut::activated, this, &frm_modifydata::openPlan);
     connect(Option3, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByMetres); });
     connect(Option4, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByPixels); });
     connect(Option7, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByModules); });
@@ -265,6 +268,9 @@ void frm_modifydata::contextMenuEvent(QContextMenuEvent *event) {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(copyAllEntry, this, &frm_modifydata::copyAllFields);
+    QAction *plan = menu->addAction(planEntry, this, &frm_modifydata::openPlan);
+    plan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    plan->setEnabled(confirmedTexts_.has_value());
     menu->popup(event->globalPos());
 }
 
@@ -452,10 +458,13 @@ void frm_modifydata::pressConfirm() {
     showLookupFailure();
     apply(outcome);
     // A quote prices only what a whole "确定" for a module of the table showed.
-    if (named && !outcome.refused())
-        confirmedTexts_ = snapshot().texts.byControl();
-    else
+    if (named && !outcome.refused()) {
+        const EstimateForm confirmed = snapshot();
+        confirmedTexts_ = confirmed.texts.byControl();
+        confirmedSupply_ = confirmed.supply;
+    } else {
         confirmedTexts_.reset();
+    }
 }
 
 void frm_modifydata::openQuote() {
@@ -468,6 +477,16 @@ void frm_modifydata::openQuote() {
         return;
     }
     context_.opener.openQuote(*confirmedTexts_, this);
+}
+
+void frm_modifydata::openPlan() {
+    const QString picked = Combo1->currentText();
+    if (!confirmedTexts_ || confirmedTexts_->value(QStringLiteral("Combo1")) != picked) {
+        context_.prompts.show(this, {context_.settings.messageTitle(),
+                                     QStringLiteral("请先选择模组并按「确定」计算。")});
+        return;
+    }
+    context_.opener.openPlan(*confirmedTexts_, confirmedSupply_, this);
 }
 
 void frm_modifydata::pressPowerCalc() {

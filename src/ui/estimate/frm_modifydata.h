@@ -97,12 +97,14 @@ private:
     void pressPowerCalc();
     void pressCardCalc();
     void openQuote();
+    void openPlan();
 
     UiContext context_;
     std::unique_ptr<ModuleStore> store_;
     QString lookupError_;
     // The fields right after the last "确定" that found its module and was not refused.
     std::optional<FieldTexts> confirmedTexts_;
+    SupplySystem confirmedSupply_ = SupplySystem::ThreePhase; // of the last valid "确定"
     // The one binding from control name to widget.
     WindowControls controls_;
 };

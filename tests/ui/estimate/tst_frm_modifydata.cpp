@@ -902,8 +902,10 @@ void EstimateWindowTest::copyAllFieldsForASpreadsheet() {
         QApplication::sendEvent(s.window.get(), &rightClick);
         QMenu *menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
-        QCOMPARE(menu->actions().size(), 1);
+        // The copy first; the installer's sheet after it.
+        QCOMPARE(menu->actions().size(), 2);
         QCOMPARE(menu->actions()[0]->text(), QStringLiteral("复制全部结果"));
+        QCOMPARE(menu->actions()[1]->text(), QStringLiteral("施工配置…"));
         saveShot(menu);
         menu->actions()[0]->trigger();
         menu->close();
