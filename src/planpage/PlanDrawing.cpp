@@ -25,6 +25,7 @@ constexpr double scaleBarHeight = 34;
 constexpr double smallestLabelWidth = 26;
 constexpr double smallestLabelHeight = 12;
 constexpr double smallestGridStep = 4;
+constexpr double smallestArrowHead = 3;
 
 QFont fontOf(double pixels, bool bold = false) {
     QFont font;
@@ -112,8 +113,17 @@ QPolygonF arrowHead(QPointF from, QPointF to, double size) {
 void paintCards(QPainter &painter, const InstallPlan &plan, const ScreenFrame &frame,
                 const QRectF &visible) {
     const auto &cards = plan.packing.cards;
-    // The regions: one polygon each, so a picture's reader can count them.
-    painter.setPen(QPen(QColor(60, 60, 60), 0));
+    // The regions: one polygon each, so a picture's reader can count them. Outlines only where
+    // a card is large enough on the device to show one.
+    const QRectF whole =
+        cards.empty() ? QRectF()
+                      : frame.pixels(0, 0, plan.grid->cardPixelsAcross, plan.grid->cardPixelsDown);
+    const double deviceScale =
+        std::hypot(painter.worldTransform().m11(), painter.worldTransform().m12());
+    if (std::min(whole.width(), whole.height()) * deviceScale >= smallestGridStep)
+        painter.setPen(QPen(QColor(60, 60, 60), 0));
+    else
+        painter.setPen(Qt::NoPen);
     int currentPort = -1;
     for (const PlanCard &card : cards) {
         const QRectF region = frame.pixels(card.x, card.y, card.width, card.height);
@@ -150,7 +160,9 @@ void paintChain(QPainter &painter, const InstallPlan &plan, const ScreenFrame &f
             continue;
         const double size = std::min({b.width(), b.height(), a.width(), a.height(), 40.0}) * 0.25;
         shafts.append(QLineF(a.center(), b.center()));
-        heads.append(arrowHead(a.center(), b.center(), size));
+        // Heads too small to see are left out; the shafts still show the chain.
+        if (size * deviceScale >= smallestArrowHead)
+            heads.append(arrowHead(a.center(), b.center(), size));
     }
     painter.drawLines(shafts);
     for (const QPolygonF &head : heads)

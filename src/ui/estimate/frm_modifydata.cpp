@@ -461,6 +461,10 @@ void frm_modifydata::pressConfirm() {
     if (named && !outcome.refused()) {
         const EstimateForm confirmed = snapshot();
         confirmedTexts_ = confirmed.texts.byControl();
+        // The quote's page of the installer's sheet reads the supply system from here.
+        confirmedTexts_->insert(QStringLiteral("Option2"),
+                                confirmed.supply == SupplySystem::TwoPhase ? QStringLiteral("1")
+                                                                           : QStringLiteral("0"));
         confirmedSupply_ = confirmed.supply;
     } else {
         confirmedTexts_.reset();

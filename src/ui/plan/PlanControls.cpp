@@ -31,7 +31,7 @@ QList<ControlDescription> buildControls() {
                    {"起始角", "Combo2", 2100, 780, 900},
                    {"断路器", "Combo3", 3840, 780, 960},
                    {"网口规则", "Combo4", 5640, 1020, 1740},
-                   {"发送器", "Combo5", 10380, 780, 2100}};
+                   {"发送器", "Combo5", 10380, 780, 3300}};
     for (const auto &picker : pickers) {
         c << control(K::Label, "", "Frame1", picker.label,
                      QRect(picker.left, 330, picker.labelWidth, 345));
@@ -41,9 +41,9 @@ QList<ControlDescription> buildControls() {
     c << control(K::Label, "", "Frame1", "帧率", QRect(8460, 330, 540, 345));
     c << control(K::Field, "Text1(0)", "Frame1", "", QRect(9000, 315, 600, 375), NumberInput);
     c << control(K::Label, "", "Frame1", "Hz", QRect(9630, 330, 420, 345));
-    c << control(K::Label, "", "Frame1", "网口上限", QRect(13380, 330, 1020, 345));
-    c << control(K::Field, "Text1(1)", "Frame1", "", QRect(14400, 315, 600, 375), NumberInput);
-    c << control(K::Label, "", "Frame1", "%", QRect(15030, 330, 300, 345));
+    c << control(K::Label, "", "Frame1", "网口上限", QRect(5640, 720, 1020, 345));
+    c << control(K::Field, "Text1(1)", "Frame1", "", QRect(6660, 705, 600, 375), NumberInput);
+    c << control(K::Label, "", "Frame1", "%", QRect(7290, 720, 300, 345));
     c << control(K::Label, "", "Frame1", "钢结构", QRect(120, 720, 780, 345));
     c << control(K::Field, "Text1(2)", "Frame1", "", QRect(900, 705, 1080, 375), NumberInput);
     c << control(K::Label, "", "Frame1", "公斤", QRect(2010, 720, 600, 345));
@@ -51,7 +51,7 @@ QList<ControlDescription> buildControls() {
     c << control(K::Field, "Text1(3)", "Frame1", "", QRect(3720, 705, 900, 375), NumberInput);
     c << control(K::Label, "", "Frame1", "公斤/块", QRect(4650, 720, 900, 345));
     ControlDescription message =
-        control(K::Label, "Label1", "Frame1", "", QRect(5640, 720, 10740, 345));
+        control(K::Label, "Label1", "Frame1", "", QRect(7680, 720, 8700, 345));
     message.textColour = QColor(200, 0, 0);
     c << message;
 

@@ -68,7 +68,7 @@ void PlanWindow::createControls() {
     Grid1 = controls_.get<QTableWidget>(QStringLiteral("Grid1"));
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->verticalHeader()->setDefaultSectionSize(22);
-    Grid1->setColumnWidth(0, twips(1500));
+    Grid1->setColumnWidth(0, twips(1350));
     Grid1->horizontalHeader()->setStretchLastSection(true);
     Grid1->setWordWrap(true);
 

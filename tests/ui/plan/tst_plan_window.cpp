@@ -3,6 +3,7 @@
 // the picture zooms with the wheel, pans by dragging and fits again.
 #include "AppSettings.h"
 #include "FixtureTable.h"
+#include "PlanPictures.h"
 #include "PlanView.h"
 #include "PlanWindow.h"
 #include "RecordingSeams.h"
@@ -11,6 +12,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -147,6 +150,14 @@ void PlanWindowTest::sheetFollowsTheChoices() {
     QCOMPARE(figure(grid, QStringLiteral("最少网口数")), QStringLiteral("4"));
     QCOMPARE(figure(grid, QStringLiteral("实用网口数")), QStringLiteral("4"));
     SaveShot(&window, QStringLiteral("plan-window"));
+    // The same sheet as a PDF page, kept beside the shots for a person to look at.
+    const auto pdf = PlanPdf(*window.currentPlan());
+    QVERIFY(pdf && pdf->startsWith("%PDF"));
+    if (const QString shots = qEnvironmentVariable("LEDESTIMATE_TEST_SHOTS"); !shots.isEmpty()) {
+        QFile file(QDir(shots).filePath(QStringLiteral("plan-page.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(*pdf);
+    }
 
     auto *breaker = window.findChild<QComboBox *>(QStringLiteral("Combo3"));
     breaker->setCurrentText(QStringLiteral("32 A"));
