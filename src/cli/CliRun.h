@@ -34,7 +34,7 @@ struct CliEnvironment {
     // Why the table at dataPath could not be put in place (an installed program's first copy);
     // said by a command that needs that table, never by one given another.
     QString dataPathProblem = QString();
-    PlanPictureDrawer drawPlan = nullptr;   // none where this program cannot draw
+    PlanPictureDrawer drawPlan = nullptr; // none where this program cannot draw
 };
 
 struct CliStreams {

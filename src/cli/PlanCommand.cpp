@@ -3,7 +3,7 @@
 #include "InstallPlan.h"
 #include "PlanReport.h"
 #include "PriceStore.h"
-#include "SaveFile.h"
+#include "SafeSave.h"
 #include "ScreenCommand.h"
 #include "SenderStore.h"
 

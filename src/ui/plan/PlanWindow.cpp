@@ -10,7 +10,7 @@
 #include "PlanView.h"
 #include "PriceStore.h"
 #include "Prompts.h"
-#include "SaveFile.h"
+#include "SafeSave.h"
 #include "SenderStore.h"
 #include "Twips.h"
 
