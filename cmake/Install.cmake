@@ -6,7 +6,8 @@
 install(TARGETS ledestimate ledestimate-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # ledestimate-cli's PDF writer, loaded only for a PDF; the program finds it by the same relative
 # path from its own folder (src/cli/CMakeLists.txt).
-install(TARGETS ledestimate-quote-pdf LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/ledestimate)
+install(TARGETS ledestimate-quote-pdf ledestimate-plan-picture
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/ledestimate)
 
 # Written afresh from the seed rows, never the Varno.dat in bin/, which may hold a developer's
 # edits.

@@ -7,6 +7,7 @@ ledestimate_packages=(
     postgresql libqt6sql6-psql
     fonts-noto-cjk qt6-translations-l10n
     libqt6printsupport6 libxlsxwriter-dev pkg-config libqt6svg6
+    qt6-svg-dev # the installer's sheet as SVG (QSvgGenerator)
     poppler-utils python3-openpyxl
     iproute2 # tc and ip, for the test that cuts the network under a server connection
 )

@@ -6,6 +6,7 @@
 #include "Jtcspic.h"
 #include "NewNr.h"
 #include "PasswordGate.h"
+#include "PlanWindow.h"
 #include "PriceListWindow.h"
 #include "QuoteProfileDialog.h"
 #include "QuoteWindow.h"
@@ -51,6 +52,9 @@ void AppWindows::openModal(WindowId window, QWidget *opener) {
     case WindowId::AllModules:
         pickFromAllModules(opener);
         return;
+    case WindowId::Plan:
+        // Only openPlan knows the estimate the sheet lays out.
+        return;
     case WindowId::PriceGate: {
         // The editor's gate, leading to the price list instead of the module table.
         GateMembers members = MmdlMembers();
@@ -85,4 +89,11 @@ QString AppWindows::pickFromAllModules(QWidget *opener) {
     window.setWindowModality(Qt::ApplicationModal);
     window.exec();
     return window.pickedName();
+}
+
+void AppWindows::openPlan(const QHash<QString, QString> &estimateTexts, SupplySystem supply,
+                          QWidget *opener) {
+    PlanWindow window(context_, estimateTexts, supply, opener);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.exec();
 }

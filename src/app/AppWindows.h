@@ -19,6 +19,8 @@ public:
     void openModal(WindowId window, QWidget *opener) override;
     void openQuote(const QHash<QString, QString> &estimateTexts, QWidget *opener) override;
     QString pickFromAllModules(QWidget *opener) override;
+    void openPlan(const QHash<QString, QString> &estimateTexts, SupplySystem supply,
+                  QWidget *opener) override;
 
 private:
     AppSettings settings_;

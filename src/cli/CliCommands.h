@@ -17,6 +17,7 @@ int RunEstimateCommand(const QStringList &args, CliStreams &io, const CliEnviron
 int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunCableCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunQuoteCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
+int RunPlanCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunPricesCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunSetPasswordCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunCatalogueCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);

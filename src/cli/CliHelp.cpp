@@ -13,6 +13,7 @@ QString ProgramHelp() {
         "  batch          按 CSV 表逐行预算，结果也是 CSV\n"
         "  cable          由总功率算电流和线截面\n"
         "  quote          由预算出报价单（文本、JSON、CSV、PDF、Excel）\n"
+        "  plan           施工配置：网口与接收卡走线、回路与相位、进线电缆核对、发热与荷载\n"
         "  prices         列出单价表，或从 CSV 导入单价\n"
         "  set-password   改“参数设置”或“其他参数”的密码\n"
         "  catalogue      团队共用的模组参数库（PostgreSQL）：建立、上传、下载\n"
@@ -131,6 +132,34 @@ QString CommandHelp(const QString &command) {
                    "税金 = (小计 + 利润) × 税率，各自四舍五入到分；合计 = 小计 + 利润 + 税金。\n"
                    "备件 = 数量 × 备件率，向上取整（包边取到 0.01 "
                    "平米）；钢结构、安装、运输无备件。\n");
+    if (command == QLatin1String("plan"))
+        return QStringLiteral(
+                   "用法：ledestimate-cli plan --module 名称 (--metres L H | --pixels X Y | "
+                   "--modules NX NY) [选项]\n"
+                   "                           [--format text|json|csv|svg|png] [-o 文件]\n"
+                   "\n"
+                   "像在窗口里按“确定”再打开“施工配置”一样，给施工队出配置：每块接收卡接在哪个\n"
+                   "网口、网口带载、发送器、网线；电源回路与相位、总断路器；进线电缆与规范对照；\n"
+                   "发热与重量荷载。左右上下都按从屏后看。\n"
+                   "\n") +
+               estimateOptions +
+               QStringLiteral(
+                   "  --port-pixels 点数            每网口带载点数（默认行业惯例 650000）\n"
+                   "  --colour-depth 8|10|12 --hz 帧率   由色深和帧率算每网口带载\n"
+                   "  --fill 百分数                 网口带载上限（默认 100）\n"
+                   "  --pattern rows|columns|u-turn 走线：按行 S 形（默认）、按列 S 形、逐行回折\n"
+                   "  --start top-left|top-right|bottom-left|bottom-right   起始角（默认 "
+                   "top-left）\n"
+                   "  --breaker 安                  支路断路器 6/10/16/20/25/32/40/50/63（默认 "
+                   "16）\n"
+                   "  --sender 名称                 发送器表里的发送器（默认第一行）\n"
+                   "  --module-kg 公斤              每块模组重量（默认用单价表的 kg/块）\n"
+                   "  --steel-kg 公斤               钢结构重量\n"
+                   "  --format text|json|csv|svg|png   输出格式（默认 text）；png 必须给 -o\n"
+                   "  -o 文件, --output 文件          输出文件\n"
+                   "  --catalogue 文件|地址          另一个 Varno.dat 或 postgresql:// 参数库\n"
+                   "                                （或 --data 文件；都不给时用设置 "
+                   "Catalogue）\n");
     if (command == QLatin1String("prices"))
         return QStringLiteral(
             "用法：ledestimate-cli prices [--format text|json|csv] [--catalogue 文件|地址]\n"

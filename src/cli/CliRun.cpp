@@ -91,15 +91,11 @@ int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env) {
         Command run;
     };
     static const Entry commands[] = {
-        {"modules", RunModulesCommand},
-        {"estimate", RunEstimateCommand},
-        {"batch", RunBatchCommand},
-        {"cable", RunCableCommand},
-        {"quote", RunQuoteCommand},
-        {"prices", RunPricesCommand},
-        {"set-password", RunSetPasswordCommand},
-        {"catalogue", RunCatalogueCommand},
-        {"project", RunProjectCommand},
+        {"modules", RunModulesCommand},     {"estimate", RunEstimateCommand},
+        {"batch", RunBatchCommand},         {"cable", RunCableCommand},
+        {"quote", RunQuoteCommand},         {"plan", RunPlanCommand},
+        {"prices", RunPricesCommand},       {"set-password", RunSetPasswordCommand},
+        {"catalogue", RunCatalogueCommand}, {"project", RunProjectCommand},
     };
 
     if (args.isEmpty()) {
@@ -136,7 +132,7 @@ int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env) {
             return command.run(args.mid(1), io, env);
 
     io.err << "ledestimate-cli：没有命令“" << EscapedForOneLine(first)
-           << "”；可用的命令：modules、estimate、batch、cable、quote、prices、set-"
+           << "”；可用的命令：modules、estimate、batch、cable、quote、plan、prices、set-"
               "password、catalogue、project（ledestimate-cli "
               "--help）\n";
     io.err.flush();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -8,11 +9,17 @@
 class QTextStream;
 class SecretReader;
 struct Quote;
+struct InstallPlan;
 template <typename T> class Result;
 
 // Writes a quote's PDF page to a file. The program loads the writer only for a PDF (it needs
 // QtGui); tests link it directly.
 using QuotePdfWriter = std::function<Result<void>(const Quote &quote, const QString &path)>;
+
+// The installer's sheet drawn as a picture, by a module loaded only for that (it needs QtGui).
+enum class PlanPictureKind { Svg, Png };
+using PlanPictureDrawer =
+    std::function<Result<QByteArray>(const InstallPlan &plan, PlanPictureKind kind)>;
 
 // Where the command line meets the rest of the program: the whole of ledestimate-cli is this
 // one call, so tests run every command in-process on string streams.
@@ -27,6 +34,7 @@ struct CliEnvironment {
     // Why the table at dataPath could not be put in place (an installed program's first copy);
     // said by a command that needs that table, never by one given another.
     QString dataPathProblem = QString();
+    PlanPictureDrawer drawPlan = nullptr; // none where this program cannot draw
 };
 
 struct CliStreams {

@@ -1,41 +1,17 @@
 #include "QuotePdfLoader.h"
 
 #include "AppVersion.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
-
-namespace {
-
-// Before any QCoreApplication exists, so applicationDirPath() cannot be asked yet.
-QString programFolder() {
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
-}
-
-} // namespace
+#include "ProgramModule.h"
 
 Result<const QuotePdfEntry *> LoadQuotePdfModule() {
-    const QDir folder(programFolder());
-    const QDir installedFolder(
-        QDir::cleanPath(folder.filePath(QStringLiteral(LEDESTIMATE_QUOTE_PDF_FOLDER))));
-    const QString fileName = QString::fromLatin1(quotePdfModuleFile);
-    QString path = folder.filePath(fileName);
-    if (!QFileInfo::exists(path))
-        path = installedFolder.filePath(fileName);
-    if (!QFileInfo::exists(path))
-        return NoticeText(QStringLiteral("找不到写 PDF 的模块 %1（应在 %2 或 %3）")
-                              .arg(fileName, folder.path(), installedFolder.path()));
-    QLibrary module(path);
-    const auto entryOf = reinterpret_cast<QuotePdfEntryFunction>(module.resolve(quotePdfEntryName));
-    if (!entryOf)
-        return NoticeText(
-            QStringLiteral("写 PDF 的模块 %1 无法载入：%2").arg(path, module.errorString()));
-    const QuotePdfEntry *entry = entryOf();
+    const QString what = QStringLiteral("写 PDF 的模块");
+    const auto resolved = ResolveProgramModule(quotePdfModuleFile, quotePdfEntryName, what);
+    if (!resolved)
+        return resolved.notice();
+    const QuotePdfEntry *entry = reinterpret_cast<QuotePdfEntryFunction>(*resolved)();
     if (qstrcmp(entry->version, AppVersion::text) != 0)
-        return NoticeText(
-            QStringLiteral("写 PDF 的模块 %1 是 %2 版的，本程序是 %3 版")
-                .arg(path, QLatin1String(entry->version), QLatin1String(AppVersion::text)));
-    // Stays loaded for the rest of the process: the application it makes lives until the end.
+        return NoticeText(QStringLiteral("%1 %2 是 %3 版的，本程序是 %4 版")
+                              .arg(what, QString::fromLatin1(quotePdfModuleFile),
+                                   QLatin1String(entry->version), QLatin1String(AppVersion::text)));
     return entry;
 }

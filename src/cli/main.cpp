@@ -1,6 +1,7 @@
 #include "CliRun.h"
 #include "DataPlaces.h"
 #include "ModuleStore.h"
+#include "PlanPictureLoader.h"
 #include "QuotePdfLoader.h"
 #include "SecretReader.h"
 #include "UserPlaces.h"
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -30,11 +32,37 @@ bool drawsPages(int argc, char *argv[]) {
     return false;
 }
 
+// The sheet's pictures too: `plan` with one of the formats.
+bool asksFor(int argc, char *argv[], const char *command,
+             std::initializer_list<const char *> formats) {
+    if (argc < 2 || std::strcmp(argv[1], command) != 0)
+        return false;
+    for (int i = 2; i < argc; ++i)
+        for (const char *format : formats)
+            if (std::strcmp(argv[i], format) == 0 || (std::strncmp(argv[i], "--format=", 9) == 0 &&
+                                                      std::strcmp(argv[i] + 9, format) == 0))
+                return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
     std::unique_ptr<QCoreApplication> application;
     QuotePdfWriter writeQuotePdf;
+    PlanPictureDrawer drawPlan;
+    if (asksFor(argc, argv, "plan", {"svg", "png"})) {
+        if (const auto module = LoadPlanPictureModule()) {
+            application.reset((*module)->makeApplication(argc, argv));
+            drawPlan = [entry = *module](const InstallPlan &plan, PlanPictureKind kind) {
+                return kind == PlanPictureKind::Svg ? entry->svg(plan) : entry->png(plan);
+            };
+        } else {
+            drawPlan = [notice = module.notice()](const InstallPlan &, PlanPictureKind) {
+                return Result<QByteArray>(notice);
+            };
+        }
+    }
     if (drawsPages(argc, argv)) {
         if (const auto module = LoadQuotePdfModule()) {
             application.reset((*module)->makeApplication(argc, argv));
@@ -60,6 +88,7 @@ int main(int argc, char *argv[]) {
     TerminalSecretReader secrets;
     CliEnvironment environment{places.moduleTablePath, places.settingsPath, &secrets};
     environment.writeQuotePdf = writeQuotePdf;
+    environment.drawPlan = drawPlan;
     // A table that could not be copied is said only by a command that needs it: --data may
     // name another table.
     if (const auto copied = CopyShippedTable(places); !copied)

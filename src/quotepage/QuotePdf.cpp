@@ -17,6 +17,10 @@ constexpr double marginMm = 15;
 } // namespace
 
 QByteArray QuotePdfBytes(const Quote &quote) {
+    return QuotePdfBytes(quote, ExtraPdfPage());
+}
+
+QByteArray QuotePdfBytes(const Quote &quote, const ExtraPdfPage &extraPage) {
     QByteArray bytes;
     QString drawn;
     QBuffer buffer(&bytes);
@@ -33,6 +37,15 @@ QByteArray QuotePdfBytes(const Quote &quote) {
         const QRectF page = writer.pageLayout().paintRectPixels(dotsPerInch);
         drawn = PaintQuotePages(painter, QRectF(QPointF(0, 0), page.size()), dotsPerInch / 25.4,
                                 quote, [&writer] { return writer.newPage(); });
+        if (extraPage) {
+            // A new layout applies from the next page on.
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                             QMarginsF(marginMm, marginMm, marginMm, marginMm),
+                                             QPageLayout::Millimeter));
+            writer.newPage();
+            const QRectF sideways = writer.pageLayout().paintRectPixels(dotsPerInch);
+            extraPage(painter, QRectF(QPointF(0, 0), sideways.size()));
+        }
     }
     PlainCharactersInTextLayer(bytes, QRawFont::fromFont(QuoteFont(10)), drawn);
     return bytes;
@@ -40,4 +53,8 @@ QByteArray QuotePdfBytes(const Quote &quote) {
 
 Result<void> SaveQuotePdf(const Quote &quote, const QString &path) {
     return SaveBytes(path, QuotePdfBytes(quote));
+}
+
+Result<void> SaveQuotePdf(const Quote &quote, const QString &path, const ExtraPdfPage &extraPage) {
+    return SaveBytes(path, QuotePdfBytes(quote, extraPage));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SupplySystem.h"
+
 #include <QHash>
 #include <QString>
 
@@ -22,6 +24,7 @@ enum class WindowId {
     PriceEditor,   // PriceListWindow for changing prices
     QuoteProfile,  // QuoteProfileDialog, the seller's details of every quote
     AllModules,    // AllModulesWindow, opened through pickFromAllModules
+    Plan,          // PlanWindow, opened through openPlan with the estimate it lays out
 };
 
 // Opens a window modally and returns when it has closed. The windows never create each other
@@ -45,5 +48,13 @@ public:
     virtual QString pickFromAllModules(QWidget *opener) {
         openModal(WindowId::AllModules, opener);
         return {};
+    }
+
+    // The installer's sheet for the same estimate and its supply system.
+    virtual void openPlan(const QHash<QString, QString> &estimateTexts, SupplySystem supply,
+                          QWidget *opener) {
+        Q_UNUSED(estimateTexts);
+        Q_UNUSED(supply);
+        openModal(WindowId::Plan, opener);
     }
 };

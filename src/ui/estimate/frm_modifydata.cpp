@@ -46,6 +46,7 @@ const QString allModulesEntry = QStringLiteral("全部模组…");
 const QString staleResultsStatus = QStringLiteral("结果对应上次「确定」时的输入，请重新按「确定」");
 // Results of earlier inputs: amber behind the greyed text.
 const QColor staleAmber(255, 214, 122);
+const QString planEntry = QStringLiteral("施工配置…");
 const QString cardHintAtStart =
     QStringLiteral("*箱体显示屏接收卡数量受箱体大小影响，需另计算*此计算方式为理论数值");
 const QString cardHintWithCabinets =
@@ -148,6 +149,8 @@ void frm_modifydata::connectHandlers() {
     // Ctrl+P works while the edging panel covers the button.
     auto *quoteShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(quoteShortcut, &QShortcut::activated, this, &frm_modifydata::openQuote);
+    auto *planShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(planShortcut, &QShortcut::activated, this, &frm_modifydata::openPlan);
     connect(Option3, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByMetres); });
     connect(Option4, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByPixels); });
     connect(Option7, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByModules); });
@@ -289,6 +292,7 @@ QList<frm_modifydata::MenuEntry> frm_modifydata::menuEntries() {
     return {
         {copyAllEntry, QKeySequence(QKeySequence::Copy), [this] { copyAllFields(); }},
         {allModulesEntry, QKeySequence(Qt::CTRL | Qt::Key_M), [this] { openAllModules(); }},
+        {planEntry, QKeySequence(Qt::CTRL | Qt::Key_L), [this] { openPlan(); }},
     };
 }
 
@@ -586,6 +590,17 @@ void frm_modifydata::pressConfirm() {
     else if (outcome.cableOverLimit)
         sinceConfirm_.recordCableStep(*outcome.cableOverLimit);
     markStaleResults();
+    if (named && !outcome.refused()) {
+        const EstimateForm confirmed = snapshot();
+        confirmedTexts_ = confirmed.texts.byControl();
+        // The quote's page of the installer's sheet reads the supply system from here.
+        confirmedTexts_->insert(QStringLiteral("Option2"),
+                                confirmed.supply == SupplySystem::TwoPhase ? QStringLiteral("1")
+                                                                           : QStringLiteral("0"));
+        confirmedSupply_ = confirmed.supply;
+    } else {
+        confirmedTexts_.reset();
+    }
 }
 
 void frm_modifydata::openQuote() {
@@ -599,6 +614,16 @@ void frm_modifydata::openQuote() {
         return;
     }
     context_.opener.openQuote(confirmed, this);
+}
+
+void frm_modifydata::openPlan() {
+    const QString picked = Combo1->currentText();
+    if (!confirmedTexts_ || confirmedTexts_->value(QStringLiteral("Combo1")) != picked) {
+        context_.prompts.show(this, {context_.settings.messageTitle(),
+                                     QStringLiteral("请先选择模组并按「确定」计算。")});
+        return;
+    }
+    context_.opener.openPlan(*confirmedTexts_, confirmedSupply_, this);
 }
 
 void frm_modifydata::pressPowerCalc() {

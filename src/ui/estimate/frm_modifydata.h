@@ -122,6 +122,7 @@ private:
     void pressPowerCalc();
     void pressCardCalc();
     void openQuote();
+    void openPlan();
 
     // The right-click menu, one entry per row; an entry with a shortcut also works without
     // the menu.
@@ -145,6 +146,9 @@ private:
     // A quote prices only what a whole "确定" showed: false after one that was refused.
     bool lastConfirmFinished_ = false;
     std::array<QString, 3> statusTexts_;
+    // The fields right after the last "确定" that found its module and was not refused.
+    std::optional<FieldTexts> confirmedTexts_;
+    SupplySystem confirmedSupply_ = SupplySystem::ThreePhase; // of the last valid "确定"
     // The one binding from control name to widget.
     WindowControls controls_;
 };

@@ -61,6 +61,8 @@ QList<ControlDescription> buildControls() {
     c << control(K::Label, "", "Frame2", "长度(米)", QRect(6000, 720, 900, 345));
     c << control(K::Field, "Text2(7)", "Frame2", "", QRect(6900, 720, 780, 345), NumberInput);
     c << control(K::Button, "Command8", "Frame2", "计算钢重", QRect(7800, 690, 1200, 375));
+    // The installer's sheet as a further page of the PDF and the print.
+    c << control(K::Check, "Check1", "Frame2", "附施工配置", QRect(9180, 705, 1560, 345));
 
     c << control(K::Frame, "Frame3", "", "屏体参数", QRect(120, 2520, 10800, 1800));
     ControlDescription summary =

@@ -6,8 +6,10 @@
 
 #include "AppSettings.h"
 #include "FormatNumber.h"
+#include "InstallPlan.h"
 #include "ModuleStore.h"
 #include "ParseNumber.h"
+#include "PlanDrawing.h"
 #include "PriceStore.h"
 #include "Prompts.h"
 #include "QuoteControls.h"
@@ -23,6 +25,7 @@
 #include "WindowOpener.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
@@ -290,10 +293,40 @@ void QuoteWindow::paintOn(QPrinter &printer) const {
     const auto quote = currentQuote();
     if (!quote)
         return;
+    const ExtraPdfPage extra = planPage();
     QPainter painter(&printer);
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     PaintQuotePages(painter, QRectF(QPointF(0, 0), page.size()), printer.resolution() / 25.4,
                     *quote, [&printer] { return printer.newPage(); });
+    if (extra) {
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.newPage();
+        extra(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()));
+    }
+}
+
+ExtraPdfPage QuoteWindow::planPage() const {
+    if (!controls_.get<QCheckBox>(QStringLiteral("Check1"))->isChecked())
+        return {};
+    EstimateTexts texts;
+    for (auto it = estimateTexts_.cbegin(); it != estimateTexts_.cend(); ++it)
+        texts.insert(it.key(), it.value());
+    PlanOptions options;
+    if (const auto price = prices_.modulePrice(texts[EstimateField::moduleName]))
+        if (price->gramsPerModule)
+            options.kilogramsPerModule = double(*price->gramsPerModule) / 1000;
+    const QString steel = controls_.get<QLineEdit>(QStringLiteral("Text2(3)"))->text();
+    if (!steel.trimmed().isEmpty())
+        options.steelKilograms = std::max(0.0, ParseNumber(steel));
+    const SupplySystem supply = estimateTexts_.value(QStringLiteral("Option2")) == u"1"
+                                    ? SupplySystem::TwoPhase
+                                    : SupplySystem::ThreePhase;
+    const auto plan = MakeInstallPlan(texts, supply, options);
+    if (!plan)
+        return {};
+    return [plan = *plan](QPainter &painter, const QRectF &page) {
+        PaintInstallPlan(painter, plan, page);
+    };
 }
 
 void QuoteWindow::printPreview() {
@@ -344,7 +377,7 @@ void QuoteWindow::saveAs(const QString &filter, const QString &suffix) {
         return;
     if (!path.endsWith(u'.' + suffix, Qt::CaseInsensitive))
         path += u'.' + suffix;
-    const Result<void> saved = suffix == u"pdf"    ? SaveQuotePdf(*quote, path)
+    const Result<void> saved = suffix == u"pdf"    ? SaveQuotePdf(*quote, path, planPage())
                                : suffix == u"xlsx" ? SaveQuoteWorkbook(*quote, path)
                                                    : SaveBytes(path, QuoteCsv(*quote));
     if (!saved)

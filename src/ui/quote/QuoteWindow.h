@@ -3,6 +3,7 @@
 #include "ControlTable.h"
 #include "PriceList.h"
 #include "Quote.h"
+#include "QuotePdf.h"
 #include "UiContext.h"
 
 class TypedWork;
@@ -56,6 +57,8 @@ private:
     void loadProfile();
 
     void paintOn(QPrinter &printer) const;
+    // The installer's sheet's page when "附施工配置" is ticked and the sheet can be made.
+    ExtraPdfPage planPage() const;
     void showNotice(const Notice &notice);
 
     UiContext context_;

@@ -910,6 +910,7 @@ void EstimateWindowTest::copyAllFieldsForASpreadsheet() {
         QMenu *menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
         QCOMPARE(menu->actions()[0]->text(), QStringLiteral("复制全部结果"));
+        QCOMPARE(menu->actions()[2]->text(), QStringLiteral("施工配置…"));
         saveShot(menu);
         menu->actions()[0]->trigger();
         menu->close();
