@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <sqlite3.h>
@@ -80,6 +81,13 @@ QWidget *plainControl(const ControlDescription &d, QWidget *parent, const QStrin
     }
     case ControlKind::ScrollBar:
         return new QScrollBar(Qt::Vertical, parent);
+    case ControlKind::StatusBar: {
+        auto *bar = new QLabel(parent);
+        bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        return bar;
+    }
+    case ControlKind::ModelGrid:
+        return new QTableView(parent);
     case ControlKind::Grid: {
         const QStringList titles = d.caption.split(QLatin1Char('|'));
         auto *grid = new QTableWidget(0, int(titles.size()), parent);

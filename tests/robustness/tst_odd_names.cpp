@@ -156,7 +156,16 @@ void OddNamesTest::oddName() {
         QVERIFY(batchRow.value("error").isEmpty());
     } else {
         QCOMPARE(cli.exitCode(), 1);
-        QCOMPARE(batchRow.value("error"), noSuchModule);
+        // The batch's cells write control and format characters as escapes.
+        QString escaped;
+        for (const QChar c : noSuchModule)
+            escaped += (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+                           ? QStringLiteral("\\u{%1}")
+                                 .arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                                 .toUpper()
+                                 .replace(QStringLiteral("\\U{"), QStringLiteral("\\u{"))
+                           : QString(c);
+        QCOMPARE(batchRow.value("error"), escaped);
     }
     QCOMPARE(readTable(tablePath), tableBefore);
 
@@ -182,6 +191,13 @@ void OddNamesTest::oddName() {
         const QString savedName = type + colour + kept;
         const bool duplicate = stored && kept == odd;
         QTest::mouseClick(editor.findChild<QPushButton *>("cmdSave"), Qt::LeftButton);
+        if (savedName.toUtf8().size() > 2000 || savedName.contains(QChar(0))) {
+            // A name the team catalogue cannot store (a NUL, or longer than it can index) is
+            // refused on every engine.
+            QVERIFY(!prompts.texts().isEmpty());
+            QCOMPARE(readTable(tablePath), tableBefore);
+            return;
+        }
         QCOMPARE(processEnd.exitCodes, QList<int>{0});
         const QList<ModuleRecord> after = readTable(tablePath);
         if (duplicate) {

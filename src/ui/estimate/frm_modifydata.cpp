@@ -149,8 +149,6 @@ void frm_modifydata::connectHandlers() {
     // Ctrl+P works while the edging panel covers the button.
     auto *quoteShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(quoteShortcut, &QShortcut::activated, this, &frm_modifydata::openQuote);
-    auto *planShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
-    connect(planShortcut, &QShortcut::activated, this, &frm_modifydata::openPlan);
     connect(Option3, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByMetres); });
     connect(Option4, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByPixels); });
     connect(Option7, &QRadioButton::clicked, this, [this] { showModeFields(SizeMode::ByModules); });

@@ -4,7 +4,7 @@
 #include "Prompts.h"
 #include "QuoteControls.h"
 #include "QuoteNumber.h"
-#include "SaveFile.h"
+#include "SafeSave.h"
 #include "Twips.h"
 
 #include <QBuffer>
