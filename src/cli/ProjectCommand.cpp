@@ -92,7 +92,7 @@ private:
 // estimated with what --use chose when the table moved.
 struct OpenedProject {
     Project project;
-    QList<ScreenEstimate> estimates;
+    QList<ReplayedScreen> estimates;
     TableChoice choice = TableChoice::SavedValues;
     bool adopted = false; // the table as it is now was taken into the project
 };
@@ -139,7 +139,7 @@ QString sizeText(const EstimateTexts &texts) {
                                          texts[EstimateField::displayHeight]);
 }
 
-QString screenState(const ScreenEstimate &estimate) {
+QString screenState(const ReplayedScreen &estimate) {
     QStringList parts;
     if (estimate.moduleGone)
         parts << ModuleGoneText();
@@ -278,7 +278,7 @@ int runList(const QStringList &args, CliStreams &io, const CliEnvironment &env) 
     QList<QStringList> rows{titles};
     for (int i = 0; i < project.screens.size(); ++i) {
         const ProjectScreen &screen = project.screens[i];
-        const ScreenEstimate &estimate = opened->estimates[i];
+        const ReplayedScreen &estimate = opened->estimates[i];
         const EstimateTexts &t = estimate.result.texts;
         QString subtotal;
         if (estimate.quotable()) {
@@ -334,7 +334,7 @@ int runShow(const QStringList &args, CliStreams &io, const CliEnvironment &env) 
                          CsvHeader(fields));
     for (int i = 0; i < project.screens.size(); ++i) {
         const ProjectScreen &screen = project.screens[i];
-        const ScreenEstimate &estimate = opened->estimates[i];
+        const ReplayedScreen &estimate = opened->estimates[i];
         QList<Notice> notices = estimate.result.notices;
         if (estimate.result.failed())
             notices << estimate.result.finished.notice();

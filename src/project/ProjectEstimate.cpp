@@ -43,12 +43,12 @@ EstimateResult EstimateWithRow(const EstimateRequest &inputs, const ModuleRecord
     return RunEstimate(inputs, rowFinder(row));
 }
 
-QList<ScreenEstimate> RecomputeProject(const Project &project, const ModuleFinder &table,
+QList<ReplayedScreen> RecomputeProject(const Project &project, const ModuleFinder &table,
                                        TableChoice choice) {
-    QList<ScreenEstimate> estimates;
+    QList<ReplayedScreen> estimates;
     estimates.reserve(project.screens.size());
     for (const ProjectScreen &screen : project.screens) {
-        ScreenEstimate estimate;
+        ReplayedScreen estimate;
         const std::optional<ModuleRecord> now = table(screen.inputs.moduleName);
         estimate.moduleGone = !now.has_value();
         if (estimate.moduleGone && choice == TableChoice::TableNow) {

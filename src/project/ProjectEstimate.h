@@ -12,7 +12,7 @@
 enum class TableChoice { SavedValues, TableNow };
 
 // One screen after its inputs were replayed from a freshly opened estimate window.
-struct ScreenEstimate {
+struct ReplayedScreen {
     EstimateResult result;
     ModuleRecord module;     // the row it was estimated with
     bool moduleGone = false; // the table no longer has the module
@@ -31,7 +31,7 @@ EstimateResult EstimateWithRow(const EstimateRequest &inputs, const ModuleRecord
 // Estimates every screen. `table` is the module table as it is now. With SavedValues each
 // screen uses its kept row; with TableNow the table's row, and a screen whose module is gone is
 // left out (with the gone text as its message).
-QList<ScreenEstimate> RecomputeProject(const Project &project, const ModuleFinder &table,
+QList<ReplayedScreen> RecomputeProject(const Project &project, const ModuleFinder &table,
                                        TableChoice choice);
 
 struct ColumnChange {

@@ -22,7 +22,7 @@ Result<QuoteRates> ProjectRates(const Project &project, const PriceList &prices)
     return rates;
 }
 
-Result<ProjectQuote> QuoteProject(const Project &project, const QList<ScreenEstimate> &estimates,
+Result<ProjectQuote> QuoteProject(const Project &project, const QList<ReplayedScreen> &estimates,
                                   const PriceList &prices, const QuoteHeader &header) {
     const auto rates = ProjectRates(project, prices);
     if (!rates)
@@ -31,7 +31,7 @@ Result<ProjectQuote> QuoteProject(const Project &project, const QList<ScreenEsti
     QStringList leftOut;
     for (int i = 0; i < project.screens.size() && i < estimates.size(); ++i) {
         const ProjectScreen &screen = project.screens[i];
-        const ScreenEstimate &estimate = estimates[i];
+        const ReplayedScreen &estimate = estimates[i];
         if (estimate.leftOut) {
             leftOut << screen.name;
             continue;
