@@ -52,6 +52,7 @@ int main(int argc, char *argv[]) {
         return 1;
     AppWindows windows(prompts, processEnd, places->settingsPath, *catalogue);
     frm_modifydata estimateWindow(windows.context());
+    estimateWindow.rememberInputsIn(userPlaces.estimateWindowState());
     if (!estimateWindow.load())
         return 1;
     ExitAfterFirstPaintWhenAsked(estimateWindow);

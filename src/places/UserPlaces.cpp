@@ -30,7 +30,7 @@ QString UserPlaces::checkedTableMemo() const {
 }
 
 QString UserPlaces::estimateWindowState() const {
-    return under(dataFolder, "estimate-window.ini");
+    return under(dataFolder, "estimate-window.json");
 }
 
 QString UserPlaces::autosaveFolder() const {

@@ -9,16 +9,22 @@
 #include "ModuleStore.h"
 #include "ProcessEnd.h"
 #include "Prompts.h"
+#include "RememberedInputs.h"
+#include "SafeSave.h"
 #include "ScreenPlacement.h"
 #include "Twips.h"
+#include "UserPlaces.h"
 #include "WindowOpener.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,6 +52,9 @@ const QString allModulesEntry = QStringLiteral("全部模组…");
 const QString staleResultsStatus = QStringLiteral("结果对应上次「确定」时的输入，请重新按「确定」");
 // Results of earlier inputs: amber behind the greyed text.
 const QColor staleAmber(255, 214, 122);
+// A state file this program wrote is a few hundred bytes; anything far larger is not one, and
+// is not read into memory.
+constexpr qint64 largestStateFile = 64 * 1024;
 const QString planEntry = QStringLiteral("施工配置…");
 const QString cardHintAtStart =
     QStringLiteral("*箱体显示屏接收卡数量受箱体大小影响，需另计算*此计算方式为理论数值");
@@ -220,13 +229,73 @@ bool frm_modifydata::load() {
     Timer1->start();
     fillCardPickLists();
     pickModule();
+    const bool restored = restoreInputs();
     Frame5->hide();
-    // A size typed at once goes where it is meant to.
-    Text1[1]->setFocus();
+    // A size typed at once goes where it is meant to: into 屏长 of the mode in use.
+    if (restored)
+        showModeFields(snapshot().sizeMode);
+    else
+        Text1[1]->setFocus();
     setWindowTitle(QStringLiteral("--显示屏参数表-") + context_.settings.makerSignature() +
                    QStringLiteral("--") + QStringLiteral("版本：") +
                    QLatin1String(AppVersion::text));
     return true;
+}
+
+// The last start's inputs, after the start's own module pick: the pick runs again for the kept
+// module as for a choice from the list (a module that is gone leaves its name as typed), and no
+// button is pressed. A missing, damaged or oversized file leaves the start as it is.
+bool frm_modifydata::restoreInputs() {
+    if (stateFile_.isEmpty())
+        return false;
+    const QFileInfo info(stateFile_);
+    if (!info.isFile() || info.size() > largestStateFile)
+        return false;
+    QFile file(stateFile_);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray fileText = file.read(largestStateFile + 1);
+    const std::optional<RememberedInputs> kept = ReadRememberedInputs(fileText);
+    if (!kept)
+        return false;
+    keptInputs_ = fileText;
+    for (auto it = kept->texts.cbegin(); it != kept->texts.cend(); ++it) {
+        QWidget *control = controls_.find(it.key());
+        if (auto *field = qobject_cast<QLineEdit *>(control))
+            field->setText(it.value());
+        else if (auto *picker = qobject_cast<QComboBox *>(control))
+            picker->setEditText(it.value());
+    }
+    (kept->sizeMode == SizeMode::ByPixels    ? Option4
+     : kept->sizeMode == SizeMode::ByModules ? Option7
+                                             : Option3)
+        ->setChecked(true);
+    (kept->supply == SupplySystem::TwoPhase ? Option2 : Option1)->setChecked(true);
+    (kept->backCover == BackCover::With ? Option6 : Option5)->setChecked(true);
+    pickModule();
+    return true;
+}
+
+void frm_modifydata::keepInputs() {
+    if (stateFile_.isEmpty())
+        return;
+    // "确定" pressed again on the same inputs writes nothing.
+    const QByteArray text = RememberedInputsFileText(RememberInputs(snapshot()));
+    if (text == keptInputs_)
+        return;
+    // Losing the last inputs costs a retyping, never an estimate: a failed save is only logged.
+    Result<void> saved = MakePrivateFolder(QFileInfo(stateFile_).absolutePath());
+    if (saved)
+        saved = SaveBytes(stateFile_, text);
+    if (saved)
+        keptInputs_ = text;
+    else
+        qWarning("%s", qPrintable(saved.notice().text));
+}
+
+void frm_modifydata::closeEvent(QCloseEvent *event) {
+    keepInputs();
+    QWidget::closeEvent(event);
 }
 
 void frm_modifydata::ShowFirstModule(const RowCursor &modules) {
@@ -583,6 +652,7 @@ void frm_modifydata::pressConfirm() {
     apply(outcome);
     // A quote prices only what a whole "确定" for a module of the table showed.
     lastConfirmFinished_ = named && !outcome.refused();
+    keepInputs();
     if (lastConfirmFinished_)
         sinceConfirm_.recordConfirm(snapshot(), outcome.cableOverLimit);
     else if (outcome.cableOverLimit)

@@ -5,6 +5,7 @@
 #include "SinceConfirm.h"
 #include "UiContext.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
@@ -51,6 +52,10 @@ public:
     // shows the engine's error, ends the process with exit code 1 and returns false.
     bool load();
 
+    // Where the last inputs are kept between starts; given before load(). Without one the
+    // window starts as new every time and keeps nothing.
+    void rememberInputsIn(const QString &stateFile) { stateFile_ = stateFile; }
+
     // The window's one place for status. Setting a kind replaces only that kind's text; an
     // empty text clears it.
     void showStatus(EstimateStatus kind, const QString &text);
@@ -64,6 +69,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -134,6 +140,9 @@ private:
     QList<MenuEntry> menuEntries();
     void openAllModules();
 
+    bool restoreInputs();
+    void keepInputs();
+
     void markStaleResults();
     void showStatusBar();
 
@@ -146,6 +155,8 @@ private:
     // A quote prices only what a whole "确定" showed: false after one that was refused.
     bool lastConfirmFinished_ = false;
     std::array<QString, 3> statusTexts_;
+    QString stateFile_;
+    QByteArray keptInputs_; // what the state file holds, as this window last wrote it
     // The fields right after the last "确定" that found its module and was not refused.
     std::optional<FieldTexts> confirmedTexts_;
     SupplySystem confirmedSupply_ = SupplySystem::ThreePhase; // of the last valid "确定"

@@ -7,9 +7,11 @@
 #include "FixtureTable.h"
 #include "Fonts.h"
 #include "RecordingSeams.h"
+#include "RememberedInputs.h"
 #include "ScreenPlacement.h"
 #include "Twips.h"
 #include "UiContext.h"
+#include "UserPlaces.h"
 #include "WindowDriver.h"
 #include "frm_modifydata.h"
 
@@ -21,6 +23,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,11 +53,13 @@ struct Session : WindowDriver {
     RecordingOpener opener;
     std::unique_ptr<frm_modifydata> window;
     bool loaded = false;
+    QString stateFile; // where the last inputs are kept; none keeps nothing
 
     // Loads the window over `tablePath` and shows it active, as the program starts it.
     void start(const QString &tablePath) {
         window = std::make_unique<frm_modifydata>(
             UiContext{prompts, processEnd, opener, settings, CatalogueLocation::file(tablePath)});
+        window->rememberInputsIn(stateFile);
         setWindow(window.get());
         loaded = window->load();
         if (!loaded)
@@ -131,6 +136,9 @@ private slots:
     void typedModuleNameAndTabDoesNotPick();
     void openEdgingPanelCoversTheQuoteButton();
     void focusStartsInTheLength();
+    void lastInputsComeBackAfterARestart();
+    void stateFileThatCannotBeUsed_data();
+    void stateFileThatCannotBeUsed();
 };
 
 void EstimateWindowTest::startShowsFirstModuleOfShippedTable() {
@@ -1177,6 +1185,138 @@ void EstimateWindowTest::focusStartsInTheLength() {
     QTRY_COMPARE(QApplication::focusWidget(), s.find<QLineEdit>("Text1(1)"));
     QTest::keyClicks(QApplication::focusWidget(), "7");
     QCOMPARE(s.text("Text1(1)"), QStringLiteral("7"));
+}
+
+void EstimateWindowTest::lastInputsComeBackAfterARestart() {
+    QTemporaryDir home;
+    const QString table = CopySeedTable(home.path());
+    const QString stateFile = UserPlacesUnder(home.path()).estimateWindowState();
+    QString second;
+    QString secondLoad;
+    {
+        // A fresh settings folder starts exactly as a program that keeps nothing.
+        Session s;
+        s.stateFile = stateFile;
+        s.start(table);
+        QCOMPARE(s.text("Combo1"), QStringLiteral("半室外单色P10"));
+        QVERIFY(s.find<QRadioButton>("Option3")->isChecked());
+        QTRY_COMPARE(QApplication::focusWidget(), s.find<QLineEdit>("Text1(1)"));
+        QVERIFY(!QFile::exists(stateFile));
+
+        second = s.find<QComboBox>("Combo1")->itemText(1);
+        QVERIFY(s.pick("Combo1", second));
+        secondLoad = s.text("Text2(17)");
+        QVERIFY(s.click("Option4"));
+        QVERIFY(s.type("Text1(3)", "320"));
+        QVERIFY(s.type("Text1(4)", "160"));
+        QVERIFY(s.click("Option2"));
+        QVERIFY(s.click("Command8"));
+        QVERIFY(s.click("Option6"));
+        QVERIFY(s.type("Text8(1)", "50"));
+        QVERIFY(s.click("Command8"));
+        QVERIFY(s.click("Command5"));
+        QVERIFY(s.pick("Combo6(0)", QStringLiteral("NOVA")));
+        QVERIFY(s.type("Text6(4)", "640"));
+        QVERIFY(s.click("Command1"));
+        // Kept at "确定" already, so a program that dies later still has them.
+        QVERIFY(QFile::exists(stateFile));
+        // A size changed after "确定" is kept too, when the window closes.
+        QVERIFY(s.type("Text1(4)", "320"));
+        s.window->close();
+    }
+    Session s;
+    s.stateFile = stateFile;
+    s.start(table);
+    QCOMPARE(s.text("Combo1"), second);
+    // The module pick ran for the kept module; no button was pressed.
+    QCOMPARE(s.text("Text2(17)"), secondLoad);
+    QVERIFY(s.text("Text2(0)").isEmpty());
+    QVERIFY(s.find<QRadioButton>("Option4")->isChecked());
+    QCOMPARE(s.text("Text1(3)"), QStringLiteral("320"));
+    QCOMPARE(s.text("Text1(4)"), QStringLiteral("320"));
+    QVERIFY(s.find<QRadioButton>("Option2")->isChecked());
+    QVERIFY(s.find<QRadioButton>("Option6")->isChecked());
+    QCOMPARE(s.text("Text8(1)"), QStringLiteral("50"));
+    QCOMPARE(s.text("Combo6(0)"), QStringLiteral("NOVA"));
+    QCOMPARE(s.text("Text6(4)"), QStringLiteral("640"));
+    // The kept mode's fields take typing, and a size typed at once lands in its 屏长.
+    for (int i = 1; i <= 6; ++i)
+        QCOMPARE(s.find<QLineEdit>(QStringLiteral("Text1(%1)").arg(i))->isEnabled(),
+                 i == 3 || i == 4);
+    QTRY_COMPARE(QApplication::focusWidget(), s.find<QLineEdit>("Text1(3)"));
+    QVERIFY(!s.find<QGroupBox>("Frame5")->isVisible());
+    QVERIFY(s.prompts.shown.isEmpty());
+    QVERIFY(s.find<QLabel>("StatusBar1")->text().isEmpty());
+}
+
+void EstimateWindowTest::stateFileThatCannotBeUsed_data() {
+    QTest::addColumn<QByteArray>("fileText");
+    QTest::addColumn<QString>("pickerText"); // empty: the start as new
+    QTest::addColumn<QString>("length");
+
+    const QByteArray kept = R"x({"version":1,"texts":{"Combo1":"NAME","Text1(1)":"5"},)x"
+                            R"x("sizeMode":"metres","supply":"threePhase","backCover":"without"})x";
+    QByteArray gone = kept;
+    gone.replace("NAME", "早已删除的模组");
+    QTest::newRow("module gone") << gone << QStringLiteral("早已删除的模组") << QStringLiteral("5");
+    QTest::newRow("cut short") << kept.left(40) << QString() << QString();
+    QTest::newRow("empty") << QByteArray() << QString() << QString();
+    QTest::newRow("not text") << QByteArray("\x00\xff\xfe\x01PK\x03\x04", 8) << QString()
+                              << QString();
+    QByteArray later = gone;
+    later.replace(R"("version":1)", R"("version":2)");
+    QTest::newRow("later version") << later << QString() << QString();
+    QByteArray unknownMode = gone;
+    unknownMode.replace("metres", "inches");
+    QTest::newRow("unknown mode") << unknownMode << QString() << QString();
+    QByteArray longText = gone;
+    longText.replace("\"5\"", '"' + QByteArray(5000, '9') + '"');
+    QTest::newRow("overlong text") << longText << QString() << QString();
+    QTest::newRow("oversized") << gone + QByteArray(200 * 1024, ' ') << QString() << QString();
+    QTest::newRow("a folder") << QByteArray() << QString() << QString();
+}
+
+// What the state file holds never stops the start or shows a message: whatever cannot be read
+// whole is passed over, and the next save replaces it.
+void EstimateWindowTest::stateFileThatCannotBeUsed() {
+    QFETCH(QByteArray, fileText);
+    QFETCH(QString, pickerText);
+    QFETCH(QString, length);
+
+    QTemporaryDir home;
+    const QString stateFile = UserPlacesUnder(home.path()).estimateWindowState();
+    QVERIFY(QDir().mkpath(QFileInfo(stateFile).absolutePath()));
+    const bool folder = QByteArray(QTest::currentDataTag()) == "a folder";
+    if (folder) {
+        QVERIFY(QDir().mkpath(stateFile));
+    } else {
+        QFile file(stateFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(fileText), fileText.size());
+    }
+
+    Session s;
+    s.stateFile = stateFile;
+    s.start(CopySeedTable(home.path()));
+    QVERIFY(s.loaded);
+    QVERIFY(s.prompts.shown.isEmpty());
+    QCOMPARE(s.text("Combo1"), pickerText.isEmpty() ? QStringLiteral("半室外单色P10") : pickerText);
+    QCOMPARE(s.text("Text1(1)"), length);
+    // The data shown is the first module's, from the start's own pick.
+    QCOMPARE(s.text("Text2(17)"), QStringLiteral("12"));
+    QVERIFY(s.find<QRadioButton>("Option3")->isChecked());
+    QTRY_COMPARE(QApplication::focusWidget(), s.find<QLineEdit>("Text1(1)"));
+    if (folder)
+        return;
+
+    QVERIFY(s.type("Text1(2)", "3"));
+    s.window->close();
+    QFile file(stateFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(ReadRememberedInputs(file.readAll())
+                 .value_or(RememberedInputs())
+                 .texts.value(QStringLiteral("Text1(2)")),
+             QStringLiteral("3"));
 }
 
 QTEST_MAIN(EstimateWindowTest)
