@@ -2,8 +2,10 @@
 
 #include "TableDrawing.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -56,11 +58,12 @@ QImage DrawChannelTable(const SteelCsv &channels) {
     beginPainting(painter);
 
     // Drawn as the angle table's body: no rules between rows, bands to follow a line, and
-    // digits 11 px tall at 1x centred in rows a little taller than they are.
-    const int margin = 4;
-    const int titleHeight = 28;
-    const int footHeight = 20;
-    const int headingHeight = 36;
+    // digits 11 px tall at 1x centred in rows just as tall, with one-line headings so that
+    // every section still fits the picture's height.
+    const int margin = 3;
+    const int titleHeight = 24;
+    const int footHeight = 18;
+    const int headingHeight = 22;
     const int rowCount = int(channels.rows.size());
     const int rowHeight =
         (canvas.height() - 2 * margin - titleHeight - footHeight - headingHeight) / rowCount;
@@ -79,11 +82,9 @@ QImage DrawChannelTable(const SteelCsv &channels) {
                      channels.cell(row, "b_mm"), channels.cell(row, "d_mm"),
                      channels.cell(row, "weight_kg_per_m")});
     const QList<TableColumn> columns = {
-        {QStringLiteral("型号"), 96},
-        {QStringLiteral("高度 h\n(mm)"), 116},
-        {QStringLiteral("腿宽 b\n(mm)"), 116},
-        {QStringLiteral("腰厚 d\n(mm)"), 116},
-        {QStringLiteral("理论重量\n(kg/m)"), 0},
+        {QStringLiteral("型号"), 96},           {QStringLiteral("高度 h (mm)"), 116},
+        {QStringLiteral("腿宽 b (mm)"), 116},   {QStringLiteral("腰厚 d (mm)"), 116},
+        {QStringLiteral("理论重量 (kg/m)"), 0},
     };
     TableLayout layout{headingHeight, rowHeight, TableStyle::font(13, true), TableStyle::font(15)};
     layout.rowRules = false;
@@ -147,19 +148,34 @@ QImage DrawAngleTable(const SteelCsv &angles) {
         rows.append({size, angles.cell(row, "weight_kg_per_m")});
     }
 
-    // Two column pairs side by side; the first takes the upper half of the list.
-    const qsizetype firstHalf = (rows.size() + 1) / 2;
-    const int tableTop = margin + titleHeight + legendHeight;
-    const int pairWidth = (canvas.width() - 2 * margin - gap) / 2;
-    // The weight's heading needs its whole width; the sizes fit in less than they had.
-    const QList<TableColumn> columns = {{QStringLiteral("规格 (mm)"), 108},
-                                        {QStringLiteral("重量 kg/m"), 0}};
+    // Two column pairs side by side; the first takes the upper half of the list. The upper
+    // half holds the short equal-angle sizes and the lower one the long unequal ones, so each
+    // pair's size column is as wide as its own longest size, and the weights share the rest.
     TableLayout layout{headingHeight, rowHeight, TableStyle::font(12, true), TableStyle::font(16)};
     layout.rowRules = false;
-    const int bottom = DrawTable(painter, QRect(margin, tableTop, pairWidth, 0), columns,
-                                 rows.mid(0, firstHalf), layout);
-    DrawTable(painter, QRect(margin + pairWidth + gap, tableTop, pairWidth, 0), columns,
-              rows.mid(firstHalf), layout);
+    const QString sizeHeading = QStringLiteral("规格 (mm)");
+    const QString weightHeading = QStringLiteral("重量 kg/m");
+    const int cellPadding = 8;
+    const auto sizeColumnWidth = [&](const QList<QStringList> &half) {
+        int width = QFontMetrics(layout.headingFont).horizontalAdvance(sizeHeading);
+        for (const QStringList &row : half)
+            width = std::max(width, QFontMetrics(layout.bodyFont).horizontalAdvance(row[0]));
+        return width + cellPadding;
+    };
+    const qsizetype firstHalf = (rows.size() + 1) / 2;
+    const QList<QStringList> halves[] = {rows.mid(0, firstHalf), rows.mid(firstHalf)};
+    const int sizeWidths[] = {sizeColumnWidth(halves[0]), sizeColumnWidth(halves[1])};
+    const int weightWidth = (canvas.width() - 2 * margin - gap - sizeWidths[0] - sizeWidths[1]) / 2;
+    const int tableTop = margin + titleHeight + legendHeight;
+    int bottom = tableTop;
+    int left = margin;
+    for (int pair = 0; pair < 2; ++pair) {
+        const QList<TableColumn> columns = {{sizeHeading, sizeWidths[pair]}, {weightHeading, 0}};
+        const int pairWidth = sizeWidths[pair] + weightWidth;
+        bottom = std::max(bottom, DrawTable(painter, QRect(left, tableTop, pairWidth, 0), columns,
+                                            halves[pair], layout));
+        left += pairWidth + gap;
+    }
     DrawCentredText(painter, QRect(0, bottom + 2, canvas.width(), footHeight),
                     QStringLiteral("理论重量按钢的密度 7.85 g/cm³ 计"), TableStyle::font(15),
                     TableStyle::ink);
