@@ -8,16 +8,21 @@
 #include "PasswordGate.h"
 #include "PlanWindow.h"
 #include "PriceListWindow.h"
+#include "ProjectWindow.h"
 #include "QuoteProfileDialog.h"
 #include "QuoteWindow.h"
+#include "UserPlaces.h"
 #include "Yggg.h"
 #include "frm_Varnob.h"
 
+#include <QFileInfo>
 #include <memory>
 
 AppWindows::AppWindows(Prompts &prompts, ProcessEnd &processEnd, const QString &settingsPath,
                        const CatalogueLocation &catalogue)
     : settings_(settingsPath), context_{prompts, processEnd, *this, settings_, catalogue} {}
+
+AppWindows::~AppWindows() = default;
 
 void AppWindows::openModal(WindowId window, QWidget *opener) {
     std::unique_ptr<QDialog> dialog;
@@ -96,4 +101,54 @@ void AppWindows::openPlan(const QHash<QString, QString> &estimateTexts, SupplySy
     PlanWindow window(context_, estimateTexts, supply, opener);
     window.setWindowModality(Qt::ApplicationModal);
     window.exec();
+}
+
+ProjectWindow &AppWindows::projectWindow(EstimateLink &estimate) {
+    if (!projectWindow_)
+        projectWindow_ = std::make_unique<ProjectWindow>(context_, estimate);
+    return *projectWindow_;
+}
+
+void AppWindows::project(ProjectCommand command, EstimateLink &estimate, QWidget *) {
+    ProjectWindow &window = projectWindow(estimate);
+    switch (command) {
+    case ProjectCommand::Show:
+        window.show();
+        window.raise();
+        window.activateWindow();
+        break;
+    case ProjectCommand::SaveScreen:
+        window.saveScreen();
+        break;
+    case ProjectCommand::Open:
+        window.show();
+        window.raise();
+        window.openProject();
+        break;
+    }
+}
+
+void AppWindows::offerLeftProjects(EstimateLink &estimate, QWidget *opener) {
+    bool restored = false;
+    for (const LeftAutosave &left : LeftAutosaves(CurrentUserPlaces().projectAutosaveFolder())) {
+        const QString name = left.projectPath.isEmpty() ? QStringLiteral("未命名工程")
+                                                        : QFileInfo(left.projectPath).fileName();
+        const PromptAnswer answer =
+            restored ? PromptAnswer::No
+                     : context_.prompts.show(
+                           opener, {settings_.messageTitle(),
+                                    QStringLiteral("程序上次没有正常关闭。工程「%1」有自动保存的"
+                                                   "修改（%2 个屏）。要恢复吗？")
+                                        .arg(name)
+                                        .arg(left.project.screens.size()),
+                                    Prompt::Buttons::YesNo});
+        if (answer == PromptAnswer::Yes) {
+            ProjectWindow &window = projectWindow(estimate);
+            window.restore(left);
+            window.show();
+            restored = true;
+        } else if (!restored) {
+            DiscardAutosave(left.copyPath);
+        }
+    }
 }

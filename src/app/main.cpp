@@ -59,5 +59,6 @@ int main(int argc, char *argv[]) {
     if (catalogue->isServer)
         RefreshServerCopyAfterFirstPaint(estimateWindow, catalogue->server, serverCopy);
     estimateWindow.show();
+    windows.offerLeftProjects(estimateWindow, &estimateWindow);
     return QApplication::exec();
 }

@@ -43,3 +43,37 @@ void PutRequestIntoForm(const EstimateRequest &request, EstimateForm &form) {
     putIfGiven(texts, F::cabinetWidth, request.cabinetWidth);
     putIfGiven(texts, F::cabinetHeight, request.cabinetHeight);
 }
+
+EstimateRequest RequestFromForm(const EstimateForm &form) {
+    using F = EstimateField;
+    const EstimateTexts &texts = form.texts;
+    EstimateRequest request;
+    request.moduleName = texts[F::pickedModule];
+    request.sizeMode = form.sizeMode;
+    switch (form.sizeMode) {
+    case SizeMode::ByMetres:
+        request.across = texts[F::wantedLengthMetres];
+        request.down = texts[F::wantedHeightMetres];
+        break;
+    case SizeMode::ByPixels:
+        request.across = texts[F::wantedLengthPixels];
+        request.down = texts[F::wantedHeightPixels];
+        break;
+    case SizeMode::ByModules:
+        request.across = texts[F::wantedLengthModules];
+        request.down = texts[F::wantedHeightModules];
+        break;
+    }
+    request.edgingSide = texts[F::sideWidth];
+    request.edgingTopBottom = texts[F::topBottomHeight];
+    request.edgingDepth = texts[F::frameThickness];
+    request.backCover = form.backCover == BackCover::With;
+    request.twoPhase = form.supply == SupplySystem::TwoPhase;
+    request.cardModel = texts[F::cardModel];
+    request.cardWidth = texts[F::cardPixelsAcross];
+    request.cardHeight = texts[F::cardModulesDown];
+    request.cabinetsPerCard = texts[F::cabinetsPerCard];
+    request.cabinetWidth = texts[F::cabinetWidth];
+    request.cabinetHeight = texts[F::cabinetHeight];
+    return request;
+}

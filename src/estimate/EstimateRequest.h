@@ -30,3 +30,7 @@ struct EstimateRequest {
 // The window's texts for the request, before "确定": what it holds when it opens, the module
 // pick's writes, then the typed inputs in their controls.
 void PutRequestIntoForm(const EstimateRequest &request, EstimateForm &form);
+
+// The request a window's texts stand for, every input given as it stands: what PutRequestIntoForm
+// puts back. The total power is left out; it is typed after "确定".
+EstimateRequest RequestFromForm(const EstimateForm &form);

@@ -41,6 +41,10 @@ QString UserPlaces::projectAutosaveFolder() const {
     return under(autosaveFolder(), "projects");
 }
 
+QString UserPlaces::recentProjects() const {
+    return under(dataFolder, "recent-projects.txt");
+}
+
 QString UserPlaces::quoteProfile() const {
     return under(dataFolder, "quote-profile.ini");
 }

@@ -22,6 +22,8 @@ struct UserPlaces {
     QString estimateWindowState() const;
     QString autosaveFolder() const;
     QString projectAutosaveFolder() const;
+    // The projects opened last, one path a line, newest first.
+    QString recentProjects() const;
     // The seller's details printed on a quote.
     QString quoteProfile() const;
 };

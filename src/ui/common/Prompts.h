@@ -4,10 +4,10 @@
 
 class QWidget;
 
-// A modal message box as the windows use them: fixed Chinese texts, OK or Yes/No, with or
-// without the information icon.
+// A modal message box as the windows use them: fixed Chinese texts, OK, Yes/No or
+// Save/Discard/Cancel (for unsaved changes), with or without the information icon.
 struct Prompt {
-    enum class Buttons { Ok, YesNo };
+    enum class Buttons { Ok, YesNo, SaveDiscardCancel };
     enum class Icon { None, Information };
 
     QString title;
@@ -16,7 +16,7 @@ struct Prompt {
     Icon icon = Icon::None;
 };
 
-enum class PromptAnswer { Ok, Yes, No };
+enum class PromptAnswer { Ok, Yes, No, Save, Discard, Cancel };
 
 // Every message box goes through this seam, so tests can script the answers and read what
 // was shown without a modal dialog blocking the run.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EstimateLink.h"
 #include "SupplySystem.h"
 
 #include <QHash>
@@ -56,5 +57,12 @@ public:
         Q_UNUSED(estimateTexts);
         Q_UNUSED(supply);
         openModal(WindowId::Plan, opener);
+    }
+
+    // The one project window, beside the estimate window and not modal, so both stay usable.
+    virtual void project(ProjectCommand command, EstimateLink &estimate, QWidget *opener) {
+        Q_UNUSED(command);
+        Q_UNUSED(estimate);
+        Q_UNUSED(opener);
     }
 };

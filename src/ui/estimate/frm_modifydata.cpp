@@ -56,6 +56,9 @@ const QColor staleAmber(255, 214, 122);
 // is not read into memory.
 constexpr qint64 largestStateFile = 64 * 1024;
 const QString planEntry = QStringLiteral("施工配置…");
+const QString projectEntry = QStringLiteral("工程…");
+const QString saveToProjectEntry = QStringLiteral("存入工程");
+const QString openProjectEntry = QStringLiteral("打开工程…");
 const QString cardHintAtStart =
     QStringLiteral("*箱体显示屏接收卡数量受箱体大小影响，需另计算*此计算方式为理论数值");
 const QString cardHintWithCabinets =
@@ -360,6 +363,12 @@ QList<frm_modifydata::MenuEntry> frm_modifydata::menuEntries() {
         {copyAllEntry, QKeySequence(QKeySequence::Copy), [this] { copyAllFields(); }},
         {allModulesEntry, QKeySequence(Qt::CTRL | Qt::Key_M), [this] { openAllModules(); }},
         {planEntry, QKeySequence(Qt::CTRL | Qt::Key_L), [this] { openPlan(); }},
+        {projectEntry, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+         [this] { context_.opener.project(ProjectCommand::Show, *this, this); }},
+        {saveToProjectEntry, QKeySequence(QKeySequence::Save),
+         [this] { context_.opener.project(ProjectCommand::SaveScreen, *this, this); }},
+        {openProjectEntry, QKeySequence(QKeySequence::Open),
+         [this] { context_.opener.project(ProjectCommand::Open, *this, this); }},
     };
 }
 
@@ -666,22 +675,63 @@ void frm_modifydata::pressConfirm() {
                                 confirmed.supply == SupplySystem::TwoPhase ? QStringLiteral("1")
                                                                            : QStringLiteral("0"));
         confirmedSupply_ = confirmed.supply;
+        confirmedInputs_ = RequestFromForm(before);
     } else {
         confirmedTexts_.reset();
+        confirmedInputs_.reset();
+    }
+}
+
+// A quote and a project take only what a whole "确定" for the module now picked showed.
+bool frm_modifydata::quotable() {
+    const QString picked = Combo1->currentText();
+    return lastConfirmFinished_ && finder()(picked).has_value() &&
+           sinceConfirm_.confirmedTexts().value(QStringLiteral("Combo1")) == picked;
+}
+
+std::optional<EstimateRequest> frm_modifydata::quotableInputs() {
+    if (!quotable())
+        return std::nullopt;
+    return confirmedInputs_;
+}
+
+// As a user does it: pick the module from the list, choose the options, type the inputs, press
+// "确定" (and for a typed total power, type it and press "功率计算").
+void frm_modifydata::estimateInputs(const EstimateRequest &inputs) {
+    Combo1->setEditText(inputs.moduleName);
+    pickModule();
+    QRadioButton *mode = inputs.sizeMode == SizeMode::ByPixels    ? Option4
+                         : inputs.sizeMode == SizeMode::ByModules ? Option7
+                                                                  : Option3;
+    mode->setChecked(true);
+    showModeFields(inputs.sizeMode);
+    (inputs.backCover ? Option6 : Option5)->setChecked(true);
+    (inputs.twoPhase ? Option2 : Option1)->setChecked(true);
+    EstimateForm form = snapshot();
+    PutRequestIntoForm(inputs, form);
+    for (int f = int(EstimateField::pickedModule); f <= int(EstimateField::cabinetHeight); ++f) {
+        const QString &name = ControlOf(EstimateField(f));
+        QWidget *widget = controls_.find(name);
+        if (auto *field = qobject_cast<QLineEdit *>(widget))
+            field->setText(form.texts.value(name));
+        else if (auto *picker = qobject_cast<QComboBox *>(widget))
+            picker->setEditText(form.texts.value(name));
+    }
+    pressConfirm();
+    if (inputs.totalPower) {
+        Text2[14]->setText(*inputs.totalPower);
+        pressPowerCalc();
     }
 }
 
 void frm_modifydata::openQuote() {
-    const QString picked = Combo1->currentText();
-    const FieldTexts confirmed = sinceConfirm_.confirmedTexts();
-    if (!lastConfirmFinished_ || !finder()(picked).has_value() ||
-        confirmed.value(QStringLiteral("Combo1")) != picked) {
+    if (!quotable()) {
         showLookupFailure();
         context_.prompts.show(this, {context_.settings.messageTitle(),
                                      QStringLiteral("请先选择模组并按「确定」计算。")});
         return;
     }
-    context_.opener.openQuote(confirmed, this);
+    context_.opener.openQuote(sinceConfirm_.confirmedTexts(), this);
 }
 
 void frm_modifydata::openPlan() {

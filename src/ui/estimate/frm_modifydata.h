@@ -2,6 +2,7 @@
 
 #include "ControlTable.h"
 #include "EstimateForm.h"
+#include "EstimateLink.h"
 #include "SinceConfirm.h"
 #include "UiContext.h"
 
@@ -41,7 +42,7 @@ enum class EstimateStatus {
 // writes back what they return; it computes nothing itself. All controls are created from the
 // descriptions in EstimateControls.cpp and reached by name through one binding table, so the
 // calculations' control names and the window's widgets can never drift apart.
-class frm_modifydata : public QWidget {
+class frm_modifydata : public QWidget, public EstimateLink {
     Q_OBJECT
 
 public:
@@ -66,6 +67,9 @@ public:
     const SinceConfirm &sinceConfirm() const { return sinceConfirm_; }
     // The window's texts and choices as they stand, as the calculations read them.
     EstimateForm currentForm() const { return snapshot(); }
+    // For the project window beside it.
+    std::optional<EstimateRequest> quotableInputs() override;
+    void estimateInputs(const EstimateRequest &inputs) override;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -127,6 +131,7 @@ private:
     void pressConfirm();
     void pressPowerCalc();
     void pressCardCalc();
+    bool quotable();
     void openQuote();
     void openPlan();
 
@@ -160,6 +165,8 @@ private:
     // The fields right after the last "确定" that found its module and was not refused.
     std::optional<FieldTexts> confirmedTexts_;
     SupplySystem confirmedSupply_ = SupplySystem::ThreePhase; // of the last valid "确定"
+    // The inputs as typed for that "确定".
+    std::optional<EstimateRequest> confirmedInputs_;
     // The one binding from control name to widget.
     WindowControls controls_;
 };

@@ -13,15 +13,17 @@
 // Stand-ins for the seams the windows talk through, shared by every window test: they record
 // what a window asked for instead of showing a box, ending the run or opening another window.
 
-// Keeps every message box shown. OK boxes answer OK; a Yes/No question takes the next scripted
-// answer, and an unscripted one gets No, the answer that changes nothing.
+// Keeps every message box shown. OK boxes answer OK; a question takes the next scripted answer,
+// and an unscripted one gets the answer that changes nothing: No, or Cancel.
 class RecordingPrompts final : public Prompts {
 public:
     PromptAnswer show(QWidget *, const Prompt &prompt) override {
         shown.append(prompt);
         if (prompt.buttons == Prompt::Buttons::Ok)
             return PromptAnswer::Ok;
-        return answers.isEmpty() ? PromptAnswer::No : answers.takeFirst();
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return prompt.buttons == Prompt::Buttons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
     }
     QStringList texts() const {
         QStringList result;
@@ -55,8 +57,12 @@ public:
         quotedTexts.append(estimateTexts);
         openModal(WindowId::Quote, opener);
     }
+    void project(ProjectCommand command, EstimateLink &, QWidget *) override {
+        projectCommands.append(command);
+    }
     QList<WindowId> opened;
     QList<QWidget *> openers;
+    QList<ProjectCommand> projectCommands;
     QList<QHash<QString, QString>> quotedTexts; // what each quote window was opened for
     std::function<void(WindowId, QWidget *)> onOpen;
 };

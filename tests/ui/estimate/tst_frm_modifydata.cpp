@@ -919,6 +919,8 @@ void EstimateWindowTest::copyAllFieldsForASpreadsheet() {
         QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
         QCOMPARE(menu->actions()[0]->text(), QStringLiteral("复制全部结果"));
         QCOMPARE(menu->actions()[2]->text(), QStringLiteral("施工配置…"));
+        QCOMPARE(menu->actions()[3]->text(), QStringLiteral("工程…"));
+        QCOMPARE(menu->actions()[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
         saveShot(menu);
         menu->actions()[0]->trigger();
         menu->close();
