@@ -256,6 +256,8 @@ int RunBatchCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
     if (fileName == QLatin1String("-")) {
         reader.emplace(io.in);
     } else {
+        if (const QString refused = NotARegularFile(fileName); !refused.isEmpty())
+            return ReportFailure(io, command, refused);
         if (!file.open(QIODevice::ReadOnly))
             return ReportFailure(
                 io, command, QStringLiteral("打不开“%1”：%2").arg(fileName, file.errorString()));

@@ -2,6 +2,9 @@
 
 #include "ParseNumber.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cmath>
 
@@ -199,6 +202,13 @@ bool isBidiControl(char16_t c) {
 }
 
 } // namespace
+
+QString NotARegularFile(const QString &path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return {};
+    return QStringLiteral("“%1”不是普通文件（管道或设备读不完）；标准输入请写 -").arg(path);
+}
 
 QString EscapedForOneLine(const QString &text) {
     QString escaped;

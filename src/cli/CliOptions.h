@@ -60,3 +60,8 @@ QList<KnownOption> AsTypedOptions(const QList<KnownOption> &known);
 // controls that reorder text right to left, written as escapes ("\n", "\u{202E}"), so the
 // message stays one line that reads as it was written.
 QString EscapedForOneLine(const QString &text);
+
+// Why `path` cannot be read as an input file: a pipe or a device (a FIFO, /dev/zero) never ends
+// or never begins; standard input is named "-" instead. Empty for a regular file, or a path that
+// does not exist (the open says so).
+QString NotARegularFile(const QString &path);

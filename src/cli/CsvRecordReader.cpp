@@ -36,8 +36,12 @@ QStringList plainCells(QStringView line) {
 
 bool CsvRecordReader::readLine(QString &line) {
     ++lineNumber_;
-    if (text_ != nullptr)
-        return text_->readLineInto(&line);
+    if (text_ != nullptr) {
+        if (!text_->readLineInto(&line, longestLine + 1))
+            return false;
+        tooLong_ = line.size() > longestLine;
+        return true;
+    }
     if (file_->atEnd())
         return false;
     // Into the same bytes and the same text every time, so a line costs no allocation.
@@ -49,9 +53,11 @@ bool CsvRecordReader::readLine(QString &line) {
         if (read <= 0)
             break;
         length += read;
-        if (bytes_[length - 1] == '\n' || file_->atEnd())
+        // Stops reading past the cap even where the line goes on, so memory stays bounded.
+        if (bytes_[length - 1] == '\n' || file_->atEnd() || length > longestLine)
             break;
     }
+    tooLong_ = length > longestLine;
     while (length > 0 && (bytes_[length - 1] == '\n' || bytes_[length - 1] == '\r'))
         --length;
     const QByteArrayView bytes(bytes_.constData(), length);
@@ -64,6 +70,8 @@ Result<std::optional<QStringList>> CsvRecordReader::next() {
     const qsizetype firstLine = lineNumber_ + 1;
     if (!readLine(line_))
         return std::optional<QStringList>();
+    if (tooLong_)
+        return tooLong(firstLine, line_);
     qsizetype quotes = line_.count(QLatin1Char('"'));
     if (quotes == 0) {
         if (decoder_.hasError())
@@ -78,6 +86,8 @@ Result<std::optional<QStringList>> CsvRecordReader::next() {
             return NoticeText(QStringLiteral("第 %1 行的引号没有结束").arg(firstLine));
         record += QLatin1Char('\n');
         record += line_;
+        if (tooLong_ || record.size() > longestLine)
+            return tooLong(firstLine, record);
         quotes += line_.count(QLatin1Char('"'));
     }
     if (decoder_.hasError())
@@ -88,7 +98,13 @@ Result<std::optional<QStringList>> CsvRecordReader::next() {
     return std::optional<QStringList>(rows->value(0));
 }
 
-Notice CsvRecordReader::notUtf8() const {
+Notice CsvRecordReader::tooLong(qsizetype firstLine, const QString &start) const {
+    constexpr qsizetype quoted = 80;
     return NoticeText(
-        QStringLiteral("“%1”不是 UTF-8 文本；请在表格软件里另存为“CSV UTF-8”").arg(shownName_));
+        QStringLiteral("第 %1 行超过 1 MB，没有读：“%2…”").arg(firstLine).arg(start.left(quoted)));
+}
+
+Notice CsvRecordReader::notUtf8() const {
+    return NoticeText(QStringLiteral("“%1”这个文件不是 UTF-8 编码；请在表格程序里另存为“CSV UTF-8”")
+                          .arg(shownName_));
 }

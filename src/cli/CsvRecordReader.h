@@ -24,9 +24,14 @@ public:
     // Fails on a quote that never ends and on bytes that are no UTF-8.
     Result<std::optional<QStringList>> next();
 
+    // A line, or a record of several lines, longer than this is refused: the input's memory
+    // stays bounded whatever is fed in (/dev/zero has no line ends).
+    static constexpr qsizetype longestLine = 1024 * 1024;
+
 private:
     bool readLine(QString &line);
     Notice notUtf8() const;
+    Notice tooLong(qsizetype firstLine, const QString &start) const;
 
     QTextStream *text_ = nullptr;
     QIODevice *file_ = nullptr;
@@ -35,4 +40,5 @@ private:
     QByteArray bytes_;
     QString line_;
     qsizetype lineNumber_ = 0;
+    bool tooLong_ = false;
 };

@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 #include "CliCommands.h"
+#include "CsvRecordReader.h"
 #include "CsvText.h"
 #include "ModuleLookup.h"
 #include "ModuleStore.h"
@@ -7,12 +8,17 @@
 #include "PriceStore.h"
 #include "SecretReader.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringDecoder>
 #include <QTextStream>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -212,16 +218,19 @@ Result<void> applyRow(const QStringList &row, const QString &at, PriceList &pric
         QStringLiteral("%1：类别“%2”不认识（可用：模组、电源、固定、费率）").arg(at, kind));
 }
 
-// Reads the whole file onto `prices`; a fault anywhere refuses the whole file, naming its line,
-// so nothing of it is stored. Returns the number of rows read.
-Result<int> readImport(const QString &text, PriceList &prices, ModuleLookup &lookup) {
-    const auto rows = ParseCsv(text);
-    if (!rows)
-        return NoticeText(QStringLiteral("CSV 读不通：%1").arg(rows.notice().text));
+// Reads the whole file onto `prices`, a record at a time so that no input can take more than a
+// line's worth of memory; a fault anywhere refuses the whole file, naming its line, so nothing of
+// it is stored. Returns the number of rows read.
+Result<int> readImport(CsvRecordReader &reader, PriceList &prices, ModuleLookup &lookup) {
     QHash<QString, QString> moduleRows;
     int read = 0;
-    for (qsizetype r = 0; r < rows->size(); ++r) {
-        const QStringList &row = rows->at(r);
+    for (qsizetype r = 0;; ++r) {
+        const auto record = reader.next();
+        if (!record)
+            return record.notice();
+        if (!*record)
+            break;
+        const QStringList &row = **record;
         if (row.size() == 1 && row.first().trimmed().isEmpty())
             continue;
         if (r == 0 && isHeaderRow(row))
@@ -233,6 +242,22 @@ Result<int> readImport(const QString &text, PriceList &prices, ModuleLookup &loo
         ++read;
     }
     return read;
+}
+
+// Why an import could not be saved at all: a read-only copy, or a table file or folder that
+// cannot be written (the journal beside the table needs the folder). Said before the password is
+// asked for, so nobody types it for nothing. The server checks its own rights.
+QString whyPricesCannotBeSaved(const CatalogueLocation &catalogue) {
+    if (!catalogue.readOnlyReason.isEmpty())
+        return catalogue.readOnlyReason;
+    if (catalogue.isServer)
+        return {};
+    const QFileInfo table(catalogue.filePath);
+    for (const QString &path : {table.absoluteFilePath(), table.absolutePath()})
+        if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+            return QStringLiteral("参数表是只读的（「%1」不能写：%2）")
+                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
+    return {};
 }
 
 } // namespace
@@ -262,6 +287,12 @@ int RunPricesCommand(const QStringList &args, CliStreams &io, const CliEnvironme
     if (!options.has(QStringLiteral("import")))
         return listPrices(*prices, *format, io);
 
+    const QString importPath = options.value(QStringLiteral("import"));
+    if (const QString refused = NotARegularFile(importPath); !refused.isEmpty())
+        return ReportFailure(io, command, refused);
+    if (const QString why = whyPricesCannotBeSaved(*catalogue); !why.isEmpty())
+        return ReportFailure(io, command, why + QStringLiteral("，单价没有导入"));
+
     // Changing prices is the editor's business, behind its password as in the window.
     if (!env.secrets)
         return ReportFailure(io, command, QStringLiteral("无法读取密码"));
@@ -271,7 +302,6 @@ int RunPricesCommand(const QStringList &args, CliStreams &io, const CliEnvironme
     if (!typed || settings.checkPassword(GateId::Editor, *typed) != PasswordVerdict::Right)
         return ReportFailure(io, command, QStringLiteral("密码不对，单价没有改"));
 
-    const QString importPath = options.value(QStringLiteral("import"));
     QFile file(importPath);
     if (!file.open(QIODevice::ReadOnly))
         return ReportFailure(
@@ -280,14 +310,8 @@ int RunPricesCommand(const QStringList &args, CliStreams &io, const CliEnvironme
     if (!OpenModuleTable(modules, io, command))
         return ExitCode::Failure;
     ModuleLookup lookup(modules);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(file.readAll());
-    if (utf8.hasError())
-        return ReportFailure(
-            io, command,
-            QStringLiteral("文件不是 UTF-8 编码，请在表格程序里另存为“CSV UTF-8”后再导入；"
-                           "整个文件没有导入"));
-    const auto imported = readImport(text, *prices, lookup);
+    CsvRecordReader reader(file, importPath);
+    const auto imported = readImport(reader, *prices, lookup);
     if (!imported) {
         QString message = imported.notice().text;
         while (message.endsWith(u'。'))

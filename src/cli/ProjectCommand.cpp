@@ -479,6 +479,8 @@ int runImport(const QStringList &args, CliStreams &io, const CliEnvironment &env
              << KnownOption{QStringLiteral("steel-kg"), 1, OptionValues::Text};
         return list;
     }();
+    if (const QString refused = NotARegularFile(batchPath); !refused.isEmpty())
+        return ReportFailure(io, name, refused);
     QFile file(batchPath);
     if (!file.open(QIODevice::ReadOnly))
         return ReportFailure(io, name,

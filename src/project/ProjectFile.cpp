@@ -394,6 +394,9 @@ Result<Project> LoadProjectFile(const QString &path) {
     const QFileInfo info(path);
     if (!info.exists())
         return NoticeText(QStringLiteral("找不到工程文件「%1」。").arg(shown(path)));
+    // A folder, a pipe or a device is no project: a pipe would keep the open waiting forever.
+    if (!info.isFile())
+        return NoticeText(QStringLiteral("「%1」不是普通文件，没有打开。").arg(shown(path)));
     if (info.size() > maxProjectFileBytes)
         return NoticeText(QStringLiteral("「%1」有 %2 MB，超过工程文件的上限 16 MB，没有打开。")
                               .arg(shown(path))

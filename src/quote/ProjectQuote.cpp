@@ -14,15 +14,6 @@ QString sectionTitle(int number, const QuoteSection &section) {
                : QStringLiteral("%1 %2 × %3").arg(number).arg(section.name).arg(section.count);
 }
 
-QString csvCell(const QString &cell) {
-    if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') &&
-        !cell.contains(u'\r'))
-        return cell;
-    QString quoted = cell;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
 } // namespace
 
 ProjectQuote CombineQuotes(const QuoteHeader &header, const QuoteRates &rates,
@@ -116,14 +107,7 @@ QList<QStringList> ProjectQuoteRows(const ProjectQuote &quote, bool separators) 
 QByteArray ProjectQuoteCsv(const ProjectQuote &quote) {
     if (quote.isOneScreen())
         return QuoteCsv(quote.whole);
-    QString text;
-    for (const QStringList &row : ProjectQuoteRows(quote, false)) {
-        QStringList cells;
-        for (const QString &cell : row)
-            cells << csvCell(cell);
-        text += cells.join(u',') + QStringLiteral("\r\n");
-    }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    return CsvOfQuoteRows(ProjectQuoteRows(quote, false));
 }
 
 QString ProjectQuotePlainText(const ProjectQuote &quote) {

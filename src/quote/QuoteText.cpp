@@ -98,8 +98,12 @@ QList<QStringList> QuoteRows(const Quote &quote, bool separators) {
 }
 
 QByteArray QuoteCsv(const Quote &quote) {
+    return CsvOfQuoteRows(QuoteRows(quote, false));
+}
+
+QByteArray CsvOfQuoteRows(const QList<QStringList> &rows) {
     QString text;
-    for (const QStringList &row : QuoteRows(quote, false)) {
+    for (const QStringList &row : rows) {
         QStringList cells;
         for (const QString &cell : row)
             cells << csvCell(cell);

@@ -14,6 +14,9 @@ QList<QStringList> QuoteRows(const Quote &quote, bool separators);
 // UTF-8 with a byte-order mark, so spreadsheet programs open it in Chinese; amounts without
 // separators so they read as numbers.
 QByteArray QuoteCsv(const Quote &quote);
+// The same CSV of any rows of a quote (a project's too): texts a spreadsheet would run as
+// formulas are kept inert.
+QByteArray CsvOfQuoteRows(const QList<QStringList> &rows);
 
 // Tab-separated lines for pasting into a spreadsheet.
 QString QuoteTabText(const Quote &quote);

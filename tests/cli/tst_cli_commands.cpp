@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 using Texts = QHash<QString, QString>;
 Q_DECLARE_METATYPE(Texts)
@@ -145,6 +146,8 @@ private slots:
     void batchRefusesBrokenInput_data();
     void batchRefusesBrokenInput();
     void batchStopsAtAnUnreadableLineWithWholeRowsBeforeIt();
+    void inputsWithoutEndAreRefused_data();
+    void inputsWithoutEndAreRefused();
     void batchOnSeveralThreadsMatchesOne();
     void batchKeepsFinishedStepsAndFlagsStaleCable();
 
@@ -722,6 +725,12 @@ void CliCommandsTest::batchRefusesBrokenInput_data() {
     QTest::newRow("empty file") << QByteArray() << "空";
     QTest::newRow("not UTF-8") << QByteArray("module,metres\n\xca\xd2\xc4\xda,5 3\n")
                                << "UTF-8"; // 室内 in GBK
+    QTest::newRow("a line over 1 MB")
+        << QByteArray("module,metres\n") + QByteArray(1100 * 1024, 'x') + "\n"
+        << "第 2 行超过 1 MB";
+    QTest::newRow("a quoted cell over 1 MB across lines")
+        << QByteArray("module,metres\n\"") + QByteArray(1100 * 1024, '\n') + "\",5 3\n"
+        << "第 2 行超过 1 MB";
 }
 
 void CliCommandsTest::batchRefusesBrokenInput() {
@@ -736,6 +745,49 @@ void CliCommandsTest::batchRefusesBrokenInput() {
     QVERIFY(result.out.isEmpty());
     QCOMPARE(result.err.count('\n'), 1);
     QVERIFY2(result.err.contains(reasonPart), qPrintable(result.err));
+    // The message quotes a bounded start of what it refuses, never a whole long line.
+    QVERIFY2(result.err.size() < 300, qPrintable(result.err.left(300)));
+}
+
+// A pipe or a device named as the input would never end (or never begin): refused at once, and
+// before any password is asked for. Standard input is the one stream read, with the same cap.
+void CliCommandsTest::inputsWithoutEndAreRefused_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("batch from a FIFO")
+        << QStringList{"batch", "FIFO"} << QString() << "不是普通文件";
+    QTest::newRow("batch from /dev/zero")
+        << QStringList{"batch", "/dev/zero"} << QString() << "不是普通文件";
+    QTest::newRow("prices from /dev/zero")
+        << QStringList{"prices", "--import", "/dev/zero"} << QString() << "不是普通文件";
+    QTest::newRow("project import from a FIFO")
+        << QStringList{"project", "import", "PROJECT", "FIFO"} << QString() << "不是普通文件";
+    QTest::newRow("project opened from a FIFO")
+        << QStringList{"project", "list", "FIFO"} << QString() << "不是普通文件";
+    QTest::newRow("standard input without a line end")
+        << QStringList{"batch", "-"} << QString(1100 * 1024, QChar(u'\0')) << "第 1 行超过 1 MB";
+}
+
+void CliCommandsTest::inputsWithoutEndAreRefused() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, input);
+    QFETCH(QString, reasonPart);
+    const QString fifo = dir_.filePath("never-written.fifo");
+    if (!QFile::exists(fifo))
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString project = dir_.filePath("inputs.ledproj");
+    if (!QFile::exists(project))
+        QCOMPARE(run({"project", "new", project}).exitCode, 0);
+    args.replaceInStrings(QRegularExpression("^FIFO$"), fifo);
+    args.replaceInStrings(QRegularExpression("^PROJECT$"), project);
+    secrets_.prompts.clear();
+    const CliRunResult result = run(args, input);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err.count('\n'), 1);
+    QVERIFY2(result.err.contains(reasonPart), qPrintable(result.err.left(300)));
+    QVERIFY2(result.err.size() < 1200, qPrintable(result.err.left(300)));
+    QVERIFY(secrets_.prompts.isEmpty());
 }
 
 // Rows are read while earlier ones are estimated and written: a line that cannot be read far

@@ -228,6 +228,9 @@ void CliQuoteTest::importSetsPricesInOneGo_data() {
         << QByteArray("费率,税率,1300,\n") << editorPassword << 1 << "第 1 行";
     QTest::addRow("price beyond the largest amount")
         << QByteArray("电源,5V40A,10000000000000,\n") << editorPassword << 1 << "9999999999999.99";
+    QTest::addRow("a line over 1 MB")
+        << QByteArray("室内全彩P10,1,1\n") + QByteArray(1100 * 1024, '9') + "\n"
+        << editorPassword << 1 << "第 2 行超过 1 MB";
     QTest::addRow("good file") << good << editorPassword << 0 << "";
 }
 

@@ -131,6 +131,7 @@ private slots:
     void countMultipliesBeforeSpares();
     void oneScreenIsTheOneScreenQuote();
     void projectTotalsAddTheScreens();
+    void projectCsvKeepsFormulasInert();
     void sheetNames_data();
     void sheetNames();
     void autosaveWithinTheDelayAndGoneOnCleanClose();
@@ -421,6 +422,26 @@ void ProjectTest::projectTotalsAddTheScreens() {
     QCOMPARE(qRound64(json[QStringLiteral("totals")][QStringLiteral("total")].toDouble() * 100),
              quote->whole.total);
     QCOMPARE(json[QStringLiteral("screens")].toArray()[1][QStringLiteral("count")].toInt(), 3);
+}
+
+// A screen or customer typed as "=…" must come out of the CSV as the text typed, never as a
+// formula a spreadsheet would run.
+void ProjectTest::projectCsvKeepsFormulasInert() {
+    Project project;
+    project.screens = {screenOf(QStringLiteral("主屏"), p10(), "5", "3"),
+                       screenOf(QStringLiteral("条屏"), p10(), "3", "0.5")};
+    QuoteHeader header;
+    header.customer = QStringLiteral("=HYPERLINK(\"http://x\")");
+    header.project = QStringLiteral("@SUM(1)");
+    header.number = QStringLiteral("+1+1");
+    const auto estimates = RecomputeProject(project, finderOf({p10()}), TableChoice::SavedValues);
+    const auto quote = QuoteProject(project, estimates, PriceList{}, header);
+    QVERIFY(quote.ok());
+    const QString csv = QString::fromUtf8(ProjectQuoteCsv(*quote));
+    QVERIFY2(csv.contains(QStringLiteral("客户,\"'=HYPERLINK(\"\"http://x\"\")\"\r\n")),
+             qPrintable(csv));
+    QVERIFY(csv.contains(QStringLiteral("项目,'@SUM(1)\r\n")));
+    QVERIFY(csv.contains(QStringLiteral(",'+1+1\r\n")));
 }
 
 void ProjectTest::sheetNames_data() {
