@@ -3,7 +3,6 @@
 #include "UiContext.h"
 
 #include <QDialog>
-#include <QPixmap>
 
 // The channel-steel table: one picture on the window's background, shown as it is.
 class Cgpic : public QDialog {
@@ -11,10 +10,4 @@ class Cgpic : public QDialog {
 
 public:
     explicit Cgpic(const UiContext &context, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QPixmap background_;
 };

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "PowerToCable.h"
 #include "Prompts.h"
+#include "ScreenFit.h"
 #include "ScreenRatio.h"
 #include "SteelWeights.h"
 
@@ -165,7 +166,8 @@ void Form1::setPanelsEnabled(bool enabled) {
 // Only the bare surface of the window counts: a press on a panel, a label or a picture
 // belongs to that control.
 bool Form1::onBackground(const QMouseEvent *event) const {
-    return childAt(event->position().toPoint()) == nullptr;
+    QWidget *surface = ControlSurface(const_cast<Form1 *>(this));
+    return surface->childAt(surface->mapFrom(this, event->position().toPoint())) == nullptr;
 }
 
 void Form1::keyPressEvent(QKeyEvent *event) {

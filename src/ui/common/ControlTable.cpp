@@ -3,6 +3,7 @@
 #include "ClickableImage.h"
 #include "Fonts.h"
 #include "NumberInput.h"
+#include "ScreenFit.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -229,5 +230,6 @@ WindowControls CreateControls(QWidget *window, const QList<ControlDescription> &
         if (d.traits & Hidden)
             widget->hide();
     }
+    FitWindowToScreen(window);
     return created;
 }

@@ -127,5 +127,6 @@ private:
     QHash<QString, QWidget *> byName_;
 };
 
-// The one creation loop: creates every described control on `window`, in table order.
+// The one creation loop: creates every described control on `window`, in table order. A
+// window too large for its screen's free area scrolls inside itself (ScreenFit.h).
 WindowControls CreateControls(QWidget *window, const QList<ControlDescription> &controls);

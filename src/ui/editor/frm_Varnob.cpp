@@ -5,6 +5,7 @@
 #include "EditorFields.h"
 #include "ProcessEnd.h"
 #include "Prompts.h"
+#include "ScreenFit.h"
 #include "Twips.h"
 
 #include <QComboBox>
@@ -142,8 +143,10 @@ void frm_Varnob::load() {
     fillKeepingText(Combo3[4], supplyTypes);
     fillKeepingText(Combo3[1], designations);
 
-    setFixedSize(ClientSizeForOuter(QSize(editorOpeningWidth, editorWindowHeight),
-                                    EditorWindowTable().borderTwips));
+    SetClientSize(this,
+                  ClientSizeForOuter(QSize(editorOpeningWidth, editorWindowHeight),
+                                     EditorWindowTable().borderTwips),
+                  true);
     for (auto *picture : Image1) {
         picture->move(twips(248), twips(8));
         picture->hide();

@@ -6,6 +6,7 @@
 #include "EditorControls.h"
 #include "EstimatePresses.h"
 #include "Prompts.h"
+#include "ScreenFit.h"
 #include "WindowOpener.h"
 
 #include <QComboBox>
@@ -73,14 +74,18 @@ void frm_Varnob::showNotice(const Notice &notice) {
 
 void frm_Varnob::toggleParameterEditing() {
     if (Command2->text() == u"参数编辑") {
-        setFixedSize(ClientSizeForOuter(QSize(editorWideWidth, editorWindowHeight),
-                                        EditorWindowTable().borderTwips));
+        SetClientSize(this,
+                      ClientSizeForOuter(QSize(editorWideWidth, editorWindowHeight),
+                                         EditorWindowTable().borderTwips),
+                      true);
         Command2->setText(QStringLiteral("关闭编辑"));
         Frame1->show();
         Frame2->show();
     } else {
-        setFixedSize(ClientSizeForOuter(QSize(editorNarrowWidth, editorWindowHeight),
-                                        EditorWindowTable().borderTwips));
+        SetClientSize(this,
+                      ClientSizeForOuter(QSize(editorNarrowWidth, editorWindowHeight),
+                                         EditorWindowTable().borderTwips),
+                      true);
         Command2->setText(QStringLiteral("参数编辑"));
         Frame1->hide();
         Frame2->hide();

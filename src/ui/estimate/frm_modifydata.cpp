@@ -11,6 +11,7 @@
 #include "Prompts.h"
 #include "RememberedInputs.h"
 #include "SafeSave.h"
+#include "ScreenFit.h"
 #include "ScreenPlacement.h"
 #include "Twips.h"
 #include "UserPlaces.h"
@@ -353,7 +354,8 @@ void frm_modifydata::changeEvent(QEvent *event) {
 
 void frm_modifydata::mouseDoubleClickEvent(QMouseEvent *event) {
     // Only the bare surface counts; a double-click that a frame or control let through does not.
-    if (!childAt(event->position().toPoint()))
+    QWidget *surface = ControlSurface(this);
+    if (!surface->childAt(surface->mapFrom(this, event->position().toPoint())))
         Command4->show();
     QWidget::mouseDoubleClickEvent(event);
 }
@@ -439,7 +441,7 @@ void frm_modifydata::copyAllFields() {
 void frm_modifydata::setClientSizeForOuter(int outerWidthTwips) {
     const QSize client =
         ClientSizeForOuter(QSize(outerWidthTwips, windowHeight), EstimateWindowTable().borderTwips);
-    resize(client);
+    SetClientSize(this, client);
     StatusBar1->resize(client.width(), StatusBar1->height());
 }
 
@@ -496,7 +498,7 @@ void frm_modifydata::markStaleResults() {
 // hidden while it is out of sight, and keeps its inputs.
 void frm_modifydata::showWidePart(bool shown) {
     for (QWidget *control : controls_.all())
-        if (control->parentWidget() == this && control->x() >= twips(widePartLeft))
+        if (control->parentWidget() == ControlSurface(this) && control->x() >= twips(widePartLeft))
             control->setVisible(shown);
 }
 
@@ -524,7 +526,7 @@ void frm_modifydata::toggleEdgingPanel() {
     // What the open panel covers cannot be seen, so Tab must not land on it either (the quote
     // button stays in reach through Ctrl+P). Closing gives each its own focus back.
     for (QWidget *control : controls_.all()) {
-        if (control->parentWidget() != this || control == Frame5 ||
+        if (control->parentWidget() != ControlSurface(this) || control == Frame5 ||
             !control->geometry().intersects(Frame5->geometry()))
             continue;
         if (opening) {
