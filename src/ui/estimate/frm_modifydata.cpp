@@ -235,11 +235,15 @@ bool frm_modifydata::load() {
     pickModule();
     const bool restored = restoreInputs();
     Frame5->hide();
-    // A size typed at once goes where it is meant to: into 屏长 of the mode in use.
-    if (restored)
+    // A size typed at once goes where it is meant to: into 屏长 of the mode in use, replacing
+    // the length kept from the last start.
+    if (restored) {
         showModeFields(snapshot().sizeMode);
-    else
+        if (auto *length = qobject_cast<QLineEdit *>(focusWidget()))
+            length->selectAll();
+    } else {
         Text1[1]->setFocus();
+    }
     setWindowTitle(QStringLiteral("--显示屏参数表-") + context_.settings.makerSignature() +
                    QStringLiteral("--") + QStringLiteral("版本：") +
                    QLatin1String(AppVersion::text));

@@ -1246,6 +1246,8 @@ void EstimateWindowTest::lastInputsComeBackAfterARestart() {
         QCOMPARE(s.find<QLineEdit>(QStringLiteral("Text1(%1)").arg(i))->isEnabled(),
                  i == 3 || i == 4);
     QTRY_COMPARE(QApplication::focusWidget(), s.find<QLineEdit>("Text1(3)"));
+    QTest::keyClicks(QApplication::focusWidget(), "640");
+    QCOMPARE(s.text("Text1(3)"), QStringLiteral("640"));
     QVERIFY(!s.find<QGroupBox>("Frame5")->isVisible());
     QVERIFY(s.prompts.shown.isEmpty());
     QVERIFY(s.find<QLabel>("StatusBar1")->text().isEmpty());
