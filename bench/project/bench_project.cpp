@@ -1,14 +1,16 @@
 // Opening a 200-screen project inside a running program (read, check, compare with the table,
-// estimate every screen again) and its quote as a workbook, each beside a floor that does the
-// same work the plainest way: the 200 requests estimated straight from memory, and 200
-// one-screen workbooks' worth of quotes. CPU time of this process (user + system), median of
+// estimate every screen again) and its quote as a workbook and as a PDF, each beside a floor
+// that does the same work the plainest way: the 200 requests estimated straight from memory, and
+// one screen's quote written the same way. CPU time of this process (user + system), median of
 // several runs. Numbers only.
 #include "FixtureTable.h"
 #include "ProjectFile.h"
 #include "ProjectQuoting.h"
+#include "QuotePdf.h"
 #include "QuoteWorkbook.h"
 
-#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -48,7 +50,10 @@ ModuleFinder finderOf(const QList<ModuleRecord> &rows) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
+    // The PDF's painter needs a GUI application's fonts, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
     const int screens = 200;
     QTemporaryDir dir;
@@ -110,12 +115,33 @@ int main(int argc, char *argv[]) {
             std::abort();
     });
 
+    const QString pdf = dir.filePath(QStringLiteral("p.pdf"));
+    int pages = 0;
+    const double quotePdf = median(runs, [&] {
+        const auto quoted = QuoteProject(project, estimates, prices, QuoteHeader{});
+        if (!quoted || !SaveProjectQuotePdf(*quoted, pdf))
+            std::abort();
+    });
+    {
+        QFile written(pdf);
+        if (written.open(QIODevice::ReadOnly))
+            pages = int(written.readAll().count("/Type /Page\n"));
+    }
+    const double singlePdf = median(runs, [&] {
+        const auto quoted = QuoteProject(one, {estimates.first()}, prices, QuoteHeader{});
+        if (!quoted || !SaveProjectQuotePdf(*quoted, pdf))
+            std::abort();
+    });
+
     std::printf("project of %d screens, CPU ms, median of %d runs\n", screens, runs);
     std::printf("open (read, check, compare, recompute)  %8.2f   floor (recompute only) %8.2f   "
                 "ratio %.2f   target <= 100 ms\n",
                 open, openFloor, open / openFloor);
     std::printf("quote as xlsx                           %8.2f   one screen             %8.2f   "
-                "target <= %.2f (1.5 x one + 5 ms per screen)\n",
-                quote, single, 1.5 * single + 5.0 * screens);
+                "ratio %.1f   target <= %.2f (1.5 x one + 5 ms per screen)\n",
+                quote, single, quote / single, 1.5 * single + 5.0 * screens);
+    std::printf("quote as PDF (%4d pages)                %8.2f   one screen             %8.2f   "
+                "ratio %.1f   target <= %.2f (1.5 x one + 5 ms per screen)\n",
+                pages, quotePdf, singlePdf, quotePdf / singlePdf, 1.5 * singlePdf + 5.0 * screens);
     return 0;
 }

@@ -9,12 +9,15 @@
 class QTextStream;
 class SecretReader;
 struct Quote;
+struct ProjectQuote;
 struct InstallPlan;
 template <typename T> class Result;
 
 // Writes a quote's PDF page to a file. The program loads the writer only for a PDF (it needs
 // QtGui); tests link it directly.
 using QuotePdfWriter = std::function<Result<void>(const Quote &quote, const QString &path)>;
+using ProjectPdfWriter =
+    std::function<Result<void>(const ProjectQuote &quote, const QString &path)>;
 
 // The installer's sheet drawn as a picture, by a module loaded only for that (it needs QtGui).
 enum class PlanPictureKind { Svg, Png };
@@ -31,6 +34,7 @@ struct CliEnvironment {
     SecretReader *secrets = nullptr;
     int batchThreads = 0;                   // threads `batch` estimates on; 0 for one per processor
     QuotePdfWriter writeQuotePdf = nullptr; // none where this program cannot write a PDF
+    ProjectPdfWriter writeProjectPdf = nullptr; // the same for a project's quote
     // Why the table at dataPath could not be put in place (an installed program's first copy);
     // said by a command that needs that table, never by one given another.
     QString dataPathProblem = QString();

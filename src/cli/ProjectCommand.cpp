@@ -425,7 +425,11 @@ int runQuote(const QStringList &givenArgs, CliStreams &io, const CliEnvironment 
             return ReportFailure(io, name, number.notice().text);
         header.number = *number;
     }
-    const auto quote = QuoteProject(project, opened->estimates, prices, header);
+    // The seller's details and terms the user keeps, as on a one-screen quote.
+    const auto profile = LoadQuoteProfile(QuoteProfilePath());
+    if (!profile)
+        return ReportFailure(io, name, profile.notice().text);
+    const auto quote = QuoteProject(project, opened->estimates, prices, header, *profile);
     if (!quote)
         return ReportFailure(io, name, quote.notice().text);
 
@@ -441,12 +445,10 @@ int runQuote(const QStringList &givenArgs, CliStreams &io, const CliEnvironment 
             saved = SaveBytes(output, ProjectQuoteCsv(*quote));
     } else if (formatWord == QLatin1String("xlsx")) {
         saved = SaveProjectWorkbook(*quote, output);
-    } else if (quote->isOneScreen()) {
-        saved = env.writeQuotePdf
-                    ? env.writeQuotePdf(quote->whole, output)
-                    : Result<void>(NoticeText(QStringLiteral("此程序不能写 PDF 文件")));
     } else {
-        saved = NoticeText(QStringLiteral("多屏工程的 PDF 报价单尚不能生成；请用 xlsx 或 csv"));
+        saved = env.writeProjectPdf
+                    ? env.writeProjectPdf(*quote, output)
+                    : Result<void>(NoticeText(QStringLiteral("此程序不能写 PDF 文件")));
     }
     if (!saved)
         return ReportFailure(io, name, saved.notice().text);

@@ -50,6 +50,7 @@ bool asksFor(int argc, char *argv[], const char *command,
 int main(int argc, char *argv[]) {
     std::unique_ptr<QCoreApplication> application;
     QuotePdfWriter writeQuotePdf;
+    ProjectPdfWriter writeProjectPdf;
     PlanPictureDrawer drawPlan;
     if (asksFor(argc, argv, "plan", {"svg", "png"})) {
         if (const auto module = LoadPlanPictureModule()) {
@@ -67,9 +68,13 @@ int main(int argc, char *argv[]) {
         if (const auto module = LoadQuotePdfModule()) {
             application.reset((*module)->makeApplication(argc, argv));
             writeQuotePdf = (*module)->savePdf;
+            writeProjectPdf = (*module)->saveProjectPdf;
         } else {
             // Said when the PDF is to be written, after the command's own checks.
             writeQuotePdf = [notice = module.notice()](const Quote &, const QString &) {
+                return Result<void>(notice);
+            };
+            writeProjectPdf = [notice = module.notice()](const ProjectQuote &, const QString &) {
                 return Result<void>(notice);
             };
         }
@@ -88,6 +93,7 @@ int main(int argc, char *argv[]) {
     TerminalSecretReader secrets;
     CliEnvironment environment{places.moduleTablePath, places.settingsPath, &secrets};
     environment.writeQuotePdf = writeQuotePdf;
+    environment.writeProjectPdf = writeProjectPdf;
     environment.drawPlan = drawPlan;
     // A table that could not be copied is said only by a command that needs it: --data may
     // name another table.

@@ -23,7 +23,8 @@ Result<QuoteRates> ProjectRates(const Project &project, const PriceList &prices)
 }
 
 Result<ProjectQuote> QuoteProject(const Project &project, const QList<ReplayedScreen> &estimates,
-                                  const PriceList &prices, const QuoteHeader &header) {
+                                  const PriceList &prices, const QuoteHeader &header,
+                                  const QuoteProfile &profile) {
     const auto rates = ProjectRates(project, prices);
     if (!rates)
         return rates.notice();
@@ -47,6 +48,7 @@ Result<ProjectQuote> QuoteProject(const Project &project, const QList<ReplayedSc
         request.steelKilograms = screen.steelKilograms;
         request.header = header;
         request.count = screen.count;
+        request.profile = profile;
         auto quote = BuildQuote(request);
         if (!quote)
             return NoticeText(QStringLiteral("「%1」：%2").arg(screen.name, quote.notice().text));
@@ -54,5 +56,7 @@ Result<ProjectQuote> QuoteProject(const Project &project, const QList<ReplayedSc
             quote->warnings.prepend(ModuleGoneText());
         sections.append(QuoteSection{screen.name, screen.count, std::move(*quote)});
     }
-    return CombineQuotes(header, *rates, std::move(sections), leftOut);
+    ProjectQuote combined = CombineQuotes(header, *rates, std::move(sections), leftOut);
+    combined.whole.profile = profile;
+    return combined;
 }

@@ -10,5 +10,7 @@ Result<QuoteRates> ProjectRates(const Project &project, const PriceList &prices)
 // Prices every estimated screen with its count and sums them. A screen left out (its module gone
 // and the table as it is now chosen) is named among the warnings; a screen whose press was
 // refused refuses the quote, naming the screen, as the quote window refuses an unestimated one.
+// `profile` is the seller's details and terms printed once for the project.
 Result<ProjectQuote> QuoteProject(const Project &project, const QList<ReplayedScreen> &estimates,
-                                  const PriceList &prices, const QuoteHeader &header);
+                                  const PriceList &prices, const QuoteHeader &header,
+                                  const QuoteProfile &profile = QuoteProfile());

@@ -6,15 +6,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace {
-
-QString sectionTitle(int number, const QuoteSection &section) {
+QString SectionTitle(int number, const QuoteSection &section) {
     return section.count == 1
                ? QStringLiteral("%1 %2").arg(number).arg(section.name)
                : QStringLiteral("%1 %2 × %3").arg(number).arg(section.name).arg(section.count);
 }
-
-} // namespace
 
 ProjectQuote CombineQuotes(const QuoteHeader &header, const QuoteRates &rates,
                            QList<QuoteSection> sections, const QStringList &leftOut) {
@@ -85,7 +81,7 @@ QList<QStringList> ProjectQuoteRows(const ProjectQuote &quote, bool separators) 
     for (int i = 0; i < quote.sections.size(); ++i) {
         const QuoteSection &section = quote.sections[i];
         rows << QStringList();
-        rows << QStringList{QStringLiteral("屏幕"), sectionTitle(i + 1, section)};
+        rows << QStringList{QStringLiteral("屏幕"), SectionTitle(i + 1, section)};
         for (const SummaryEntry &entry : section.quote.summary)
             rows << QStringList{entry.label, entry.text};
         rows << QuoteColumnTitles();
@@ -121,7 +117,7 @@ QString ProjectQuotePlainText(const ProjectQuote &quote) {
                      whole.header.number);
     for (int i = 0; i < quote.sections.size(); ++i) {
         const QuoteSection &section = quote.sections[i];
-        text += QStringLiteral("\n== %1 ==\n").arg(sectionTitle(i + 1, section));
+        text += QStringLiteral("\n== %1 ==\n").arg(SectionTitle(i + 1, section));
         Quote shown = section.quote;
         shown.header = QuoteHeader{};
         shown.warnings.clear();

@@ -32,6 +32,9 @@ struct ProjectQuote {
 ProjectQuote CombineQuotes(const QuoteHeader &header, const QuoteRates &rates,
                            QList<QuoteSection> sections, const QStringList &leftOut);
 
+// A section's title in every output: "n 名称", with "× count" for more than one screen.
+QString SectionTitle(int number, const QuoteSection &section);
+
 // The sheet title of a section: "n 名称", cut to 31 characters, with []:*?/\ replaced by _,
 // made unique among `taken` (which it joins).
 QString SectionSheetName(int number, const QString &name, QStringList &taken);

@@ -72,11 +72,12 @@ void drawHead(PageFlow &flow, const Quote &quote, const Fonts &fonts) {
     flow.y += projectHeight + 3;
 }
 
-void drawSummary(PageFlow &flow, const Quote &quote, const Fonts &fonts) {
+void drawSummary(PageFlow &flow, const Quote &quote, const Fonts &fonts,
+                 const QString &heading = QStringLiteral("屏体参数")) {
     const double width = flow.width();
     const double half = width / 2;
     flow.keep(6 + 5.5 * 3);
-    flow.text(0, flow.y, width, 6, QStringLiteral("屏体参数"), fonts.bold, Qt::AlignLeft);
+    flow.text(0, flow.y, width, 6, heading, fonts.bold, Qt::AlignLeft);
     flow.y += 6;
     // Two columns of "label：text"; the last entry (the cable, or its warning) may run long,
     // so it gets the full width.
@@ -127,13 +128,20 @@ void drawItems(PageFlow &flow, const Quote &quote, const Fonts &fonts) {
     flow.y += 3;
 }
 
-void drawTotals(PageFlow &flow, const Quote &quote, const Fonts &fonts) {
-    // The totals stand under the 金额 column, whatever the width of the printer's page.
-    constexpr double labelWidth = 40;
-    const double amountWidth = itemColumns[documentAmountColumn];
-    double amountLeft = 0;
+// The totals stand under the 金额 column, whatever the width of the printer's page.
+constexpr double totalsLabelWidth = 40;
+
+double amountLeft() {
+    double left = 0;
     for (int c = 0; c < documentAmountColumn; ++c)
-        amountLeft += itemColumns[c];
+        left += itemColumns[c];
+    return left;
+}
+
+void drawTotals(PageFlow &flow, const Quote &quote, const Fonts &fonts) {
+    constexpr double labelWidth = totalsLabelWidth;
+    const double amountWidth = itemColumns[documentAmountColumn];
+    const double amountLeft = ::amountLeft();
     const QString incomplete = IncompleteNote(quote);
     const QList<SummaryEntry> totals = QuoteTotals(quote, true);
     flow.keep(6 * totals.size() + 8);
@@ -193,6 +201,22 @@ void drawSeals(PageFlow &flow, const Quote &quote, const Fonts &fonts) {
     flow.y += height;
 }
 
+// A screen of a project: its title over its parameters, its line items, and its subtotal under
+// the 金额 column.
+void drawSection(PageFlow &flow, int number, const QuoteSection &section, const Fonts &fonts) {
+    flow.y += 2;
+    drawSummary(flow, section.quote, fonts,
+                QStringLiteral("屏幕 ") + SectionTitle(number, section));
+    drawItems(flow, section.quote, fonts);
+    flow.keep(6);
+    const double left = amountLeft();
+    flow.text(left - totalsLabelWidth, flow.y, totalsLabelWidth, 6, QStringLiteral("本屏小计"),
+              fonts.bold, Qt::AlignRight);
+    flow.text(left, flow.y, itemColumns[documentAmountColumn], 6,
+              YuanText(section.quote.subtotal, true), fonts.bold, Qt::AlignRight);
+    flow.y += 9;
+}
+
 } // namespace
 
 QFont QuoteFont(double pointSize, bool bold) {
@@ -209,5 +233,21 @@ QString PaintQuotePages(QPainter &painter, const QRectF &page, double dotsPerMil
         drawTotals(flow, quote, fonts);
         drawTerms(flow, quote, fonts);
         drawSeals(flow, quote, fonts);
+    });
+}
+
+QString PaintProjectQuotePages(QPainter &painter, const QRectF &page, double dotsPerMillimetre,
+                               const ProjectQuote &quote, const std::function<bool()> &newPage) {
+    if (quote.isOneScreen())
+        return PaintQuotePages(painter, page, dotsPerMillimetre, quote.whole, newPage);
+    const Fonts fonts;
+    return PaintPaged(painter, page, dotsPerMillimetre, newPage, [&](PageFlow &flow) {
+        const Quote &whole = quote.whole;
+        drawHead(flow, whole, fonts);
+        for (int i = 0; i < quote.sections.size(); ++i)
+            drawSection(flow, i + 1, quote.sections[i], fonts);
+        drawTotals(flow, whole, fonts);
+        drawTerms(flow, whole, fonts);
+        drawSeals(flow, whole, fonts);
     });
 }

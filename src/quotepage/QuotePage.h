@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PageFlow.h"
+#include "ProjectQuote.h"
 #include "Quote.h"
 
 #include <QFont>
@@ -20,3 +21,9 @@ QFont QuoteFont(double pointSize, bool bold = false);
 // its text is elided with "…" rather than overflowing. Returns every text drawn, as drawn.
 QString PaintQuotePages(QPainter &painter, const QRectF &page, double dotsPerMillimetre,
                         const Quote &quote, const std::function<bool()> &newPage);
+
+// A project's quote in the same layout: the head once, each screen as its own section (its
+// parameters, its line items, 本屏小计), then the project's totals, terms and seals. One screen
+// of count 1 is drawn exactly as that screen's quote.
+QString PaintProjectQuotePages(QPainter &painter, const QRectF &page, double dotsPerMillimetre,
+                               const ProjectQuote &quote, const std::function<bool()> &newPage);

@@ -14,13 +14,14 @@
 namespace {
 constexpr int dotsPerInch = 300;
 constexpr double marginMm = 15;
-} // namespace
 
-QByteArray QuotePdfBytes(const Quote &quote) {
-    return QuotePdfBytes(quote, ExtraPdfPage());
-}
+// The pages a painter draws: the quote's own, or a project's.
+using PaintPages =
+    std::function<QString(QPainter &painter, const QRectF &page, double dotsPerMillimetre,
+                          const std::function<bool()> &newPage)>;
 
-QByteArray QuotePdfBytes(const Quote &quote, const ExtraPdfPage &extraPage) {
+QByteArray pdfBytes(const QuoteHeader &header, const PaintPages &paint,
+                    const ExtraPdfPage &extraPage) {
     QByteArray bytes;
     QString drawn;
     QBuffer buffer(&bytes);
@@ -31,12 +32,12 @@ QByteArray QuotePdfBytes(const Quote &quote, const ExtraPdfPage &extraPage) {
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(marginMm, marginMm, marginMm, marginMm),
                                          QPageLayout::Millimeter));
-        writer.setTitle(QStringLiteral("报价单 %1").arg(quote.header.number));
+        writer.setTitle(QStringLiteral("报价单 %1").arg(header.number));
         writer.setCreator(QStringLiteral("ledestimate"));
         QPainter painter(&writer);
         const QRectF page = writer.pageLayout().paintRectPixels(dotsPerInch);
-        drawn = PaintQuotePages(painter, QRectF(QPointF(0, 0), page.size()), dotsPerInch / 25.4,
-                                quote, [&writer] { return writer.newPage(); });
+        drawn = paint(painter, QRectF(QPointF(0, 0), page.size()), dotsPerInch / 25.4,
+                      [&writer] { return writer.newPage(); });
         if (extraPage) {
             // A new layout applies from the next page on.
             writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
@@ -49,6 +50,38 @@ QByteArray QuotePdfBytes(const Quote &quote, const ExtraPdfPage &extraPage) {
     }
     PlainCharactersInTextLayer(bytes, QRawFont::fromFont(QuoteFont(10)), drawn);
     return bytes;
+}
+
+} // namespace
+
+QByteArray QuotePdfBytes(const Quote &quote) {
+    return QuotePdfBytes(quote, ExtraPdfPage());
+}
+
+QByteArray QuotePdfBytes(const Quote &quote, const ExtraPdfPage &extraPage) {
+    return pdfBytes(
+        quote.header,
+        [&quote](QPainter &painter, const QRectF &page, double dots,
+                 const std::function<bool()> &newPage) {
+            return PaintQuotePages(painter, page, dots, quote, newPage);
+        },
+        extraPage);
+}
+
+QByteArray ProjectQuotePdfBytes(const ProjectQuote &quote) {
+    if (quote.isOneScreen())
+        return QuotePdfBytes(quote.whole);
+    return pdfBytes(
+        quote.whole.header,
+        [&quote](QPainter &painter, const QRectF &page, double dots,
+                 const std::function<bool()> &newPage) {
+            return PaintProjectQuotePages(painter, page, dots, quote, newPage);
+        },
+        ExtraPdfPage());
+}
+
+Result<void> SaveProjectQuotePdf(const ProjectQuote &quote, const QString &path) {
+    return SaveBytes(path, ProjectQuotePdfBytes(quote));
 }
 
 Result<void> SaveQuotePdf(const Quote &quote, const QString &path) {

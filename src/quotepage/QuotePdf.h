@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectQuote.h"
 #include "Quote.h"
 #include "Result.h"
 
@@ -19,3 +20,8 @@ Result<void> SaveQuotePdf(const Quote &quote, const QString &path);
 using ExtraPdfPage = std::function<void(QPainter &painter, const QRectF &page)>;
 QByteArray QuotePdfBytes(const Quote &quote, const ExtraPdfPage &extraPage);
 Result<void> SaveQuotePdf(const Quote &quote, const QString &path, const ExtraPdfPage &extraPage);
+
+// A project's quote on as many A4 pages as it needs; one screen of count 1 gives that screen's
+// quote.
+QByteArray ProjectQuotePdfBytes(const ProjectQuote &quote);
+Result<void> SaveProjectQuotePdf(const ProjectQuote &quote, const QString &path);

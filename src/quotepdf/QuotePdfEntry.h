@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectQuote.h"
 #include "Quote.h"
 #include "Result.h"
 
@@ -15,6 +16,7 @@ struct QuotePdfEntry {
     // font database of a GUI application.
     QCoreApplication *(*makeApplication)(int &argc, char **argv);
     Result<void> (*savePdf)(const Quote &quote, const QString &path);
+    Result<void> (*saveProjectPdf)(const ProjectQuote &quote, const QString &path);
 };
 
 inline constexpr char quotePdfEntryName[] = "ledestimate_quote_pdf_entry";

@@ -13,7 +13,7 @@ QCoreApplication *makeApplication(int &argc, char **argv) {
     return new QGuiApplication(argc, argv);
 }
 
-const QuotePdfEntry entry{AppVersion::text, makeApplication, SaveQuotePdf};
+const QuotePdfEntry entry{AppVersion::text, makeApplication, SaveQuotePdf, SaveProjectQuotePdf};
 
 } // namespace
 

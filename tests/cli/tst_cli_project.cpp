@@ -258,6 +258,27 @@ void CliProjectTest::everyFormatHasTheSameTotal() {
     QVERIFY2(lines.value(1).startsWith(QStringLiteral("='1 主屏'!I")), qPrintable(read));
     QVERIFY(lines.value(3).startsWith(QStringLiteral("='3 条屏'!I")));
     QCOMPARE(lines.last(), QStringLiteral("total ") + fen);
+
+    // The PDF from the real program, which loads its PDF writer for it.
+    const QString pdf = dir_.filePath(QStringLiteral("工程报价.pdf"));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LEDESTIMATE_HOME"), dir_.filePath(QStringLiteral("home")));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(LEDESTIMATE_CLI_PATH),
+                  {"project", "quote", projectPath_, "--format", "pdf", "-o", pdf, "--data",
+                   tablePath_, "--settings", environment_.settingsPath});
+    QVERIFY(program.waitForFinished(60000));
+    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"});
+    QVERIFY(pdftotext.waitForFinished(60000));
+    const QString pdfText = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QCOMPARE(pdfText.count(QStringLiteral("本屏小计")), 3);
+    const QRegularExpressionMatch shown =
+        QRegularExpression(QStringLiteral("合计（元）\\s+([0-9,]+\\.[0-9]{2})")).match(pdfText);
+    QVERIFY2(shown.hasMatch(), qPrintable(pdfText));
+    QCOMPARE(shown.captured(1).remove(u','), fen);
 }
 
 void CliProjectTest::importTakesEveryRowOrNone() {

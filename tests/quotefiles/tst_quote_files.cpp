@@ -91,6 +91,7 @@ private slots:
     void failedSavesLeaveNoHalfFile();
     void fourFormatsShowTheSameTotal();
     void profileInTheDocument();
+    void projectPdfRunsOnNumberedPages();
 
 private:
     QTemporaryDir dir_;
@@ -378,6 +379,57 @@ void QuoteFilesTest::profileInTheDocument() {
         QVERIFY(longText.contains(pageNumber(page, longPages)));
     QVERIFY(longText.contains(QStringLiteral("报价单 20261213-0007（续）")));
     QVERIFY(longText.contains(QStringLiteral("客户确认（签字/盖章）：")));
+}
+
+// A project's PDF: each screen a section with its subtotal, as many pages as it takes, each
+// numbered and each after the first under the running head; the project's 合计 once, at the
+// end. A project of one screen of count 1 reads as that screen's own quote.
+void QuoteFilesTest::projectPdfRunsOnNumberedPages() {
+    QList<QuoteSection> sections;
+    for (int i = 0; i < 12; ++i) {
+        QuoteRequest request = sampleRequest();
+        request.count = 1 + i % 3;
+        sections.append({QStringLiteral("屏%1").arg(i + 1), request.count, quoteOf(request)});
+    }
+    const ProjectQuote project =
+        CombineQuotes(quote_.header, quote_.rates, sections, {QStringLiteral("角屏")});
+    const QString path = dir_.filePath(QStringLiteral("工程.pdf"));
+    QVERIFY(SaveProjectQuotePdf(project, path).ok());
+    const QString text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"}).out;
+    QStringList pages = text.split(u'\f');
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    QVERIFY2(pages.size() > 2, qPrintable(text));
+    for (int n = 1; n <= pages.size(); ++n) {
+        const QString &page = pages[n - 1];
+        // pdftotext closes up the spaces of the page number.
+        QVERIFY2(page.contains(QRegularExpression(
+                     QStringLiteral("第\\s*%1\\s*页\\s*共\\s*%2\\s*页").arg(n).arg(pages.size()))),
+                 qPrintable(page));
+        if (n > 1)
+            QVERIFY2(page.contains(QStringLiteral("报价单 %1（续）").arg(quote_.header.number)),
+                     qPrintable(page));
+    }
+    QCOMPARE(text.count(QStringLiteral("本屏小计")), 12);
+    QVERIFY(text.contains(QStringLiteral("屏幕 2 屏2 × 2")));
+    for (const QuoteSection &section : sections)
+        QVERIFY(text.contains(YuanText(section.quote.subtotal, true)));
+    QCOMPARE(text.count(QStringLiteral("合计（元）")), 1);
+    QVERIFY2(pages.last().contains(QRegularExpression(
+                 QStringLiteral("合计（元）\\s+") +
+                 QRegularExpression::escape(YuanText(project.whole.total, true)))),
+             qPrintable(pages.last()));
+    QVERIFY(text.contains(QStringLiteral("角屏：模组已不在参数表中，未计入报价。")));
+
+    const ProjectQuote one = CombineQuotes(quote_.header, quote_.rates,
+                                           {QuoteSection{QStringLiteral("主屏"), 1, quote_}}, {});
+    const QString onePath = dir_.filePath(QStringLiteral("一屏工程.pdf"));
+    const QString quotePath = dir_.filePath(QStringLiteral("一屏报价.pdf"));
+    QVERIFY(SaveProjectQuotePdf(one, onePath).ok());
+    QVERIFY(SaveQuotePdf(quote_, quotePath).ok());
+    QCOMPARE(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), onePath, "-"}).out,
+             run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), quotePath, "-"}).out);
 }
 
 QTEST_MAIN(QuoteFilesTest)
