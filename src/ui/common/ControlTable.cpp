@@ -70,6 +70,7 @@ QWidget *createWidget(const ControlDescription &d, QWidget *parent) {
         auto *bar = new QLabel(d.caption, parent);
         bar->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         bar->setIndent(4);
+        bar->setProperty(windowEdgeBarProperty, true);
         return bar;
     }
     case ControlKind::ModelGrid: {

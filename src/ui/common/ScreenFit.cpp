@@ -34,7 +34,7 @@ public:
         if (surface_) {
             fixed_ = fixed;
             wanted_ = client;
-            surface_->resize(client);
+            surface_->resize(surfaceSize());
             sizeWindow();
             return;
         }
@@ -61,10 +61,10 @@ protected:
             } else if (beyondScreen(window_->size())) {
                 // The window's own code asked for more room than the screen has.
                 wanted_ = window_->size();
-                surface_->resize(wanted_);
+                surface_->resize(surfaceSize());
                 sizeWindow();
             } else {
-                scroll_->setGeometry(window_->rect());
+                layOut();
             }
         }
         return false;
@@ -105,13 +105,17 @@ private:
              window_->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
             if (child == scroll_ || child->isWindow())
                 continue;
+            if (child->property(windowEdgeBarProperty).toBool()) {
+                edgeBars_.append(child);
+                continue;
+            }
             // A new parent hides a control; one that was not hidden on purpose shows again.
             const bool hiddenOnPurpose =
                 child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
             child->setParent(surface_);
             child->setVisible(!hiddenOnPurpose);
         }
-        surface_->resize(wanted_);
+        surface_->resize(surfaceSize());
         scroll_->setWidget(surface_);
         scroll_->show();
         if (focused && surface_->isAncestorOf(focused))
@@ -122,13 +126,15 @@ private:
     // As large as the screen's free area allows, and no larger than the controls need with
     // the scroll bars they then need.
     void sizeWindow() {
-        const QSize room = availableArea().size() - frameExtra();
+        const QSize room = availableArea().size() - frameExtra() - QSize(0, edgeBarsHeight());
+        const QSize wanted = surfaceSize();
         const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
-        bool down = wanted_.height() > room.height();
-        const bool across = wanted_.width() + (down ? bar : 0) > room.width();
-        down = down || (across && wanted_.height() + bar > room.height());
-        const QSize size(std::min(wanted_.width() + (down ? bar : 0), room.width()),
-                         std::min(wanted_.height() + (across ? bar : 0), room.height()));
+        bool down = wanted.height() > room.height();
+        const bool across = wanted.width() + (down ? bar : 0) > room.width();
+        down = down || (across && wanted.height() + bar > room.height());
+        const QSize size(std::min(wanted.width() + (down ? bar : 0), room.width()),
+                         std::min(wanted.height() + (across ? bar : 0), room.height()) +
+                             edgeBarsHeight());
         applying_ = true;
         if (fixed_) {
             window_->setFixedSize(size);
@@ -137,9 +143,30 @@ private:
             window_->resize(size);
         }
         applying_ = false;
-        scroll_->setGeometry(window_->rect());
+        layOut();
         if (window_->isVisible())
             keepFrameOnScreen();
+    }
+
+    // A status bar along the window's bottom edge stays there, below the scrolled controls, so
+    // what it says is seen without scrolling.
+    int edgeBarsHeight() const {
+        int height = 0;
+        for (const QWidget *bar : edgeBars_)
+            height += bar->height();
+        return height;
+    }
+
+    QSize surfaceSize() const { return wanted_ - QSize(0, edgeBarsHeight()); }
+
+    void layOut() {
+        int bottom = window_->height();
+        scroll_->setGeometry(0, 0, window_->width(), bottom - edgeBarsHeight());
+        for (QWidget *bar : edgeBars_) {
+            bottom -= bar->height();
+            bar->setGeometry(0, bottom, window_->width(), bar->height());
+            bar->raise();
+        }
     }
 
     // The caption bar stays where the mouse can reach it.
@@ -152,6 +179,7 @@ private:
 
     QWidget *window_;
     QScrollArea *scroll_ = nullptr;
+    QList<QWidget *> edgeBars_;
     QWidget *surface_ = nullptr;
     QSize wanted_;
     bool fixed_ = false;

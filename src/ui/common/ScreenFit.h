@@ -12,6 +12,10 @@ class QWidget;
 // changes its size.
 void FitWindowToScreen(QWidget *window);
 
+// Marks a status bar along a window's bottom edge: it stays at that edge, outside the scroll
+// area, when the window has to scroll.
+inline constexpr char windowEdgeBarProperty[] = "windowEdgeBar";
+
 // Sets the window's client area to `client` through the fit above, so that a window that
 // already scrolls gives the new area to its controls. `fixed` keeps the user from resizing it.
 void SetClientSize(QWidget *window, const QSize &client, bool fixed = false);

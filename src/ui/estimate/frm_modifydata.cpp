@@ -445,8 +445,8 @@ void frm_modifydata::copyAllFields() {
 void frm_modifydata::setClientSizeForOuter(int outerWidthTwips) {
     const QSize client =
         ClientSizeForOuter(QSize(outerWidthTwips, windowHeight), EstimateWindowTable().borderTwips);
-    SetClientSize(this, client);
     StatusBar1->resize(client.width(), StatusBar1->height());
+    SetClientSize(this, client);
 }
 
 void frm_modifydata::showStatus(EstimateStatus kind, const QString &text) {

@@ -171,8 +171,15 @@ void ScreenFitTest::estimateWindowFitsAndStillWorks() {
     WindowDriver driver(&window);
     const QRect area = freeArea(&window);
     QVERIFY(window.height() + 30 <= area.height());
-    QCOMPARE(ControlSurface(&window)->height(), twips(windowHeight - 390));
+    // The status bar is not scrolled with the rest.
+    QCOMPARE(ControlSurface(&window)->height(), twips(windowHeight - 390 - statusBarHeight));
     QVERIFY(area.contains(window.pos()));
+    // The status bar stays along the bottom edge, seen without scrolling.
+    auto *status = driver.find<QLabel>("StatusBar1");
+    QCOMPARE(status->parentWidget(), &window);
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->geometry(),
+             QRect(0, window.height() - status->height(), window.width(), status->height()));
 
     QVERIFY(driver.click("Command5"));
     QCOMPARE(ControlSurface(&window)->width(), twips(wideWindowWidth - 90));
