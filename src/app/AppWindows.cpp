@@ -109,20 +109,16 @@ ProjectWindow &AppWindows::projectWindow(EstimateLink &estimate) {
     return *projectWindow_;
 }
 
-void AppWindows::project(ProjectCommand command, EstimateLink &estimate, QWidget *) {
+void AppWindows::project(ProjectCommand command, EstimateLink &estimate, QWidget *opener) {
     ProjectWindow &window = projectWindow(estimate);
+    window.showBeside(opener);
     switch (command) {
     case ProjectCommand::Show:
-        window.show();
-        window.raise();
-        window.activateWindow();
         break;
     case ProjectCommand::SaveScreen:
         window.saveScreen();
         break;
     case ProjectCommand::Open:
-        window.show();
-        window.raise();
         window.openProject();
         break;
     }
@@ -145,7 +141,7 @@ void AppWindows::offerLeftProjects(EstimateLink &estimate, QWidget *opener) {
         if (answer == PromptAnswer::Yes) {
             ProjectWindow &window = projectWindow(estimate);
             window.restore(left);
-            window.show();
+            window.showBeside(opener);
             restored = true;
         } else if (!restored) {
             DiscardAutosave(left.copyPath);

@@ -9,4 +9,4 @@ const WindowTable &ProjectWindowTable();
 inline constexpr QSize projectWindowOuter(11130, 6660);
 
 // The columns of the screen list, in twips: 名称, 模组, 尺寸, 数量, 显示面积, 总功率, 小计.
-inline constexpr int projectGridColumns[] = {1500, 1500, 1650, 720, 1110, 1110, 1200};
+inline constexpr int projectGridColumns[] = {1200, 2250, 1650, 600, 1000, 900, 1200};

@@ -8,11 +8,16 @@
 #include "ProjectFile.h"
 #include "ProjectQuoting.h"
 #include "Prompts.h"
+#include "QuoteNumber.h"
+#include "QuotePdf.h"
+#include "QuoteWorkbook.h"
 #include "SafeSave.h"
+#include "ScreenPlacement.h"
 #include "Twips.h"
 #include "UserPlaces.h"
 
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -21,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 namespace {
@@ -39,10 +45,13 @@ enum Column {
     SubtotalColumn
 };
 
+const QString quoteFilter =
+    QStringLiteral("PDF 文件 (*.pdf);;Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)");
+
 QString askFileWithDialog(QWidget *parent, const QString &caption, bool saving,
-                          const QString &suggested) {
-    return saving ? QFileDialog::getSaveFileName(parent, caption, suggested, projectFilter)
-                  : QFileDialog::getOpenFileName(parent, caption, suggested, projectFilter);
+                          const QString &suggested, const QString &filter) {
+    return saving ? QFileDialog::getSaveFileName(parent, caption, suggested, filter)
+                  : QFileDialog::getOpenFileName(parent, caption, suggested, filter);
 }
 
 QStringList readRecent() {
@@ -74,8 +83,9 @@ QString screenNotes(int index, const ProjectScreen &screen, const ReplayedScreen
 ProjectWindow::ProjectWindow(const UiContext &context, EstimateLink &estimate, QWidget *parent)
     : QWidget(parent, Qt::Window), context_(context), estimate_(estimate),
       autosave_(CurrentUserPlaces().projectAutosaveFolder()) {
-    chooseFile_ = [this](const QString &caption, bool saving, const QString &suggested) {
-        return askFileWithDialog(this, caption, saving, suggested);
+    chooseFile_ = [this](const QString &caption, bool saving, const QString &suggested,
+                         const QString &filter) {
+        return askFileWithDialog(this, caption, saving, suggested, filter);
     };
     createControls();
     connectHandlers();
@@ -92,6 +102,18 @@ ProjectWindow::~ProjectWindow() {
         (void)autosave_.flush();
     else
         autosave_.finish();
+}
+
+void ProjectWindow::showBeside(const QWidget *other) {
+    if (!placed_ && other && other->isVisible() && other->screen()) {
+        // Before its first showing the window has no frame yet: the other's frame stands in.
+        const QSize frame = size() + (other->frameGeometry().size() - other->size());
+        move(FrameBeside(frame, other->frameGeometry(), other->screen()->availableGeometry()));
+        placed_ = true;
+    }
+    show();
+    raise();
+    activateWindow();
 }
 
 void ProjectWindow::createControls() {
@@ -122,6 +144,7 @@ void ProjectWindow::connectHandlers() {
     connect(button("Command9"), &QPushButton::clicked, this, &ProjectWindow::removeScreen);
     connect(button("Command10"), &QPushButton::clicked, this, [this] { moveScreen(-1); });
     connect(button("Command11"), &QPushButton::clicked, this, [this] { moveScreen(1); });
+    connect(button("Command12"), &QPushButton::clicked, this, &ProjectWindow::quoteProject);
     connect(Grid1, &QTableWidget::cellChanged, this, &ProjectWindow::cellEdited);
 }
 
@@ -288,8 +311,9 @@ void ProjectWindow::newProject() {
 }
 
 void ProjectWindow::openProject() {
-    const QString path = chooseFile_(QStringLiteral("打开工程"), false,
-                                     path_.isEmpty() ? QString() : QFileInfo(path_).path());
+    const QString path =
+        chooseFile_(QStringLiteral("打开工程"), false,
+                    path_.isEmpty() ? QString() : QFileInfo(path_).path(), projectFilter);
     if (!path.isEmpty())
         openFile(path);
 }
@@ -363,7 +387,7 @@ bool ProjectWindow::saveAs() {
                                                                        : project_.header.project) +
                                         projectSuffix
                                   : path_;
-    QString path = chooseFile_(QStringLiteral("保存工程"), true, suggested);
+    QString path = chooseFile_(QStringLiteral("保存工程"), true, suggested, projectFilter);
     if (path.isEmpty())
         return false;
     if (!path.endsWith(projectSuffix, Qt::CaseInsensitive))
@@ -384,6 +408,75 @@ bool ProjectWindow::saveTo(const QString &path) {
     rememberRecent(path);
     showState();
     return true;
+}
+
+void ProjectWindow::quoteProject() {
+    if (project_.screens.isEmpty()) {
+        showMessage(QStringLiteral("工程里还没有屏。"));
+        return;
+    }
+    loadPrices();
+    // With the saved values a quote keeps the prices the project was last quoted with.
+    const std::optional<PriceList> prices =
+        choice_ == TableChoice::SavedValues && project_.quotedWith ? project_.quotedWith : prices_;
+    if (!prices) {
+        showMessage(QStringLiteral("单价表打不开，不能报价。"));
+        return;
+    }
+    const auto profile = LoadQuoteProfile(QuoteProfilePath());
+    if (!profile) {
+        showMessage(profile.notice().text);
+        return;
+    }
+    QuoteHeader header;
+    header.customer = project_.header.customer;
+    header.project = project_.header.project;
+    header.date = project_.header.date.isEmpty() ? QDate::currentDate().toString(Qt::ISODate)
+                                                 : project_.header.date;
+    header.signature = context_.settings.makerSignature();
+    header.number = project_.header.number;
+    const auto checked = QuoteProject(project_, estimates_, *prices, header, *profile);
+    if (!checked) {
+        showMessage(checked.notice().text);
+        return;
+    }
+    const QString suggested =
+        QStringLiteral("报价单-%1.pdf")
+            .arg(header.number.isEmpty() ? QFileInfo(projectTitle()).completeBaseName()
+                                         : header.number);
+    QString path = chooseFile_(QStringLiteral("保存报价单"), true, suggested, quoteFilter);
+    if (path.isEmpty())
+        return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != u"pdf" && suffix != u"xlsx" && suffix != u"csv")
+        path += QStringLiteral(".pdf");
+    // A number is used up only by a quote that is kept in a file.
+    if (header.number.isEmpty()) {
+        const auto number = TakeQuoteNumber(QuoteSequenceFolder(), QDate::currentDate());
+        if (!number) {
+            showMessage(number.notice().text);
+            return;
+        }
+        header.number = *number;
+    }
+    const auto quote = QuoteProject(project_, estimates_, *prices, header, *profile);
+    if (!quote) {
+        showMessage(quote.notice().text);
+        return;
+    }
+    const QString kind = QFileInfo(path).suffix().toLower();
+    const Result<void> saved = kind == u"xlsx"  ? SaveProjectWorkbook(*quote, path)
+                               : kind == u"csv" ? SaveBytes(path, ProjectQuoteCsv(*quote))
+                                                : SaveProjectQuotePdf(*quote, path);
+    if (!saved) {
+        showMessage(saved.notice().text);
+        return;
+    }
+    // The project remembers what it was quoted with, so a later change shows on opening.
+    if (project_.quotedWith != *prices) {
+        project_.quotedWith = *prices;
+        changed();
+    }
 }
 
 // The screen as the quote window would price it: the inputs of the last whole "确定".

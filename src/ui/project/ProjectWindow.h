@@ -27,11 +27,16 @@ public:
     ProjectWindow(const UiContext &context, EstimateLink &estimate, QWidget *parent = nullptr);
     ~ProjectWindow() override;
 
-    // Asks for a file name to open or save: caption, whether saving, and the name it suggests.
-    // Empty is cancelled. A file dialog unless a test puts in its own.
-    using FileChooser =
-        std::function<QString(const QString &caption, bool saving, const QString &suggested)>;
+    // Asks for a file name to open or save: caption, whether saving, the name it suggests and
+    // the dialog's filter of file kinds. Empty is cancelled. A file dialog unless a test puts in
+    // its own.
+    using FileChooser = std::function<QString(const QString &caption, bool saving,
+                                              const QString &suggested, const QString &filter)>;
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+
+    // Shows the window and brings it to the front; the first time beside `other` (the estimate
+    // window), so that neither covers the other where the screen has room.
+    void showBeside(const QWidget *other);
 
     // The estimate window's Ctrl+S: replaces the screen 编辑 last loaded, or adds the current
     // one, then saves.
@@ -44,6 +49,8 @@ public:
     void restore(const LeftAutosave &left);
     // Saves to `path`; false (with the message shown) when it failed.
     bool saveTo(const QString &path);
+    // 报价单…: one quote for every screen, written as PDF, xlsx or CSV by the name's suffix.
+    void quoteProject();
 
     const Project &project() const { return project_; }
     QString filePath() const { return path_; }
@@ -99,4 +106,5 @@ private:
     std::optional<PriceList> prices_;
     ProjectAutosave autosave_;
     bool filling_ = false; // the list is being filled, not edited
+    bool placed_ = false;  // shown beside the estimate window once
 };

@@ -9,6 +9,8 @@ class ScreenPlacementTest : public QObject {
 private slots:
     void frameStaysOnScreen_data();
     void frameStaysOnScreen();
+    void besideAnotherWindow_data();
+    void besideAnotherWindow();
 };
 
 void ScreenPlacementTest::frameStaysOnScreen_data() {
@@ -38,6 +40,34 @@ void ScreenPlacementTest::frameStaysOnScreen() {
     QCOMPARE(placed, topLeft);
     // The caption's top-left corner is always on the screen.
     QVERIFY(available.contains(placed));
+}
+
+// Where the project window goes beside the estimate window.
+void ScreenPlacementTest::besideAnotherWindow_data() {
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRect>("other");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::newRow("room on the right") << QSize(750, 460) << QRect(100, 200, 450, 540)
+                                       << QRect(0, 0, 1600, 1000) << QPoint(550, 200);
+    QTest::newRow("room on the left only") << QSize(750, 460) << QRect(800, 100, 450, 540)
+                                           << QRect(0, 0, 1600, 1000) << QPoint(50, 100);
+    QTest::newRow("room on neither side: as far right as fits")
+        << QSize(750, 460) << QRect(500, 100, 450, 540) << QRect(0, 0, 1600, 1000)
+        << QPoint(850, 100);
+    QTest::newRow("low on the screen: raised to show its bottom")
+        << QSize(750, 460) << QRect(100, 700, 450, 280) << QRect(0, 0, 1600, 1000)
+        << QPoint(550, 540);
+    QTest::newRow("2x: larger than the area keeps the caption")
+        << QSize(1700, 1100) << QRect(0, 0, 900, 980) << QRect(0, 24, 1600, 976) << QPoint(0, 24);
+}
+
+void ScreenPlacementTest::besideAnotherWindow() {
+    QFETCH(QSize, frame);
+    QFETCH(QRect, other);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, topLeft);
+    QCOMPARE(FrameBeside(frame, other, available), topLeft);
 }
 
 QTEST_APPLESS_MAIN(ScreenPlacementTest)

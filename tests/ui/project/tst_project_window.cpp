@@ -34,6 +34,8 @@ private slots:
     void unsavedChanges_data();
     void unsavedChanges();
     void estimateWindowWaysIn();
+    void oneQuoteForEveryScreen_data();
+    void oneQuoteForEveryScreen();
 
 private:
     UiContext context() {
@@ -77,6 +79,7 @@ private:
     WindowDriver estimateDriver_;
     WindowDriver projectDriver_;
     QString chosenPath_;
+    QString quotePath_;
 };
 
 void ProjectWindowTest::initTestCase() {
@@ -101,7 +104,9 @@ void ProjectWindowTest::init() {
     estimateDriver_.setWindow(estimate_.get());
     window_ = std::make_unique<ProjectWindow>(context(), *estimate_);
     chosenPath_ = dir_.filePath(QStringLiteral("体育馆.ledproj"));
-    window_->setFileChooser([this](const QString &, bool, const QString &) { return chosenPath_; });
+    window_->setFileChooser([this](const QString &caption, bool, const QString &, const QString &) {
+        return caption == QStringLiteral("保存报价单") ? quotePath_ : chosenPath_;
+    });
     window_->show();
     projectDriver_.setWindow(window_.get());
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -251,6 +256,42 @@ void ProjectWindowTest::estimateWindowWaysIn() {
     QVERIFY2(entries.contains(QStringLiteral("工程…")), qPrintable(entries.join(u',')));
     QVERIFY(entries.contains(QStringLiteral("复制全部结果")));
     menu->close();
+}
+
+void ProjectWindowTest::oneQuoteForEveryScreen_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written"); // the file kind's own first bytes
+    QTest::newRow("pdf") << QStringLiteral("报价单.pdf") << QStringLiteral("%PDF");
+    QTest::newRow("xlsx") << QStringLiteral("报价单.xlsx") << QStringLiteral("PK");
+    QTest::newRow("csv") << QStringLiteral("报价单.csv") << QStringLiteral("\uFEFF报价单");
+    QTest::newRow("no suffix is a PDF") << QStringLiteral("报价单") << QStringLiteral("%PDF");
+}
+
+void ProjectWindowTest::oneQuoteForEveryScreen() {
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    quotePath_ = dir_.filePath(name);
+    const QString kept =
+        QFileInfo(quotePath_).suffix().isEmpty() ? quotePath_ + ".pdf" : quotePath_;
+    QFile::remove(kept);
+    // Nothing to quote yet.
+    QVERIFY(projectDriver_.click(QStringLiteral("Command12")));
+    QCOMPARE(prompts_.shown.size(), 1);
+    QVERIFY(!QFile::exists(kept));
+
+    QVERIFY(confirm(QStringLiteral("5"), QStringLiteral("3")));
+    QVERIFY(projectDriver_.click(QStringLiteral("Command6")));
+    QVERIFY(confirm(QStringLiteral("4"), QStringLiteral("2")));
+    QVERIFY(projectDriver_.click(QStringLiteral("Command6")));
+    prompts_.shown.clear();
+    QVERIFY(projectDriver_.click(QStringLiteral("Command12")));
+    QVERIFY2(prompts_.shown.isEmpty(), qPrintable(prompts_.texts().join(u'\n')));
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(16).startsWith(written.toUtf8()));
+    // The prices it was quoted with are kept with the project, to be saved.
+    QVERIFY(window_->project().quotedWith.has_value());
+    QVERIFY(window_->isModified());
 }
 
 QTEST_MAIN(ProjectWindowTest)
