@@ -104,7 +104,13 @@ ProjectWindow::~ProjectWindow() {
         autosave_.finish();
 }
 
-void ProjectWindow::showBeside(const QWidget *other) {
+void ProjectWindow::showBeside(QWidget *other) {
+    if (other && other != beside_) {
+        if (beside_)
+            beside_->removeEventFilter(this);
+        beside_ = other;
+        other->installEventFilter(this);
+    }
     if (!placed_ && other && other->isVisible() && other->screen()) {
         // Before its first showing the window has no frame yet: the other's frame stands in.
         const QSize frame = size() + (other->frameGeometry().size() - other->size());
@@ -295,6 +301,14 @@ void ProjectWindow::closeEvent(QCloseEvent *event) {
     startAutosave();
     showState();
     event->accept();
+}
+
+bool ProjectWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == beside_ && event->type() == QEvent::Close && isVisible() && !close()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ProjectWindow::newProject() {

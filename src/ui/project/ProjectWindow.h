@@ -35,8 +35,10 @@ public:
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
 
     // Shows the window and brings it to the front; the first time beside `other` (the estimate
-    // window), so that neither covers the other where the screen has room.
-    void showBeside(const QWidget *other);
+    // window), so that neither covers the other where the screen has room. Closing `other`
+    // closes this window first, with its unsaved-changes question; 取消 keeps both open, so the
+    // program never runs on with only this window left.
+    void showBeside(QWidget *other);
 
     // The estimate window's Ctrl+S: replaces the screen 编辑 last loaded, or adds the current
     // one, then saves.
@@ -60,6 +62,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<ModuleStore> modules_;
     std::optional<PriceList> prices_;
     ProjectAutosave autosave_;
-    bool filling_ = false; // the list is being filled, not edited
-    bool placed_ = false;  // shown beside the estimate window once
+    bool filling_ = false;      // the list is being filled, not edited
+    bool placed_ = false;       // shown beside the estimate window once
+    QWidget *beside_ = nullptr; // the estimate window, whose closing closes this one
 };

@@ -34,6 +34,7 @@ private slots:
     void unsavedChanges_data();
     void unsavedChanges();
     void estimateWindowWaysIn();
+    void closingTheEstimateWindowAsksFirst();
     void oneQuoteForEveryScreen_data();
     void oneQuoteForEveryScreen();
 
@@ -256,6 +257,24 @@ void ProjectWindowTest::estimateWindowWaysIn() {
     QVERIFY2(entries.contains(QStringLiteral("工程…")), qPrintable(entries.join(u',')));
     QVERIFY(entries.contains(QStringLiteral("复制全部结果")));
     menu->close();
+}
+
+// The program ends when the estimate window closes: an open project window is closed first,
+// with its question, and 取消 keeps both.
+void ProjectWindowTest::closingTheEstimateWindowAsksFirst() {
+    window_->showBeside(estimate_.get());
+    QVERIFY(confirm(QStringLiteral("5"), QStringLiteral("3")));
+    QVERIFY(projectDriver_.click(QStringLiteral("Command6")));
+    prompts_.shown.clear();
+    prompts_.answers = {PromptAnswer::Cancel};
+    estimate_->close();
+    QCOMPARE(prompts_.shown.size(), 1);
+    QVERIFY(estimate_->isVisible());
+    QVERIFY(window_->isVisible());
+    prompts_.answers = {PromptAnswer::Discard};
+    estimate_->close();
+    QVERIFY(!window_->isVisible());
+    QVERIFY(!estimate_->isVisible());
 }
 
 void ProjectWindowTest::oneQuoteForEveryScreen_data() {
