@@ -56,7 +56,9 @@ Result<ProjectQuote> QuoteProject(const Project &project, const QList<ReplayedSc
             quote->warnings.prepend(ModuleGoneText());
         sections.append(QuoteSection{screen.name, screen.count, std::move(*quote)});
     }
-    ProjectQuote combined = CombineQuotes(header, *rates, std::move(sections), leftOut);
-    combined.whole.profile = profile;
+    auto combined = CombineQuotes(header, *rates, std::move(sections), leftOut);
+    if (!combined)
+        return combined.notice();
+    combined->whole.profile = profile;
     return combined;
 }

@@ -12,8 +12,8 @@ QString SectionTitle(int number, const QuoteSection &section) {
                : QStringLiteral("%1 %2 × %3").arg(number).arg(section.name).arg(section.count);
 }
 
-ProjectQuote CombineQuotes(const QuoteHeader &header, const QuoteRates &rates,
-                           QList<QuoteSection> sections, const QStringList &leftOut) {
+Result<ProjectQuote> CombineQuotes(const QuoteHeader &header, const QuoteRates &rates,
+                                   QList<QuoteSection> sections, const QStringList &leftOut) {
     ProjectQuote project;
     project.sections = std::move(sections);
     Quote &whole = project.whole;
@@ -27,7 +27,11 @@ ProjectQuote CombineQuotes(const QuoteHeader &header, const QuoteRates &rates,
     bool weighed = !project.sections.isEmpty();
     Decimal grams;
     for (const QuoteSection &section : project.sections) {
+        // Each screen's subtotal is within the largest amount, so this sum is checked as it
+        // grows, before it could leave 64 bits.
         whole.subtotal += section.quote.subtotal;
+        if (whole.subtotal > LargestAmount)
+            return AmountTooLargeNotice(QStringLiteral("小计"));
         if (section.quote.totalGrams)
             grams = AddDecimals(grams, *section.quote.totalGrams);
         else
@@ -42,8 +46,12 @@ ProjectQuote CombineQuotes(const QuoteHeader &header, const QuoteRates &rates,
     for (const QString &name : leftOut)
         whole.warnings.append(QStringLiteral("%1：模组已不在参数表中，未计入报价。").arg(name));
     whole.markup = ShareOf(whole.subtotal, rates.markupRate);
+    if (whole.subtotal + whole.markup > LargestAmount)
+        return AmountTooLargeNotice(QStringLiteral("利润"));
     whole.tax = ShareOf(whole.subtotal + whole.markup, rates.taxRate);
     whole.total = whole.subtotal + whole.markup + whole.tax;
+    if (whole.total > LargestAmount)
+        return AmountTooLargeNotice(QStringLiteral("合计"));
     if (weighed)
         whole.totalGrams = grams;
     return project;

@@ -28,9 +28,9 @@ struct ProjectQuote {
 };
 
 // Sums the sections. `leftOut` names the screens that are not quoted (their lines are shown as
-// warnings).
-ProjectQuote CombineQuotes(const QuoteHeader &header, const QuoteRates &rates,
-                           QList<QuoteSection> sections, const QStringList &leftOut);
+// warnings). A sum beyond the largest amount is refused as the one-screen quote refuses it.
+Result<ProjectQuote> CombineQuotes(const QuoteHeader &header, const QuoteRates &rates,
+                                   QList<QuoteSection> sections, const QStringList &leftOut);
 
 // A section's title in every output: "n 名称", with "× count" for more than one screen.
 QString SectionTitle(int number, const QuoteSection &section);

@@ -3,6 +3,7 @@
 #include "Cable.h"
 #include "Cards.h"
 #include "Money.h"
+#include "ProjectQuote.h"
 #include "Quote.h"
 #include "QuoteDocument.h"
 
@@ -410,6 +411,22 @@ void QuoteTest::largestAmount() {
     QVERIFY(!markup.ok());
     QVERIFY2(markup.notice().text.contains(QStringLiteral("利润")),
              qPrintable(markup.notice().text));
+
+    // A project of screens that each fit, whose sum does not: refused as one screen's is.
+    Quote screen;
+    screen.subtotal = LargestAmount / 2 + 1;
+    const QList<QuoteSection> two{{QStringLiteral("东墙"), 1, screen},
+                                  {QStringLiteral("西墙"), 1, screen}};
+    const auto project = CombineQuotes(QuoteHeader{}, QuoteRates{}, two, {});
+    QVERIFY(!project.ok());
+    QCOMPARE(project.notice().text, AmountTooLargeNotice(QStringLiteral("小计")).text);
+    screen.subtotal = LargestAmount / 2;
+    const QList<QuoteSection> fits{{QStringLiteral("东墙"), 1, screen},
+                                   {QStringLiteral("西墙"), 1, screen}};
+    QVERIFY(CombineQuotes(QuoteHeader{}, QuoteRates{}, fits, {}).ok());
+    const auto taxed = CombineQuotes(QuoteHeader{}, QuoteRates{0, 0, 1300}, fits, {});
+    QVERIFY(!taxed.ok());
+    QCOMPARE(taxed.notice().text, AmountTooLargeNotice(QStringLiteral("合计")).text);
 }
 
 void QuoteTest::staleCards_data() {

@@ -392,7 +392,7 @@ void QuoteFilesTest::projectPdfRunsOnNumberedPages() {
         sections.append({QStringLiteral("屏%1").arg(i + 1), request.count, quoteOf(request)});
     }
     const ProjectQuote project =
-        CombineQuotes(quote_.header, quote_.rates, sections, {QStringLiteral("角屏")});
+        *CombineQuotes(quote_.header, quote_.rates, sections, {QStringLiteral("角屏")});
     const QString path = dir_.filePath(QStringLiteral("工程.pdf"));
     QVERIFY(SaveProjectQuotePdf(project, path).ok());
     const QString text =
@@ -422,8 +422,8 @@ void QuoteFilesTest::projectPdfRunsOnNumberedPages() {
              qPrintable(pages.last()));
     QVERIFY(text.contains(QStringLiteral("角屏：模组已不在参数表中，未计入报价。")));
 
-    const ProjectQuote one = CombineQuotes(quote_.header, quote_.rates,
-                                           {QuoteSection{QStringLiteral("主屏"), 1, quote_}}, {});
+    const ProjectQuote one = *CombineQuotes(quote_.header, quote_.rates,
+                                            {QuoteSection{QStringLiteral("主屏"), 1, quote_}}, {});
     const QString onePath = dir_.filePath(QStringLiteral("一屏工程.pdf"));
     const QString quotePath = dir_.filePath(QStringLiteral("一屏报价.pdf"));
     QVERIFY(SaveProjectQuotePdf(one, onePath).ok());
