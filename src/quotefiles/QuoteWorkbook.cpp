@@ -6,7 +6,10 @@
 #include "SafeSave.h"
 
 #include <QFile>
+#include <QSize>
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include <xlsxwriter.h>
 
@@ -66,6 +69,15 @@ public:
     void number(int row, int column, double value, lxw_format *format = nullptr) {
         note(worksheet_write_number(sheet_, row, column, value, format));
     }
+    // A picture whose top left corner stands in the cell, scaled to `width` × `height` pixels.
+    void image(int row, int column, const QString &path, double xScale, double yScale) {
+        lxw_image_options options{};
+        options.x_scale = xScale;
+        options.y_scale = yScale;
+        options.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
+        note(worksheet_insert_image_opt(sheet_, row, column, QFile::encodeName(path).constData(),
+                                        &options));
+    }
     void formula(int row, int column, const QString &formula, double value, lxw_format *format) {
         note(worksheet_write_formula_num(sheet_, row, column, utf8(formula).constData(), format,
                                          value));
@@ -89,7 +101,42 @@ private:
     lxw_error error_ = LXW_NO_ERROR;
 };
 
+// The width and height of a PNG file from its header; none for a file that is no PNG.
+std::optional<QSize> pngSize(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.read(24);
+    if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return std::nullopt;
+    const auto big = [&head](int at) {
+        return (quint32(quint8(head[at])) << 24) | (quint32(quint8(head[at + 1])) << 16) |
+               (quint32(quint8(head[at + 2])) << 8) | quint32(quint8(head[at + 3]));
+    };
+    const quint32 width = big(16);
+    const quint32 height = big(20);
+    if (width == 0 || height == 0 || width > 100000 || height > 100000)
+        return std::nullopt;
+    return QSize(int(width), int(height));
+}
+
+// The profile's logo at the right of the header rows, above the line items: no higher than the
+// title and the four header rows and no wider than the price and amount columns, so it covers
+// no cell that holds a figure. A logo that is gone or is no PNG is left out, as the PDF does.
+void writeLogo(SheetWriter &sheet, const Quote &quote) {
+    if (quote.profile.logoPng.isEmpty())
+        return;
+    const auto size = pngSize(quote.profile.logoPng);
+    if (!size)
+        return;
+    constexpr double maxWidth = 260; // pixels; the price and amount columns are wider
+    constexpr double maxHeight = 90; // pixels; five default rows are 100
+    const double scale = std::min({1.0, maxWidth / size->width(), maxHeight / size->height()});
+    sheet.image(0, priceColumn, quote.profile.logoPng, scale, scale);
+}
+
 void writeHeader(SheetWriter &sheet, int &row, const Quote &quote) {
+    writeLogo(sheet, quote);
     sheet.text(row++, 0, QStringLiteral("报价单"), sheet.bold());
     const QList<SummaryEntry> header = {{QStringLiteral("客户"), quote.header.customer},
                                         {QStringLiteral("项目"), quote.header.project},

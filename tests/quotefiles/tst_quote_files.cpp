@@ -1,11 +1,13 @@
 // The quote's files read back by real readers: pdftotext and pdffonts for the PDF, openpyxl for
 // the workbook, Python's csv module for the CSV.
+#include "QuoteDocument.h"
 #include "QuotePdf.h"
 #include "QuoteText.h"
 #include "QuoteWorkbook.h"
 #include "SafeSave.h"
 
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,6 +89,7 @@ private slots:
     void initTestCase();
     void pdfHoldsEveryLineAndTheTotal();
     void workbookHoldsFormulasAndValues();
+    void workbookCarriesTheLogo();
     void csvRoundTrips();
     void failedSavesLeaveNoHalfFile();
     void fourFormatsShowTheSameTotal();
@@ -202,6 +205,50 @@ void QuoteFilesTest::workbookHoldsFormulasAndValues() {
     QVERIFY2(sums[2].endsWith(u'=' + YuanText(quote_.tax, false)), qPrintable(sums[2]));
     QVERIFY2(sums[3].endsWith(u'=' + YuanText(quote_.total, false)), qPrintable(sums[3]));
     QVERIFY(read.out.contains(QStringLiteral("\ttext\t深圳某某公司")));
+}
+
+// The logo stands in the header, right of the header texts and above the line items, so it
+// covers no figure; a logo file that is gone leaves the workbook whole without it.
+void QuoteFilesTest::workbookCarriesTheLogo() {
+    QuoteRequest request = sampleRequest();
+    request.profile.logoPng = dir_.filePath(QStringLiteral("logo.png"));
+    QImage logo(600, 200, QImage::Format_ARGB32);
+    logo.fill(Qt::darkBlue);
+    QVERIFY(logo.save(request.profile.logoPng));
+    const QString path = dir_.filePath(QStringLiteral("logo.xlsx"));
+    QVERIFY(SaveQuoteWorkbook(quoteOf(request), path).ok());
+
+    // The picture's anchor cells (zero-based), and the first row of the line items' titles.
+    const QString script = QStringLiteral(
+        "import sys, re, zipfile, openpyxl\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "print('media', [n for n in z.namelist() if n.startswith('xl/media/')])\n"
+        "d = z.read('xl/drawings/drawing1.xml').decode()\n"
+        "for part in ('from', 'to'):\n"
+        "    m = re.search('<xdr:%s><xdr:col>(\\d+)</xdr:col>.*?<xdr:row>(\\d+)</xdr:row>' % "
+        "part, d)\n"
+        "    print(part, m.group(1), m.group(2))\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+        "print('titles', min(c.row for r in ws.iter_rows() for c in r if c.value == '序号') - "
+        "1)\n");
+    const Run read = run(debianPython(), {QStringLiteral("-c"), script, path});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    QVERIFY2(read.out.contains(QStringLiteral("media ['xl/media/image1.png']")),
+             qPrintable(read.out));
+    const auto numbers = [&read](const QString &key) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(u'^' + key + QStringLiteral(" (\\d+)(?: (\\d+))?$"),
+                               QRegularExpression::MultilineOption)
+                .match(read.out);
+        return QList<int>{m.captured(1).toInt(), m.captured(2).toInt()};
+    };
+    QCOMPARE(numbers(QStringLiteral("from")), (QList<int>{documentPriceColumn, 0}));
+    const QList<int> to = numbers(QStringLiteral("to"));
+    QVERIFY2(to[0] <= documentAmountColumn + 1 && to[1] <= 5, qPrintable(read.out));
+    QVERIFY2(to[1] < numbers(QStringLiteral("titles"))[0], qPrintable(read.out));
+
+    QFile::remove(request.profile.logoPng);
+    QVERIFY(SaveQuoteWorkbook(quoteOf(request), path).ok());
 }
 
 void QuoteFilesTest::csvRoundTrips() {
