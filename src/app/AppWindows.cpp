@@ -81,8 +81,8 @@ void AppWindows::openModal(WindowId window, QWidget *opener) {
     dialog->exec();
 }
 
-void AppWindows::openQuote(const QHash<QString, QString> &estimateTexts, QWidget *opener) {
-    QuoteWindow window(context_, estimateTexts, opener);
+void AppWindows::openQuote(const QuotedEstimate &estimate, QWidget *opener) {
+    QuoteWindow window(context_, estimate, opener);
     window.setWindowModality(Qt::ApplicationModal);
     window.exec();
 }

@@ -22,7 +22,7 @@ public:
 
     const UiContext &context() const { return context_; }
     void openModal(WindowId window, QWidget *opener) override;
-    void openQuote(const QHash<QString, QString> &estimateTexts, QWidget *opener) override;
+    void openQuote(const QuotedEstimate &estimate, QWidget *opener) override;
     QString pickFromAllModules(QWidget *opener) override;
     void openPlan(const QHash<QString, QString> &estimateTexts, SupplySystem supply,
                   QWidget *opener) override;

@@ -12,6 +12,7 @@
 #include "QuoteWorkbook.h"
 #include "SafeSave.h"
 #include "ScreenCommand.h"
+#include "UserPlaces.h"
 
 #include <QDate>
 #include <QFile>
@@ -426,7 +427,7 @@ int runQuote(const QStringList &givenArgs, CliStreams &io, const CliEnvironment 
         header.number = *number;
     }
     // The seller's details and terms the user keeps, as on a one-screen quote.
-    const auto profile = LoadQuoteProfile(QuoteProfilePath());
+    const auto profile = LoadQuoteProfile(CurrentUserPlaces().quoteProfile());
     if (!profile)
         return ReportFailure(io, name, profile.notice().text);
     const auto quote = QuoteProject(project, opened->estimates, prices, header, *profile);

@@ -6,6 +6,7 @@
 #include "QuoteWorkbook.h"
 #include "SafeSave.h"
 #include "ScreenCommand.h"
+#include "UserPlaces.h"
 
 #include <QDate>
 #include <QTextStream>
@@ -122,7 +123,7 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
     }
 
     // The seller's details and terms the user keeps, as the window shows them.
-    const auto profile = LoadQuoteProfile(QuoteProfilePath());
+    const auto profile = LoadQuoteProfile(CurrentUserPlaces().quoteProfile());
     if (!profile)
         return ReportFailure(io, command, profile.notice().text);
     quoteRequest.profile = *profile;

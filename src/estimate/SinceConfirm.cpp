@@ -84,6 +84,28 @@ QStringList differingControls(const InputRow &row, const EstimateForm &then,
 
 } // namespace
 
+QString InputCaption(EstimateInput input) {
+    switch (input) {
+    case EstimateInput::Module:
+        return QStringLiteral("类型");
+    case EstimateInput::Size:
+        return QStringLiteral("屏长/屏高");
+    case EstimateInput::SizeMode:
+        return QStringLiteral("预算数值");
+    case EstimateInput::Edging:
+        return QStringLiteral("包边");
+    case EstimateInput::BackCover:
+        return QStringLiteral("后盖");
+    case EstimateInput::Supply:
+        return QStringLiteral("供电");
+    case EstimateInput::Cards:
+        return QStringLiteral("控制卡");
+    case EstimateInput::TotalPower:
+        return QStringLiteral("总功率");
+    }
+    return {};
+}
+
 std::span<const EstimateField> ResultFields(ResultGroup group) {
     switch (group) {
     case ResultGroup::Layout:
@@ -140,6 +162,16 @@ QList<EstimateInput> SinceConfirm::changedInputs(const EstimateForm &now) const 
         return changed;
     for (const InputRow &row : inputRows)
         if (!differingControls(row, baseline(int(row.baseline)), now).isEmpty())
+            changed.append(row.input);
+    return changed;
+}
+
+QList<EstimateInput> SinceConfirm::changedSinceConfirm(const EstimateForm &now) const {
+    QList<EstimateInput> changed;
+    if (!atConfirm_)
+        return changed;
+    for (const InputRow &row : inputRows)
+        if (!differingControls(row, *atConfirm_, now).isEmpty())
             changed.append(row.input);
     return changed;
 }

@@ -30,6 +30,9 @@ enum class EstimateInput {
     TotalPower // 总功率 typed after "确定"
 };
 
+// What an input is called where a reader is told it changed: "总功率", "控制卡", ...
+QString InputCaption(EstimateInput input);
+
 // The results that go stale together. Layout: everything "确定" shows from the module and the
 // size (总功率 included); Current: 总电流 and 线截面; CardOutputs: the card counts.
 enum class ResultGroup { Layout, Current, CardOutputs };
@@ -64,6 +67,9 @@ public:
     // the supply system count from the last "功率计算" too, the card fields from the last
     // "计算". Empty before the first "确定".
     QList<EstimateInput> changedInputs(const EstimateForm &now) const;
+    // The inputs that differ from what the last "确定" read, whatever was pressed since: what a
+    // quote tells its reader changed after "确定". Empty before the first "确定".
+    QList<EstimateInput> changedSinceConfirm(const EstimateForm &now) const;
     // The same as the controls that hold them ("Text1(1)", "Combo1"), for a reader that
     // names fields; the options are named by their group's first control ("Option3").
     QStringList changedControls(const EstimateForm &now) const;

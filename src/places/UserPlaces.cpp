@@ -46,7 +46,11 @@ QString UserPlaces::recentProjects() const {
 }
 
 QString UserPlaces::quoteProfile() const {
-    return under(dataFolder, "quote-profile.ini");
+    return under(dataFolder, "quote-profile.json");
+}
+
+QString UserPlaces::quoteLogo() const {
+    return under(dataFolder, "quote-logo.png");
 }
 
 UserPlaces UserPlacesUnder(const QString &home) {

@@ -24,8 +24,9 @@ struct UserPlaces {
     QString projectAutosaveFolder() const;
     // The projects opened last, one path a line, newest first.
     QString recentProjects() const;
-    // The seller's details printed on a quote.
+    // The seller's details printed on a quote, and the logo chosen for it as a PNG.
     QString quoteProfile() const;
+    QString quoteLogo() const;
 };
 
 // The places under one folder, as LEDESTIMATE_HOME lays them out.

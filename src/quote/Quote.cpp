@@ -113,11 +113,14 @@ struct CardCheck {
     bool modelUnknown = false;
 };
 
-CardCheck checkCards(const FieldTexts &texts) {
+CardCheck checkCards(const FieldTexts &texts, bool countsStale) {
     const QString askModel =
         QStringLiteral("控制卡：请在“控制卡”面板选择卡型并按“计算”，接收卡和发送卡未计价。");
     if (textOf(texts, sendingCardsField.control).trimmed() == CardModelHintText())
         return {askModel, true};
+    if (countsStale)
+        return {QStringLiteral("控制卡的输入在卡数算出后改过，请按“计算”；接收卡和发送卡未计价。"),
+                false};
     EstimateTexts shown;
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
         shown.insert(it.key(), it.value());
@@ -185,7 +188,7 @@ Result<Quote> BuildQuote(const QuoteRequest &request) {
          nullptr},
     };
 
-    const CardCheck cards = checkCards(texts);
+    const CardCheck cards = checkCards(texts, request.cardCountsStale);
     if (cards.reason)
         quote.warnings.append(*cards.reason);
     for (const Source &source : sources) {

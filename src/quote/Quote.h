@@ -45,6 +45,9 @@ struct QuoteRequest {
     // spares are reckoned, so three screens of 304 modules at 3 % get 28 spares, not 3 × 10.
     qint64 count = 1;
     QuoteProfile profile; // the seller's details and terms
+    // The card inputs were changed after the card counts shown were computed, so the counts
+    // are an earlier press's and the card lines are not priced.
+    bool cardCountsStale = false;
 };
 
 enum class QuoteItem {

@@ -1,7 +1,5 @@
 #include "QuoteProfile.h"
 
-#include "QuoteNumber.h"
-
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -28,10 +26,6 @@ constexpr TextField textFields[] = {
 };
 
 } // namespace
-
-QString QuoteProfilePath() {
-    return QuoteSequenceFolder() + QStringLiteral("/quote-profile.json");
-}
 
 QByteArray QuoteProfileBytes(const QuoteProfile &profile) {
     QJsonObject object;

@@ -26,8 +26,7 @@ struct QuoteProfile {
     friend bool operator==(const QuoteProfile &, const QuoteProfile &) = default;
 };
 
-// The per-user file the profile is kept in.
-QString QuoteProfilePath();
+// The per-user file the profile is kept in is UserPlaces::quoteProfile().
 
 // The profile as stored (JSON), and back. A missing file is the empty profile; a damaged one is
 // refused with a message naming the file, so nothing is overwritten unseen.

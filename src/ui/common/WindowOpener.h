@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -28,6 +29,15 @@ enum class WindowId {
     Plan,          // PlanWindow, opened through openPlan with the estimate it lays out
 };
 
+// What the quote window prices: the estimate window's texts as they stand when it opens, and
+// what its reader is told about the inputs changed since the last "确定".
+struct QuotedEstimate {
+    QHash<QString, QString> texts;   // by control name, with "Option2" for the supply system
+    QStringList changedSinceConfirm; // captions of the inputs changed since "确定"
+    bool resultsStale = false;       // some figures shown belong to earlier inputs
+    bool cardCountsStale = false;    // the card counts shown belong to earlier card inputs
+};
+
 // Opens a window modally and returns when it has closed. The windows never create each other
 // directly: the opener wired in app/ knows them all, and tests put in one that records what
 // was opened (or opens the real window and drives it).
@@ -36,10 +46,10 @@ public:
     virtual ~WindowOpener() = default;
     virtual void openModal(WindowId window, QWidget *opener) = 0;
 
-    // The quote window for the estimate window's field texts after its last valid "确定". An
-    // opener that does not build windows sees it as the opening of WindowId::Quote.
-    virtual void openQuote(const QHash<QString, QString> &estimateTexts, QWidget *opener) {
-        Q_UNUSED(estimateTexts);
+    // The quote window for what the estimate window shows after a valid "确定". An opener that
+    // does not build windows sees it as the opening of WindowId::Quote.
+    virtual void openQuote(const QuotedEstimate &estimate, QWidget *opener) {
+        Q_UNUSED(estimate);
         openModal(WindowId::Quote, opener);
     }
 

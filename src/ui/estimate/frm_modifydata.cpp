@@ -737,7 +737,20 @@ void frm_modifydata::openQuote() {
                                      QStringLiteral("请先选择模组并按「确定」计算。")});
         return;
     }
-    context_.opener.openQuote(sinceConfirm_.confirmedTexts(), this);
+    // The quote prices what the window shows now, a later "功率计算" or "计算" included, and
+    // tells which inputs changed since "确定".
+    const EstimateForm now = snapshot();
+    QuotedEstimate quoted;
+    quoted.texts = now.texts.byControl();
+    quoted.texts.insert(QStringLiteral("Option2"), now.supply == SupplySystem::TwoPhase
+                                                       ? QStringLiteral("1")
+                                                       : QStringLiteral("0"));
+    for (const EstimateInput input : sinceConfirm_.changedSinceConfirm(now))
+        quoted.changedSinceConfirm.append(InputCaption(input));
+    quoted.resultsStale = sinceConfirm_.isStale(ResultGroup::Layout, now) ||
+                          sinceConfirm_.isStale(ResultGroup::Current, now);
+    quoted.cardCountsStale = sinceConfirm_.cardOutputsStale(now);
+    context_.opener.openQuote(quoted, this);
 }
 
 void frm_modifydata::openPlan() {

@@ -437,7 +437,7 @@ void ProjectWindow::quoteProject() {
         showMessage(QStringLiteral("单价表打不开，不能报价。"));
         return;
     }
-    const auto profile = LoadQuoteProfile(QuoteProfilePath());
+    const auto profile = LoadQuoteProfile(CurrentUserPlaces().quoteProfile());
     if (!profile) {
         showMessage(profile.notice().text);
         return;

@@ -1,6 +1,6 @@
 #include "QuoteControls.h"
 
-#include "QuoteText.h"
+#include "QuoteDocument.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ QList<ControlDescription> buildControls() {
     c << summary;
 
     ControlDescription grid = control(K::Grid, "Grid1", "", "", QRect(120, 4410, 10800, 3360));
-    grid.caption = QuoteColumnTitles().join(u'|');
+    grid.caption = DocumentColumnTitles().join(u'|');
     c << grid;
 
     // The warnings and the totals start under the grid, so five lines of totals keep clear of

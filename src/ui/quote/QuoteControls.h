@@ -13,5 +13,6 @@ inline constexpr QSize quoteWindowOuter(11130, 10860);
 inline constexpr QSize priceListWindowOuter(9090, 8790);
 inline constexpr QSize quoteProfileDialogOuter(8250, 6600);
 
-// The widths of the line-item grid's columns, in twips, in the order of QuoteColumnTitles().
-inline constexpr int quoteGridColumns[] = {1200, 2550, 1170, 780, 1170, 660, 1350};
+// The widths of the line-item grid's columns, in twips, in the order of DocumentColumnTitles();
+// 备注 takes the rest.
+inline constexpr int quoteGridColumns[] = {540, 1080, 2040, 1020, 660, 1020, 540, 1200, 1380};

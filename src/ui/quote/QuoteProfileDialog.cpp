@@ -3,9 +3,9 @@
 #include "AppSettings.h"
 #include "Prompts.h"
 #include "QuoteControls.h"
-#include "QuoteNumber.h"
 #include "SafeSave.h"
 #include "Twips.h"
+#include "UserPlaces.h"
 
 #include <QBuffer>
 #include <QFileDialog>
@@ -38,7 +38,7 @@ constexpr int logoWidth = 600;
 
 QuoteProfileDialog::QuoteProfileDialog(const UiContext &context, QWidget *parent)
     : QDialog(parent), context_(context) {
-    const auto stored = LoadQuoteProfile(QuoteProfilePath());
+    const auto stored = LoadQuoteProfile(CurrentUserPlaces().quoteProfile());
     if (!stored)
         context_.prompts.show(this, {context_.settings.messageTitle(), stored.notice().text});
     const QuoteProfile profile = stored ? *stored : QuoteProfile();
@@ -82,7 +82,8 @@ Result<QuoteProfile> QuoteProfileDialog::typedProfile() const {
 void QuoteProfileDialog::save() {
     const auto profile = typedProfile();
     Result<void> saved =
-        profile ? SaveBytes(QuoteProfilePath(), QuoteProfileBytes(*profile)) : profile.notice();
+        profile ? SaveBytes(CurrentUserPlaces().quoteProfile(), QuoteProfileBytes(*profile))
+                : profile.notice();
     if (!saved) {
         context_.prompts.show(this, {context_.settings.messageTitle(), saved.notice().text});
         return;
@@ -111,7 +112,7 @@ void QuoteProfileDialog::chooseLogo() {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    const QString target = QuoteSequenceFolder() + QStringLiteral("/quote-logo.png");
+    const QString target = CurrentUserPlaces().quoteLogo();
     if (const auto saved = SaveBytes(target, png); !saved) {
         context_.prompts.show(this, {context_.settings.messageTitle(), saved.notice().text});
         return;

@@ -13,6 +13,7 @@
 #include "PriceStore.h"
 #include "Prompts.h"
 #include "QuoteControls.h"
+#include "QuoteDocument.h"
 #include "QuoteNumber.h"
 #include "QuotePage.h"
 #include "QuotePdf.h"
@@ -22,6 +23,7 @@
 #include "SafeSave.h"
 #include "SteelWeights.h"
 #include "Twips.h"
+#include "UserPlaces.h"
 #include "WindowOpener.h"
 
 #include <QApplication>
@@ -68,7 +70,10 @@ QString yuanCell(const QString &label, const QString &amount, bool bold) {
 
 QuoteWindow::QuoteWindow(const UiContext &context, const QHash<QString, QString> &estimateTexts,
                          QWidget *parent)
-    : QDialog(parent), context_(context), estimateTexts_(estimateTexts) {
+    : QuoteWindow(context, QuotedEstimate{estimateTexts, {}, false, false}, parent) {}
+
+QuoteWindow::QuoteWindow(const UiContext &context, const QuotedEstimate &estimate, QWidget *parent)
+    : QDialog(parent), context_(context), estimateTexts_(estimate.texts), estimate_(estimate) {
     setWindowTitle(QStringLiteral("报价单"));
     setModal(true);
     createControls();
@@ -188,6 +193,7 @@ Result<Quote> QuoteWindow::currentQuote() const {
     request.module = module_;
     request.prices = prices_;
     request.profile = profile_;
+    request.cardCountsStale = estimate_.cardCountsStale;
     const struct {
         const char *field;
         const char *label;
@@ -238,10 +244,10 @@ void QuoteWindow::refresh() {
 
     Grid1->setRowCount(int(quote->lines.size()));
     for (int r = 0; r < quote->lines.size(); ++r) {
-        const QStringList cells = QuoteLineCells(quote->lines[r], true);
+        const QStringList cells = DocumentLineCells(quote->lines[r], r + 1, true);
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
-            if (c >= 2 && c != 5)
+            if (IsFigureColumn(c) || c == 0)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             Grid1->setItem(r, c, item);
         }
@@ -257,6 +263,8 @@ void QuoteWindow::refresh() {
         notes.prepend(priceProblem_->text);
     if (profileProblem_)
         notes.prepend(profileProblem_->text);
+    if (const QString changed = changedSinceConfirmNote(); !changed.isEmpty())
+        notes.prepend(changed.toHtmlEscaped());
     if (const QString incomplete = IncompleteNote(*quote); !incomplete.isEmpty())
         notes.prepend(QStringLiteral("<b>%1</b>").arg(incomplete.toHtmlEscaped()));
     const QString words =
@@ -265,6 +273,18 @@ void QuoteWindow::refresh() {
     warnings->setText(words + (notes.isEmpty() ? QString()
                                                : QStringLiteral("<br><font color=#b00000>%1</font>")
                                                      .arg(notes.join(QStringLiteral("<br>")))));
+}
+
+QString QuoteWindow::changedSinceConfirmNote() const {
+    if (estimate_.changedSinceConfirm.isEmpty())
+        return {};
+    QString note = QStringLiteral("「确定」后改过：") +
+                   estimate_.changedSinceConfirm.join(QStringLiteral("、")) + u'。';
+    if (estimate_.resultsStale)
+        note += QStringLiteral("部分结果仍对应上次「确定」时的输入，请回到主窗口重新按「确定」。");
+    else
+        note += QStringLiteral("报价按主窗口现在显示的结果。");
+    return note;
 }
 
 void QuoteWindow::computeSteel() {
@@ -414,7 +434,7 @@ void QuoteWindow::editProfile() {
 }
 
 void QuoteWindow::loadProfile() {
-    auto profile = LoadQuoteProfile(QuoteProfilePath());
+    auto profile = LoadQuoteProfile(CurrentUserPlaces().quoteProfile());
     profile_ = profile ? *profile : QuoteProfile();
     profileProblem_.reset();
     if (!profile)

@@ -5,6 +5,7 @@
 #include "Quote.h"
 #include "QuotePdf.h"
 #include "UiContext.h"
+#include "WindowOpener.h"
 
 class TypedWork;
 
@@ -28,12 +29,17 @@ class QuoteWindow : public QDialog {
     Q_OBJECT
 
 public:
+    QuoteWindow(const UiContext &context, const QuotedEstimate &estimate,
+                QWidget *parent = nullptr);
+    // Texts with nothing changed since "确定".
     QuoteWindow(const UiContext &context, const QHash<QString, QString> &estimateTexts,
                 QWidget *parent = nullptr);
 
     // The quote as it stands with the typed header, rates and steel; a Notice for a typed rate
     // or weight that is no such number.
     Result<Quote> currentQuote() const;
+    // "「确定」后改过：总功率。…", or empty when nothing changed since "确定".
+    QString changedSinceConfirmNote() const;
 
 protected:
     // Escape asks before it drops what was typed.
@@ -64,6 +70,7 @@ private:
     UiContext context_;
     TypedWork *typedWork_ = nullptr;
     QHash<QString, QString> estimateTexts_;
+    QuotedEstimate estimate_;
     std::optional<ModuleRecord> module_;
     PriceList prices_;
     std::optional<Notice> priceProblem_; // the price list could not be read

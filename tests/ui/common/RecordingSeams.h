@@ -53,8 +53,9 @@ public:
         if (onOpen)
             onOpen(window, opener);
     }
-    void openQuote(const QHash<QString, QString> &estimateTexts, QWidget *opener) override {
-        quotedTexts.append(estimateTexts);
+    void openQuote(const QuotedEstimate &estimate, QWidget *opener) override {
+        quoted.append(estimate);
+        quotedTexts.append(estimate.texts);
         openModal(WindowId::Quote, opener);
     }
     void project(ProjectCommand command, EstimateLink &, QWidget *) override {
@@ -64,6 +65,7 @@ public:
     QList<QWidget *> openers;
     QList<ProjectCommand> projectCommands;
     QList<QHash<QString, QString>> quotedTexts; // what each quote window was opened for
+    QList<QuotedEstimate> quoted;               // the same with what changed since "确定"
     std::function<void(WindowId, QWidget *)> onOpen;
 };
 

@@ -12,6 +12,8 @@
 #include "QuoteWindow.h"
 #include "RecordingSeams.h"
 #include "UiContext.h"
+#include "UserPlaces.h"
+#include "WindowDriver.h"
 #include "frm_modifydata.h"
 
 #include <QAbstractButton>
@@ -41,6 +43,7 @@ private slots:
     void cleanup();
     void asksForConfirmFirst();
     void opensForTheLastConfirm();
+    void quotesWhatTheWindowShows();
     void windowAndCommandLineAgree();
     void typedRatesAndSteel();
     void priceListEditing();
@@ -95,6 +98,7 @@ void QuoteWindowTest::init() {
     prompts_.shown.clear();
     opener_.opened.clear();
     opener_.quotedTexts.clear();
+    opener_.quoted.clear();
     estimate_ = std::make_unique<frm_modifydata>(context());
     QVERIFY(estimate_->load());
     estimate_->show();
@@ -146,6 +150,67 @@ void QuoteWindowTest::opensForTheLastConfirm() {
     QVERIFY(prompts_.shown.isEmpty());
 }
 
+// After "确定", a later "功率计算" or card "计算" shows new figures: the quote takes them, and
+// says which inputs changed since "确定". Card inputs changed without "计算" leave the counts
+// shown unpriced.
+void QuoteWindowTest::quotesWhatTheWindowShows() {
+    WindowDriver estimate(estimate_.get());
+    confirm(QStringLiteral("5"), QStringLiteral("3"));
+    const QString confirmedCurrent = estimate.text(QStringLiteral("Text2(15)"));
+    QVERIFY(estimate.type(QStringLiteral("Text2(14)"), QStringLiteral("400")));
+    QVERIFY(estimate.click(QStringLiteral("Command3")));
+    const QString current = estimate.text(QStringLiteral("Text2(15)"));
+    QVERIFY(current != confirmedCurrent);
+    QVERIFY(estimate.click(QStringLiteral("Command5"))); // the card panel
+    QVERIFY(estimate.pick(QStringLiteral("Combo6(0)"), QStringLiteral("NOVA")));
+    QVERIFY(estimate.click(QStringLiteral("Command6")));
+    const QString receivingCards = estimate.text(QStringLiteral("Text6(3)"));
+    QVERIFY(estimate.click(QStringLiteral("Command9")));
+    QCOMPARE(opener_.quoted.size(), 1);
+    {
+        QuoteWindow window(context(), opener_.quoted.last());
+        const auto quote = window.currentQuote();
+        QVERIFY(quote.ok());
+        QStringList summary;
+        for (const SummaryEntry &entry : quote->summary)
+            summary << entry.label + u'=' + entry.text;
+        QVERIFY2(summary.contains(QStringLiteral("总功率=400 千瓦")),
+                 qPrintable(summary.join(u' ')));
+        QVERIFY(summary.contains(QStringLiteral("总电流=") + current + QStringLiteral(" 安")));
+        const QuoteLine &cards = quote->lines[int(QuoteItem::ReceivingCards)];
+        QVERIFY(cards.theoretical.has_value());
+        QCOMPARE(DecimalText(*cards.theoretical), receivingCards);
+        QCOMPARE(quote->lines[int(QuoteItem::SendingCards)].detail, QStringLiteral("NOVA"));
+        const QString warnings = window.findChild<QLabel *>(QStringLiteral("Label3"))->text();
+        QVERIFY2(warnings.contains(QStringLiteral("「确定」后改过：控制卡、总功率。")),
+                 qPrintable(warnings));
+        QVERIFY(!warnings.contains(QStringLiteral("重新按「确定」")));
+    }
+
+    // A card model changed without "计算": the counts shown are the earlier model's.
+    QVERIFY(estimate.pick(QStringLiteral("Combo6(0)"), QStringLiteral("LXY")));
+    QVERIFY(estimate.click(QStringLiteral("Command9")));
+    {
+        QuoteWindow window(context(), opener_.quoted.last());
+        const auto quote = window.currentQuote();
+        QVERIFY(quote.ok());
+        for (QuoteItem item : {QuoteItem::ReceivingCards, QuoteItem::SendingCards}) {
+            QCOMPARE(quote->lines[int(item)].note, NotComputedText());
+            QVERIFY(!quote->lines[int(item)].amount);
+        }
+    }
+
+    // A size typed without "确定": the figures are the earlier ones, and the window says so.
+    QVERIFY(estimate.type(QStringLiteral("Text1(1)"), QStringLiteral("8")));
+    QVERIFY(estimate.click(QStringLiteral("Command9")));
+    QuoteWindow window(context(), opener_.quoted.last());
+    const QString warnings = window.findChild<QLabel *>(QStringLiteral("Label3"))->text();
+    // LXY is the model "确定" read again, so the cards count as unchanged since "确定".
+    QVERIFY2(warnings.contains(QStringLiteral("「确定」后改过：屏长/屏高、总功率。")),
+             qPrintable(warnings));
+    QVERIFY(warnings.contains(QStringLiteral("重新按「确定」")));
+}
+
 void QuoteWindowTest::windowAndCommandLineAgree() {
     const QStringList before = TableFileRows(tablePath_);
     {
@@ -177,22 +242,17 @@ void QuoteWindowTest::windowAndCommandLineAgree() {
     const auto rows = ParseCsv(cli.out);
     QVERIFY(rows.ok());
 
-    // Every line item, cell by cell; the window shows thousands separators, the CSV none.
+    // Every line item, cell by cell, numbered and with its note as in the document; the window
+    // shows thousands separators, the CSV none.
     auto *grid = window.findChild<QTableWidget *>(QStringLiteral("Grid1"));
     const qsizetype firstItem = rows->indexOf(DocumentColumnTitles());
     QVERIFY(firstItem > 0);
+    QCOMPARE(grid->columnCount(), int(DocumentColumnTitles().size()));
     for (int r = 0; r < grid->rowCount(); ++r) {
         QStringList shown = gridRow(grid, r);
-        for (int c : {6, 7})
+        for (int c : {documentPriceColumn, documentAmountColumn})
             shown[c].remove(u',');
-        // The document numbers its lines and gives a line's note its own column; the grid shows
-        // the note where the quantity would stand.
-        const QStringList &document = rows->at(firstItem + 1 + r);
-        QCOMPARE(document.first(), QString::number(r + 1));
-        QStringList expected = document.mid(1, shown.size());
-        if (expected[2].isEmpty())
-            expected[2] = document.last();
-        QCOMPARE(shown, expected);
+        QCOMPARE(shown, rows->at(firstItem + 1 + r));
     }
     // The header, the summary and the totals hold the same texts.
     const auto quote = window.currentQuote();
@@ -223,7 +283,7 @@ void QuoteWindowTest::typedRatesAndSteel() {
     const QString steel = window.findChild<QLineEdit *>(QStringLiteral("Text2(3)"))->text();
     QCOMPARE(steel.toDouble(), 47 * 3 * 4 * 7.85 / 1000 * 12);
     auto *grid = window.findChild<QTableWidget *>(QStringLiteral("Grid1"));
-    QCOMPARE(grid->item(int(QuoteItem::Steel), 2)->text(), steel);
+    QCOMPARE(grid->item(int(QuoteItem::Steel), 3)->text(), steel);
 
     // A rate that is no percentage is named, and nothing is priced with it.
     type(&window, QStringLiteral("Text2(2)"), QStringLiteral("13.125"));
@@ -273,7 +333,7 @@ void QuoteWindowTest::priceListEditing() {
 }
 
 void QuoteWindowTest::sellerDetailsAreKept() {
-    QFile::remove(QuoteProfilePath());
+    QFile::remove(CurrentUserPlaces().quoteProfile());
     {
         QuoteProfileDialog dialog(context());
         type(&dialog, QStringLiteral("Text1(0)"), QStringLiteral("某某光电"));
@@ -284,12 +344,12 @@ void QuoteWindowTest::sellerDetailsAreKept() {
         dialog.save();
         QCOMPARE(prompts_.shown.size(), 1);
         QVERIFY(prompts_.shown.first().text.contains(QStringLiteral("报价有效期")));
-        QVERIFY(!QFile::exists(QuoteProfilePath()));
+        QVERIFY(!QFile::exists(CurrentUserPlaces().quoteProfile()));
         type(&dialog, QStringLiteral("Text1(6)"), QStringLiteral("15"));
         dialog.save();
         QCOMPARE(prompts_.shown.size(), 1);
     }
-    const auto stored = LoadQuoteProfile(QuoteProfilePath());
+    const auto stored = LoadQuoteProfile(CurrentUserPlaces().quoteProfile());
     QVERIFY(stored.ok());
     QCOMPARE(stored->companyName, QStringLiteral("某某光电"));
     QCOMPARE(stored->paymentTerms, QStringLiteral("合同签订后预付 50%"));
@@ -304,7 +364,7 @@ void QuoteWindowTest::sellerDetailsAreKept() {
     click(&window, QStringLiteral("Command10"));
     QCOMPARE(opener_.opened, QList<WindowId>{WindowId::QuoteProfile});
     QCOMPARE(window.currentQuote()->profile.companyName, QStringLiteral("某某光电"));
-    QFile::remove(QuoteProfilePath());
+    QFile::remove(CurrentUserPlaces().quoteProfile());
 }
 
 QTEST_MAIN(QuoteWindowTest)
