@@ -120,6 +120,7 @@ QString CommandHelp(const QString &command) {
                    "  --markup 百分数                利润率（默认用单价表的）\n"
                    "  --tax 百分数                   税率（默认用单价表的）\n"
                    "  --steel-kg 公斤                钢结构重量\n"
+                   "  --language zh|en              报价单的文字：中文（默认）或英文\n"
                    "  --as-typed                    各值原样填进字段，按窗口的读数规则读\n"
                    "                                （空的费率为 0，与报价单窗口一样）\n"
                    "  --format text|json|csv|pdf|xlsx   输出格式（默认 text）\n"

@@ -17,6 +17,14 @@ const QString command = QStringLiteral("quote");
 
 enum class QuoteFormat { Text, Json, Csv, Pdf, Xlsx };
 
+std::optional<QuoteLanguage> QuoteLanguageOf(const QString &word) {
+    if (word == u"zh")
+        return QuoteLanguage::Chinese;
+    if (word == u"en")
+        return QuoteLanguage::English;
+    return std::nullopt;
+}
+
 std::optional<QuoteFormat> quoteFormat(const QString &word) {
     static const QHash<QString, QuoteFormat> formats{
         {QStringLiteral("text"), QuoteFormat::Text}, {QStringLiteral("json"), QuoteFormat::Json},
@@ -55,6 +63,7 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
         KnownOption{QStringLiteral("markup"), 1, OptionValues::Number},
         KnownOption{QStringLiteral("tax"), 1, OptionValues::Number},
         KnownOption{QStringLiteral("steel-kg"), 1, OptionValues::Number},
+        KnownOption{QStringLiteral("language"), 1, OptionValues::Text},
     });
     // "-o FILE" is the usual short form of the output file.
     QStringList args = givenArgs;
@@ -70,6 +79,9 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
     if (!format)
         return ReportUsageError(
             io, command, QStringLiteral("选项 --format 只接受 text、json、csv、pdf 或 xlsx"));
+    const auto language = QuoteLanguageOf(options.value(QStringLiteral("language"), "zh"));
+    if (!language)
+        return ReportUsageError(io, command, QStringLiteral("选项 --language 只接受 zh 或 en"));
     const QString output = options.value(QStringLiteral("output"));
     const bool toFile = *format == QuoteFormat::Pdf || *format == QuoteFormat::Xlsx;
     if (toFile && output.isEmpty())
@@ -104,6 +116,7 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
         if (const auto applied = applyRate(options, name, *rate); !applied)
             return ReportUsageError(io, command, applied.notice().text);
     quoteRequest.steelKilograms = options.value(QStringLiteral("steel-kg"));
+    quoteRequest.language = *language;
 
     const QDate today = QDate::currentDate();
     QuoteHeader &header = quoteRequest.header;

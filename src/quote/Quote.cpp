@@ -47,29 +47,33 @@ QString customerFigure(const QString &text, int decimals, bool down) {
 
 QList<SummaryEntry> summaryOf(const QuoteRequest &request, bool cableOverLimit) {
     const FieldTexts &t = request.texts;
+    const QuoteLabels &l = LabelsOf(request.language);
+    const QStringList &label = l.summary;
+    const auto unit = [](const QString &name) { return u' ' + name; };
     const auto column = [&](const QString &name) {
         return request.module ? ColumnText(*request.module, name) : QString();
     };
     QList<SummaryEntry> summary{
-        {QStringLiteral("模组"), t.value(QStringLiteral("Combo1"))},
-        {QStringLiteral("点间距"), column(QStringLiteral("点间距")) + QStringLiteral(" mm")},
-        {QStringLiteral("可视距离"), column(QStringLiteral("可视距离")) + QStringLiteral(" 米")},
-        {QStringLiteral("显示尺寸"), sizeText(t, u"Text2(0)", u"Text2(1)", QStringLiteral("米"))},
-        {QStringLiteral("整屏尺寸"), sizeText(t, u"Text2(3)", u"Text2(4)", QStringLiteral("米"))},
-        {QStringLiteral("显示面积"), textOf(t, u"Text2(2)") + QStringLiteral(" 平米")},
-        {QStringLiteral("分辨率"), sizeText(t, u"Text2(6)", u"Text2(7)", QStringLiteral("点")),
-         QStringLiteral("%1 × %2 点")
-             .arg(customerFigure(textOf(t, u"Text2(6)"), 0, true),
-                  customerFigure(textOf(t, u"Text2(7)"), 0, true))},
-        {QStringLiteral("模组排列"), sizeText(t, u"Text2(9)", u"Text2(10)", QStringLiteral("块"))},
-        {QStringLiteral("总功率"), textOf(t, u"Text2(14)") + QStringLiteral(" 千瓦")},
-        {QStringLiteral("总电流"), textOf(t, u"Text2(15)") + QStringLiteral(" 安"),
-         customerFigure(textOf(t, u"Text2(15)"), 1, false) + QStringLiteral(" 安")},
+        {label[0], t.value(QStringLiteral("Combo1"))},
+        {label[1], column(QStringLiteral("点间距")) + unit(l.millimetres)},
+        {label[2], column(QStringLiteral("可视距离")) + unit(l.metres)},
+        {label[3], sizeText(t, u"Text2(0)", u"Text2(1)", l.metres)},
+        {label[4], sizeText(t, u"Text2(3)", u"Text2(4)", l.metres)},
+        {label[5], textOf(t, u"Text2(2)") + unit(l.squareMetres)},
+        {label[6], sizeText(t, u"Text2(6)", u"Text2(7)", l.pixels),
+         QStringLiteral("%1 × %2 ")
+                 .arg(customerFigure(textOf(t, u"Text2(6)"), 0, true),
+                      customerFigure(textOf(t, u"Text2(7)"), 0, true)) +
+             l.pixels},
+        {label[7], sizeText(t, u"Text2(9)", u"Text2(10)", l.modules)},
+        {label[8], textOf(t, u"Text2(14)") + unit(l.kilowatts)},
+        {label[9], textOf(t, u"Text2(15)") + unit(l.amperes),
+         customerFigure(textOf(t, u"Text2(15)"), 1, false) + unit(l.amperes)},
     };
     // Above 600 A the window keeps the cross-section of an earlier, smaller current.
-    summary.append({QStringLiteral("线截面"),
-                    cableOverLimit ? CableOverLimitNotice().text
-                                   : textOf(t, u"Text2(16)") + QStringLiteral(" 平方")});
+    summary.append({label[10], cableOverLimit
+                                   ? CableOverLimitNotice().text
+                                   : textOf(t, u"Text2(16)") + unit(l.squareMillimetres)});
     return summary;
 }
 
@@ -150,6 +154,7 @@ Result<Quote> BuildQuote(const QuoteRequest &request) {
     for (QString *text : {&quote.header.customer, &quote.header.project, &quote.header.number})
         *text = SingleLineText(*text);
     quote.rates = rates;
+    quote.language = request.language;
 
     const QString moduleName = texts.value(QStringLiteral("Combo1"));
     const auto modulePrice = prices.modulePrice(moduleName);
@@ -159,31 +164,34 @@ Result<Quote> BuildQuote(const QuoteRequest &request) {
         LineStart start;
         const QuotedField *field; // nullptr: the line's quantity is not an estimate field
     };
+    const QuoteLabels &l = LabelsOf(request.language);
+    const auto item = [&l](QuoteItem which) { return l.items[int(which)]; };
+    const auto unit = [&l](QuoteItem which) { return l.units[int(which)]; };
     const Source sources[] = {
-        {{QuoteItem::Modules, QStringLiteral("单元模组"), moduleName, QStringLiteral("块"),
+        {{QuoteItem::Modules, item(QuoteItem::Modules), moduleName, unit(QuoteItem::Modules),
           modulePrice ? modulePrice->unitPrice : std::nullopt, 0},
          &moduleTotalField},
-        {{QuoteItem::Supplies, QStringLiteral("电源"), supplyType, QStringLiteral("个"),
+        {{QuoteItem::Supplies, item(QuoteItem::Supplies), supplyType, unit(QuoteItem::Supplies),
           prices.supplyPrice(supplyType), 0},
          &supplyCountField},
-        {{QuoteItem::ReceivingCards, QStringLiteral("接收卡"), QString(), QStringLiteral("张"),
-          prices.fixedPrice(FixedItem::ReceivingCard), 0},
+        {{QuoteItem::ReceivingCards, item(QuoteItem::ReceivingCards), QString(),
+          unit(QuoteItem::ReceivingCards), prices.fixedPrice(FixedItem::ReceivingCard), 0},
          &receivingCardsField},
-        {{QuoteItem::SendingCards, QStringLiteral("发送卡"),
-          texts.value(QStringLiteral("Combo6(0)")), QStringLiteral("张"),
+        {{QuoteItem::SendingCards, item(QuoteItem::SendingCards),
+          texts.value(QStringLiteral("Combo6(0)")), unit(QuoteItem::SendingCards),
           prices.fixedPrice(FixedItem::SendingCard), 0},
          &sendingCardsField},
         // Sheet is cut to the hundredth of a square metre.
-        {{QuoteItem::Edging, QStringLiteral("包边"), QStringLiteral("包边面积"),
-          QStringLiteral("平米"), prices.fixedPrice(FixedItem::Edging), 2},
+        {{QuoteItem::Edging, item(QuoteItem::Edging), l.edgingDetail, unit(QuoteItem::Edging),
+          prices.fixedPrice(FixedItem::Edging), 2},
          &edgingAreaField},
-        {{QuoteItem::Steel, QStringLiteral("钢结构"), QString(), QStringLiteral("公斤"),
+        {{QuoteItem::Steel, item(QuoteItem::Steel), QString(), unit(QuoteItem::Steel),
           prices.fixedPrice(FixedItem::Steel), -1},
          nullptr},
-        {{QuoteItem::Installation, QStringLiteral("安装"), QStringLiteral("显示面积"),
-          QStringLiteral("平米"), prices.fixedPrice(FixedItem::Installation), -1},
+        {{QuoteItem::Installation, item(QuoteItem::Installation), l.displayDetail,
+          unit(QuoteItem::Installation), prices.fixedPrice(FixedItem::Installation), -1},
          &displayAreaField},
-        {{QuoteItem::Transport, QStringLiteral("运输"), QString(), QStringLiteral("项"),
+        {{QuoteItem::Transport, item(QuoteItem::Transport), QString(), unit(QuoteItem::Transport),
           prices.fixedPrice(FixedItem::Transport), -1},
          nullptr},
     };
@@ -202,7 +210,7 @@ Result<Quote> BuildQuote(const QuoteRequest &request) {
                            source.start.detail, std::nullopt,
                            Decimal{},           std::nullopt,
                            source.start.unit,   std::nullopt,
-                           std::nullopt,        askModel ? CardModelHintText() : NotComputedText()};
+                           std::nullopt,        askModel ? l.askCardModel : l.notComputed};
             quote.lines.append(line);
             continue;
         }
@@ -278,21 +286,25 @@ QString NotComputedText() {
 QString IncompleteNote(const Quote &quote) {
     if (quote.incomplete.isEmpty())
         return {};
-    return QStringLiteral("不含未定价项目：") + quote.incomplete.join(QStringLiteral("、"));
+    return quote.labels().leftOut + quote.incomplete.join(quote.labels().listJoin);
 }
 
 QString TotalInWordsLabel() {
     return QStringLiteral("合计金额（大写）");
 }
 
+QString TotalInWordsLabel(const Quote &quote) {
+    return quote.labels().inWords;
+}
+
 QString TotalInWords(const Quote &quote) {
-    return ChineseAmountInWords(quote.total);
+    return quote.language == QuoteLanguage::English ? EnglishAmountInWords(quote.total)
+                                                    : ChineseAmountInWords(quote.total);
 }
 
 QStringList QuoteColumnTitles() {
-    return {QStringLiteral("项目"),     QStringLiteral("规格"),     QStringLiteral("理论数量"),
-            QStringLiteral("备件"),     QStringLiteral("发货数量"), QStringLiteral("单位"),
-            QStringLiteral("单价(元)"), QStringLiteral("金额(元)")};
+    // The document's columns without 序号 and 备注.
+    return LabelsOf(QuoteLanguage::Chinese).columns.mid(1, 8);
 }
 
 QStringList QuoteLineCells(const QuoteLine &line, bool separators) {
@@ -313,16 +325,15 @@ QStringList QuoteLineCells(const QuoteLine &line, bool separators) {
 }
 
 QList<SummaryEntry> QuoteTotals(const Quote &quote, bool separators) {
+    const QuoteLabels &l = quote.labels();
     return {
-        {QStringLiteral("小计"), YuanText(quote.subtotal, separators)},
-        {QStringLiteral("利润（%1%）").arg(PercentText(quote.rates.markupRate)),
-         YuanText(quote.markup, separators)},
-        {QStringLiteral("税金（%1%）").arg(PercentText(quote.rates.taxRate)),
-         YuanText(quote.tax, separators)},
-        {QStringLiteral("合计（元）"), YuanText(quote.total, separators)},
-        {QStringLiteral("总重量（公斤）"),
-         quote.totalGrams ? separators ? WithThousandsSeparators(KilogramText(*quote.totalGrams))
-                                       : KilogramText(*quote.totalGrams)
-                          : QString()},
+        {l.subtotal, YuanText(quote.subtotal, separators)},
+        {l.markup.arg(PercentText(quote.rates.markupRate)), YuanText(quote.markup, separators)},
+        {l.tax.arg(PercentText(quote.rates.taxRate)), YuanText(quote.tax, separators)},
+        {l.total, YuanText(quote.total, separators)},
+        {l.totalWeight, quote.totalGrams
+                            ? separators ? WithThousandsSeparators(KilogramText(*quote.totalGrams))
+                                         : KilogramText(*quote.totalGrams)
+                            : QString()},
     };
 }

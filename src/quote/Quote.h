@@ -10,6 +10,7 @@
 #include "ModuleRecord.h"
 #include "Money.h"
 #include "PriceList.h"
+#include "QuoteLabels.h"
 #include "QuoteProfile.h"
 #include "Result.h"
 
@@ -48,6 +49,7 @@ struct QuoteRequest {
     // The card inputs were changed after the card counts shown were computed, so the counts
     // are an earlier press's and the card lines are not priced.
     bool cardCountsStale = false;
+    QuoteLanguage language = QuoteLanguage::Chinese; // of the document's own texts
 };
 
 enum class QuoteItem {
@@ -98,6 +100,9 @@ struct Quote {
     std::optional<Decimal> totalGrams; // shipped modules and steel; none without a module weight
     QStringList incomplete; // names of the lines that 合计 leaves out: no price, or not computed
     QStringList warnings;   // what the estimator must settle before sending it
+    QuoteLanguage language = QuoteLanguage::Chinese;
+
+    const QuoteLabels &labels() const { return LabelsOf(language); }
 };
 
 // Refuses a field whose value is negative or beyond the quote's range, naming it, and any line
@@ -112,8 +117,10 @@ QString NotComputedText();
 // "不含未定价项目：单元模组、电源", or empty when 合计 leaves nothing out. Stands beside 合计 in
 // every output, so nobody reads a partial total as complete.
 QString IncompleteNote(const Quote &quote);
-// "合计金额（大写）" and "人民币……" of the quote's 合计.
+// "合计金额（大写）" and "人民币……" of the quote's 合计; in English "Amount in words" and
+// "SAY RMB … ONLY".
 QString TotalInWordsLabel();
+QString TotalInWordsLabel(const Quote &quote);
 QString TotalInWords(const Quote &quote);
 
 // The texts of a line item, in the order of the quote's columns.

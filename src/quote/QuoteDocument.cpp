@@ -2,9 +2,8 @@
 
 #include <QDate>
 
-QStringList DocumentColumnTitles() {
-    return QStringList{QStringLiteral("序号")} + QuoteColumnTitles() +
-           QStringList{QStringLiteral("备注")};
+QStringList DocumentColumnTitles(QuoteLanguage language) {
+    return LabelsOf(language).columns;
 }
 
 QStringList DocumentLineCells(const QuoteLine &line, int number, bool separators) {
@@ -18,14 +17,11 @@ bool IsFigureColumn(int column) {
     return column >= 3 && column <= documentAmountColumn && column != documentUnitColumn;
 }
 
-QList<SummaryEntry> SellerEntries(const QuoteProfile &profile) {
+QList<SummaryEntry> SellerEntries(const QuoteProfile &profile, QuoteLanguage language) {
+    const QStringList &label = LabelsOf(language).seller;
     const QList<SummaryEntry> all{
-        {QStringLiteral("公司名称"), profile.companyName},
-        {QStringLiteral("地址"), profile.address},
-        {QStringLiteral("电话"), profile.phone},
-        {QStringLiteral("联系人"), profile.contact},
-        {QStringLiteral("开户行"), profile.bank},
-        {QStringLiteral("账号"), profile.account},
+        {label[0], profile.companyName}, {label[1], profile.address}, {label[2], profile.phone},
+        {label[3], profile.contact},     {label[4], profile.bank},    {label[5], profile.account},
     };
     QList<SummaryEntry> filled;
     for (const SummaryEntry &entry : all)
@@ -36,24 +32,24 @@ QList<SummaryEntry> SellerEntries(const QuoteProfile &profile) {
 
 QString TaxStatement(const Quote &quote) {
     if (quote.rates.taxRate == 0)
-        return QStringLiteral("以上报价不含税");
-    return QStringLiteral("以上报价含 %1% 增值税").arg(PercentText(quote.rates.taxRate));
+        return quote.labels().taxExcluded;
+    return quote.labels().taxIncluded.arg(PercentText(quote.rates.taxRate));
 }
 
 QList<SummaryEntry> TermEntries(const Quote &quote) {
     const QuoteProfile &profile = quote.profile;
-    QList<SummaryEntry> terms{{QStringLiteral("含税说明"), TaxStatement(quote)}};
+    const QuoteLabels &l = quote.labels();
+    QList<SummaryEntry> terms{{l.taxLabel, TaxStatement(quote)}};
     const QDate date = QDate::fromString(quote.header.date, Qt::ISODate);
-    const QString until = date.isValid() ? QStringLiteral("%1 天，至 %2")
-                                               .arg(profile.validityDays)
-                                               .arg(ValidUntil(date, profile.validityDays)
-                                                        .toString(QStringLiteral("yyyy年M月d日")))
-                                         : QStringLiteral("%1 天").arg(profile.validityDays);
-    terms.append({QStringLiteral("报价有效期"), until});
-    const QList<SummaryEntry> optional{{QStringLiteral("付款方式"), profile.paymentTerms},
-                                       {QStringLiteral("交货期"), profile.deliveryTime},
-                                       {QStringLiteral("质保期"), profile.warranty},
-                                       {QStringLiteral("备注"), profile.remarks}};
+    const QString until =
+        date.isValid() ? l.validUntil.arg(profile.validityDays)
+                             .arg(ValidUntil(date, profile.validityDays).toString(l.dateFormat))
+                       : l.validDays.arg(profile.validityDays);
+    terms.append({l.validity, until});
+    const QList<SummaryEntry> optional{{l.terms[0], profile.paymentTerms},
+                                       {l.terms[1], profile.deliveryTime},
+                                       {l.terms[2], profile.warranty},
+                                       {l.terms[3], profile.remarks}};
     for (const SummaryEntry &entry : optional)
         if (!entry.text.trimmed().isEmpty())
             terms.append(entry);
@@ -61,9 +57,8 @@ QList<SummaryEntry> TermEntries(const Quote &quote) {
 }
 
 QList<SealArea> SealAreas(const Quote &quote) {
-    const QString dateLine = QStringLiteral("日期：        年      月      日");
+    const QuoteLabels &l = quote.labels();
     const QString seller =
         quote.profile.companyName.isEmpty() ? quote.header.signature : quote.profile.companyName;
-    return {{QStringLiteral("报价单位（盖章）："), seller, dateLine},
-            {QStringLiteral("客户确认（签字/盖章）："), QString(), dateLine}};
+    return {{l.sellerSeal, seller, l.sealDate}, {l.customerSeal, QString(), l.sealDate}};
 }

@@ -11,7 +11,7 @@
 // the preview, the workbook, the CSV and the JSON all take their texts from here.
 
 // 序号, the quote's columns, 备注.
-QStringList DocumentColumnTitles();
+QStringList DocumentColumnTitles(QuoteLanguage language = QuoteLanguage::Chinese);
 // A line's cells under DocumentColumnTitles(); `number` counts from 1. A line without a
 // quantity shows why in 备注, not in place of the quantity.
 QStringList DocumentLineCells(const QuoteLine &line, int number, bool separators);
@@ -25,7 +25,8 @@ inline constexpr int documentNoteColumn = 9;
 bool IsFigureColumn(int column);
 
 // The seller's details that are filled in: 公司名称, 地址, 电话, 联系人, 开户行, 账号.
-QList<SummaryEntry> SellerEntries(const QuoteProfile &profile);
+QList<SummaryEntry> SellerEntries(const QuoteProfile &profile,
+                                  QuoteLanguage language = QuoteLanguage::Chinese);
 
 // "以上报价含 13% 增值税", or "以上报价不含税" at a tax rate of 0.
 QString TaxStatement(const Quote &quote);

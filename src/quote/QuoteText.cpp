@@ -56,13 +56,13 @@ QJsonValue moneyValue(const std::optional<Fen> &value) {
 } // namespace
 
 QList<QStringList> QuoteRows(const Quote &quote, bool separators) {
+    const QuoteLabels &l = quote.labels();
     QList<QStringList> rows;
-    rows << QStringList{QStringLiteral("报价单")};
-    rows << QStringList{QStringLiteral("客户"), quote.header.customer}
-         << QStringList{QStringLiteral("项目"), quote.header.project}
-         << QStringList{QStringLiteral("日期"), quote.header.date}
-         << QStringList{QStringLiteral("报价编号"), quote.header.number};
-    const QList<SummaryEntry> seller = SellerEntries(quote.profile);
+    rows << QStringList{l.title};
+    rows << QStringList{l.customer, quote.header.customer}
+         << QStringList{l.project, quote.header.project} << QStringList{l.date, quote.header.date}
+         << QStringList{l.number, quote.header.number};
+    const QList<SummaryEntry> seller = SellerEntries(quote.profile, quote.language);
     if (!seller.isEmpty()) {
         rows << QStringList();
         for (const SummaryEntry &entry : seller)
@@ -72,7 +72,7 @@ QList<QStringList> QuoteRows(const Quote &quote, bool separators) {
     for (const SummaryEntry &entry : quote.summary)
         rows << QStringList{entry.label, entry.text};
     rows << QStringList();
-    rows << DocumentColumnTitles();
+    rows << DocumentColumnTitles(quote.language);
     for (int i = 0; i < quote.lines.size(); ++i)
         rows << DocumentLineCells(quote.lines[i], i + 1, separators);
     rows << QStringList();
@@ -82,15 +82,15 @@ QList<QStringList> QuoteRows(const Quote &quote, bool separators) {
         // The capitals and what the total leaves out stand right under 合计.
         if (i != quoteGrandTotalIndex)
             continue;
-        rows << QStringList{TotalInWordsLabel(), TotalInWords(quote)};
+        rows << QStringList{TotalInWordsLabel(quote), TotalInWords(quote)};
         if (const QString note = IncompleteNote(quote); !note.isEmpty())
-            rows << QStringList{QStringLiteral("注意"), note};
+            rows << QStringList{l.note, note};
     }
     rows << QStringList();
     for (const SummaryEntry &term : TermEntries(quote))
         rows << QStringList{term.label, term.text};
     for (const QString &warning : quote.warnings)
-        rows << QStringList{QStringLiteral("注意"), warning};
+        rows << QStringList{l.note, warning};
     rows << QStringList();
     for (const SealArea &area : SealAreas(quote))
         rows << QStringList{area.caption.chopped(1), area.name};
@@ -126,7 +126,7 @@ QString QuoteTabText(const Quote &quote) {
 QString QuotePlainText(const Quote &quote) {
     const QList<QStringList> rows = QuoteRows(quote, true);
     // Columns are as wide as their widest cell among the line items, which start at the titles.
-    const QStringList titles = DocumentColumnTitles();
+    const QStringList titles = DocumentColumnTitles(quote.language);
     QList<int> widths(titles.size(), 0);
     const qsizetype firstItem = rows.indexOf(titles);
     for (qsizetype r = firstItem; r >= 0 && r <= firstItem + quote.lines.size(); ++r)
@@ -139,7 +139,7 @@ QString QuotePlainText(const Quote &quote) {
         for (qsizetype c = 0; c < rows[r].size(); ++c) {
             const QString &cell = rows[r][c];
             if (!item) {
-                line += c == 0 ? cell + QStringLiteral("：") : cell;
+                line += c == 0 ? cell + quote.labels().labelColon.trimmed() : cell;
                 continue;
             }
             const QString padding(widths[c] - displayWidth(cell), u' ');

@@ -137,12 +137,13 @@ void writeLogo(SheetWriter &sheet, const Quote &quote) {
 
 void writeHeader(SheetWriter &sheet, int &row, const Quote &quote) {
     writeLogo(sheet, quote);
-    sheet.text(row++, 0, QStringLiteral("报价单"), sheet.bold());
-    const QList<SummaryEntry> header = {{QStringLiteral("客户"), quote.header.customer},
-                                        {QStringLiteral("项目"), quote.header.project},
-                                        {QStringLiteral("日期"), quote.header.date},
-                                        {QStringLiteral("报价编号"), quote.header.number}};
-    for (const SummaryEntry &entry : header + SellerEntries(quote.profile)) {
+    const QuoteLabels &l = quote.labels();
+    sheet.text(row++, 0, l.title, sheet.bold());
+    const QList<SummaryEntry> header = {{l.customer, quote.header.customer},
+                                        {l.project, quote.header.project},
+                                        {l.date, quote.header.date},
+                                        {l.number, quote.header.number}};
+    for (const SummaryEntry &entry : header + SellerEntries(quote.profile, quote.language)) {
         sheet.text(row, 0, entry.label);
         sheet.text(row, 1, entry.text);
         ++row;
@@ -159,7 +160,7 @@ QString writeItems(SheetWriter &sheet, int &row, const Quote &quote) {
         ++row;
     }
     ++row;
-    const QStringList titles = DocumentColumnTitles();
+    const QStringList titles = DocumentColumnTitles(quote.language);
     for (int c = 0; c < titles.size(); ++c)
         sheet.text(row, c, titles[c], sheet.bold());
     sheet.repeatTitles(row);
@@ -221,7 +222,7 @@ void writeTotals(SheetWriter &sheet, int &row, const Quote &quote, const QString
         const bool grand = i == 3;
         if (grand) {
             // The capitals are text: they stand for the total as quoted, beside the live sum.
-            sheet.text(row, 0, TotalInWordsLabel(), sheet.bold());
+            sheet.text(row, 0, TotalInWordsLabel(quote), sheet.bold());
             sheet.text(row, 1, TotalInWords(quote), sheet.bold());
         }
         sheet.text(row, amountColumn - 1, totals[i].label, grand ? sheet.bold() : nullptr);
@@ -235,19 +236,19 @@ void writeTotals(SheetWriter &sheet, int &row, const Quote &quote, const QString
         sheet.number(row, amountColumn, KilogramText(*quote.totalGrams).toDouble());
     ++row;
     // The rates the totals use, as percentages the estimator can change in the sheet.
-    sheet.text(row, amountColumn - 1, QStringLiteral("利润率(%)"));
+    sheet.text(row, amountColumn - 1, quote.labels().markupRate);
     sheet.number(row, amountColumn, PercentText(quote.rates.markupRate).toDouble());
     ++row;
-    sheet.text(row, amountColumn - 1, QStringLiteral("税率(%)"));
+    sheet.text(row, amountColumn - 1, quote.labels().taxRate);
     sheet.number(row, amountColumn, PercentText(quote.rates.taxRate).toDouble());
     ++row;
     // The spares are figures of the quote, not formulas; the rate they used is text, so nobody
     // changes it expecting the spares to follow.
-    sheet.text(row, amountColumn - 1, QStringLiteral("备件率"));
+    sheet.text(row, amountColumn - 1, quote.labels().spareRate);
     sheet.text(row, amountColumn, PercentText(quote.rates.spareRate) + u'%');
     row += 2;
     for (const QString &warning : quote.warnings) {
-        sheet.text(row, 0, QStringLiteral("注意"));
+        sheet.text(row, 0, quote.labels().note);
         sheet.text(row, 1, warning);
         ++row;
     }
@@ -302,7 +303,7 @@ Result<void> saveBook(const QString &path,
 
 Result<void> SaveQuoteWorkbook(const Quote &quote, const QString &path) {
     return saveBook(path, [&quote](lxw_workbook *book) {
-        SheetWriter sheet(book);
+        SheetWriter sheet(book, quote.labels().title);
         writeSheet(sheet, quote);
         return sheet.firstError();
     });

@@ -88,8 +88,7 @@ void PageFlow::image(double x, double y, double w, double h, const QImage &pictu
 
 void PageFlow::footer() {
     const QString number =
-        pageCount_ > 0 ? QStringLiteral("第 %1 页 共 %2 页").arg(pageNumber_).arg(pageCount_)
-                       : QStringLiteral("第 %1 页").arg(pageNumber_);
+        pageCount_ > 0 ? pageOf_.arg(pageNumber_).arg(pageCount_) : pageOnly_.arg(pageNumber_);
     text(0, page_.height() / dots_ - footerHeight + 2, width(), footerHeight - 2, number,
          DocumentFont(8), Qt::AlignHCenter);
 }

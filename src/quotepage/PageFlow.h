@@ -38,6 +38,11 @@ public:
     void keep(double height);
     // What every following page starts with; it draws at flow.y and moves it on.
     void setRepeat(std::function<void(PageFlow &)> head) { repeat_ = std::move(head); }
+    // The page number's texts: %1 the page and %2 the pages, and %1 alone while counting.
+    void setPageTexts(const QString &pageOf, const QString &page) {
+        pageOf_ = pageOf;
+        pageOnly_ = page;
+    }
 
     // One line of text in a box, elided with "…" when it cannot fit.
     void text(double x, double y, double w, double h, const QString &text, const QFont &font,
@@ -65,6 +70,8 @@ private:
     std::function<void(PageFlow &)> repeat_;
     int pageCount_;
     int pageNumber_ = 1;
+    QString pageOf_ = QStringLiteral("第 %1 页 共 %2 页");
+    QString pageOnly_ = QStringLiteral("第 %1 页");
     QString drawn_;
 };
 

@@ -9,14 +9,25 @@ namespace {
 
 // Column widths of the line items in millimetres, together 180 (an A4 page less margins):
 // 序号, 项目, 规格, 理论数量, 备件, 发货数量, 单位, 单价, 金额, 备注.
-constexpr double itemColumns[] = {9, 17, 26, 17, 12, 17, 10, 24, 30, 18};
+// English names of the lines run longer and its column titles shorter.
+constexpr double chineseColumns[] = {9, 17, 26, 17, 12, 17, 10, 24, 30, 18};
+constexpr double englishColumns[] = {9, 28, 26, 15, 11, 16, 10, 21, 25, 19};
 constexpr double rowHeight = 7;
 
-constexpr double tableWidth() {
+const double *itemColumns(QuoteLanguage language) {
+    return language == QuoteLanguage::English ? englishColumns : chineseColumns;
+}
+
+constexpr double widthOf(const double (&columns)[10]) {
     double sum = 0;
-    for (const double column : itemColumns)
+    for (const double column : columns)
         sum += column;
     return sum;
+}
+static_assert(widthOf(chineseColumns) == widthOf(englishColumns));
+
+constexpr double tableWidth() {
+    return widthOf(chineseColumns);
 }
 
 struct Fonts {
@@ -26,10 +37,11 @@ struct Fonts {
     QFont small = QuoteFont(8);
 };
 
-void drawRow(PageFlow &flow, const QStringList &cells, const QFont &font) {
+void drawRow(PageFlow &flow, const QStringList &cells, const QFont &font, QuoteLanguage language) {
+    const double *widths = itemColumns(language);
     double x = 0;
     for (qsizetype c = 0; c < cells.size(); ++c) {
-        const double w = itemColumns[c];
+        const double w = widths[c];
         flow.box(x, flow.y, w, rowHeight);
         flow.text(x, flow.y, w, rowHeight, cells[c], font,
                   IsFigureColumn(int(c)) ? Qt::AlignRight : Qt::AlignLeft);
@@ -39,10 +51,10 @@ void drawRow(PageFlow &flow, const QStringList &cells, const QFont &font) {
 }
 
 // "label：text" pairs as one wrapped paragraph.
-QString joined(const QList<SummaryEntry> &entries) {
+QString joined(const QList<SummaryEntry> &entries, const QString &colon) {
     QStringList parts;
     for (const SummaryEntry &entry : entries)
-        parts << entry.label + QStringLiteral("：") + entry.text;
+        parts << entry.label + colon + entry.text;
     return parts.join(QStringLiteral("    "));
 }
 
@@ -50,30 +62,33 @@ void drawHead(PageFlow &flow, const Quote &quote, const Fonts &fonts) {
     const double width = flow.width();
     if (!quote.profile.logoPng.isEmpty())
         flow.image(0, flow.y, 40, 14, QImage(quote.profile.logoPng));
-    flow.text(0, flow.y, width, 12, QStringLiteral("报价单"), fonts.title, Qt::AlignHCenter);
+    const QuoteLabels &l = quote.labels();
+    flow.text(0, flow.y, width, 12, l.title, fonts.title, Qt::AlignHCenter);
     flow.y += 15;
-    const QList<SummaryEntry> seller = SellerEntries(quote.profile);
+    const QList<SummaryEntry> seller = SellerEntries(quote.profile, quote.language);
     if (!seller.isEmpty()) {
-        flow.y += flow.wrappedText(0, flow.y, width, 5, joined(seller), fonts.small);
+        flow.y += flow.wrappedText(0, flow.y, width, 5, joined(seller, l.labelColon), fonts.small);
         flow.y += 2;
     }
 
     const double half = width / 2;
     // A long customer or project name wraps within its half rather than losing its end.
     const double customerHeight = flow.wrappedText(
-        0, flow.y, half, 6, QStringLiteral("客户：") + quote.header.customer, fonts.normal);
-    flow.text(half, flow.y, half, 6, QStringLiteral("报价编号：") + quote.header.number,
-              fonts.normal, Qt::AlignLeft);
+        0, flow.y, half, 6, l.customer + l.labelColon + quote.header.customer, fonts.normal);
+    flow.text(half, flow.y, half, 6, l.number + l.labelColon + quote.header.number, fonts.normal,
+              Qt::AlignLeft);
     flow.y += customerHeight;
     const double projectHeight = flow.wrappedText(
-        0, flow.y, half, 6, QStringLiteral("项目：") + quote.header.project, fonts.normal);
-    flow.text(half, flow.y, half, 6, QStringLiteral("日期：") + quote.header.date, fonts.normal,
+        0, flow.y, half, 6, l.project + l.labelColon + quote.header.project, fonts.normal);
+    flow.text(half, flow.y, half, 6, l.date + l.labelColon + quote.header.date, fonts.normal,
               Qt::AlignLeft);
     flow.y += projectHeight + 3;
 }
 
 void drawSummary(PageFlow &flow, const Quote &quote, const Fonts &fonts,
-                 const QString &heading = QStringLiteral("屏体参数")) {
+                 const QString &givenHeading = QString()) {
+    const QString heading = givenHeading.isEmpty() ? quote.labels().screenPart : givenHeading;
+    const QString &colon = quote.labels().labelColon;
     const double width = flow.width();
     const double half = width / 2;
     flow.keep(6 + 5.5 * 3);
@@ -86,9 +101,8 @@ void drawSummary(PageFlow &flow, const Quote &quote, const Fonts &fonts,
         const SummaryEntry &entry = quote.summary[i];
         if (i % 2 == 0)
             flow.keep(5.5);
-        flow.text((i % 2) * half, flow.y, half, 5.5,
-                  entry.label + QStringLiteral("：") + entry.shownToCustomer(), fonts.normal,
-                  Qt::AlignLeft);
+        flow.text((i % 2) * half, flow.y, half, 5.5, entry.label + colon + entry.shownToCustomer(),
+                  fonts.normal, Qt::AlignLeft);
         if (i % 2 == 1 || i + 1 == paired)
             flow.y += 5.5;
     }
@@ -96,33 +110,30 @@ void drawSummary(PageFlow &flow, const Quote &quote, const Fonts &fonts,
         const SummaryEntry &last = quote.summary.last();
         flow.keep(5.5);
         flow.y += flow.wrappedText(0, flow.y, width, 5.5,
-                                   last.label + QStringLiteral("：") + last.shownToCustomer(),
-                                   fonts.normal);
+                                   last.label + colon + last.shownToCustomer(), fonts.normal);
     }
     flow.y += 4;
 }
 
 void drawItems(PageFlow &flow, const Quote &quote, const Fonts &fonts) {
-    const QStringList titles = DocumentColumnTitles();
+    const QuoteLanguage language = quote.language;
+    const QStringList titles = DocumentColumnTitles(language);
+    const QString continued = quote.labels().continued.arg(quote.header.number);
     flow.keep(rowHeight * 2);
-    drawRow(flow, titles, fonts.bold);
+    drawRow(flow, titles, fonts.bold, language);
     // A table that runs on repeats its titles under the running head.
-    flow.setRepeat([&quote, &fonts, titles](PageFlow &next) {
-        next.text(0, next.y, next.width(), 6,
-                  QStringLiteral("报价单 %1（续）").arg(quote.header.number), fonts.small,
-                  Qt::AlignLeft);
+    flow.setRepeat([continued, &fonts, titles, language](PageFlow &next) {
+        next.text(0, next.y, next.width(), 6, continued, fonts.small, Qt::AlignLeft);
         next.y += 7;
-        drawRow(next, titles, fonts.bold);
+        drawRow(next, titles, fonts.bold, language);
     });
     for (int i = 0; i < quote.lines.size(); ++i) {
         flow.keep(rowHeight);
-        drawRow(flow, DocumentLineCells(quote.lines[i], i + 1, true), fonts.normal);
+        drawRow(flow, DocumentLineCells(quote.lines[i], i + 1, true), fonts.normal, language);
     }
     // After the table, a new page needs only the running head.
-    flow.setRepeat([&quote, &fonts](PageFlow &next) {
-        next.text(0, next.y, next.width(), 6,
-                  QStringLiteral("报价单 %1（续）").arg(quote.header.number), fonts.small,
-                  Qt::AlignLeft);
+    flow.setRepeat([continued, &fonts](PageFlow &next) {
+        next.text(0, next.y, next.width(), 6, continued, fonts.small, Qt::AlignLeft);
         next.y += 8;
     });
     flow.y += 3;
@@ -131,17 +142,17 @@ void drawItems(PageFlow &flow, const Quote &quote, const Fonts &fonts) {
 // The totals stand under the 金额 column, whatever the width of the printer's page.
 constexpr double totalsLabelWidth = 40;
 
-double amountLeft() {
+double amountLeft(QuoteLanguage language) {
     double left = 0;
     for (int c = 0; c < documentAmountColumn; ++c)
-        left += itemColumns[c];
+        left += itemColumns(language)[c];
     return left;
 }
 
 void drawTotals(PageFlow &flow, const Quote &quote, const Fonts &fonts) {
     constexpr double labelWidth = totalsLabelWidth;
-    const double amountWidth = itemColumns[documentAmountColumn];
-    const double amountLeft = ::amountLeft();
+    const double amountWidth = itemColumns(quote.language)[documentAmountColumn];
+    const double amountLeft = ::amountLeft(quote.language);
     const QString incomplete = IncompleteNote(quote);
     const QList<SummaryEntry> totals = QuoteTotals(quote, true);
     flow.keep(6 * totals.size() + 8);
@@ -156,32 +167,31 @@ void drawTotals(PageFlow &flow, const Quote &quote, const Fonts &fonts) {
         flow.y += 6;
     }
     flow.y += 1;
-    flow.y += flow.wrappedText(0, flow.y, tableWidth(), 6,
-                               TotalInWordsLabel() + QStringLiteral("：") + TotalInWords(quote),
-                               fonts.bold);
+    flow.y += flow.wrappedText(
+        0, flow.y, tableWidth(), 6,
+        TotalInWordsLabel(quote) + quote.labels().labelColon + TotalInWords(quote), fonts.bold);
     flow.y += 3;
 }
 
 void drawTerms(PageFlow &flow, const Quote &quote, const Fonts &fonts) {
     const double width = flow.width();
+    const QuoteLabels &l = quote.labels();
     for (const SummaryEntry &term : TermEntries(quote)) {
         const QString text =
-            term.label == u"税" ? term.text : term.label + QStringLiteral("：") + term.text;
+            term.label == u"税" ? term.text : term.label + l.labelColon + term.text;
         const double height = flow.wrappedHeight(width, 5.5, text, fonts.normal);
         flow.keep(height);
         flow.y += flow.wrappedText(0, flow.y, width, 5.5, text, fonts.normal);
     }
     flow.y += 2;
     for (const QString &warning : quote.warnings) {
-        const QString text = QStringLiteral("注意：") + warning;
+        const QString text = l.note + l.labelColon + warning;
         flow.keep(flow.wrappedHeight(width, 5, text, fonts.small));
         flow.y += flow.wrappedText(0, flow.y, width, 5, text, fonts.small);
     }
     flow.keep(5);
-    flow.text(0, flow.y, width, 5,
-              QStringLiteral("备件率 %1%；金额按发货数量 × 单价，四舍五入到分。")
-                  .arg(PercentText(quote.rates.spareRate)),
-              fonts.small, Qt::AlignLeft);
+    flow.text(0, flow.y, width, 5, l.footnote.arg(PercentText(quote.rates.spareRate)), fonts.small,
+              Qt::AlignLeft);
     flow.y += 8;
 }
 
@@ -209,10 +219,10 @@ void drawSection(PageFlow &flow, int number, const QuoteSection &section, const 
                 QStringLiteral("屏幕 ") + SectionTitle(number, section));
     drawItems(flow, section.quote, fonts);
     flow.keep(6);
-    const double left = amountLeft();
+    const double left = amountLeft(section.quote.language);
     flow.text(left - totalsLabelWidth, flow.y, totalsLabelWidth, 6, QStringLiteral("本屏小计"),
               fonts.bold, Qt::AlignRight);
-    flow.text(left, flow.y, itemColumns[documentAmountColumn], 6,
+    flow.text(left, flow.y, itemColumns(section.quote.language)[documentAmountColumn], 6,
               YuanText(section.quote.subtotal, true), fonts.bold, Qt::AlignRight);
     flow.y += 9;
 }
@@ -227,6 +237,7 @@ QString PaintQuotePages(QPainter &painter, const QRectF &page, double dotsPerMil
                         const Quote &quote, const std::function<bool()> &newPage) {
     const Fonts fonts;
     return PaintPaged(painter, page, dotsPerMillimetre, newPage, [&](PageFlow &flow) {
+        flow.setPageTexts(quote.labels().pageOf, quote.labels().page);
         drawHead(flow, quote, fonts);
         drawSummary(flow, quote, fonts);
         drawItems(flow, quote, fonts);

@@ -149,6 +149,17 @@ void CliQuoteTest::ratesAndSteelFromOptions() {
     QVERIFY2(quote.out.contains(QStringLiteral("单元模组,室内全彩P10,100,0,100,块")),
              qPrintable(quote.out));
     QVERIFY(quote.out.contains(QStringLiteral("钢结构,,250,0,250,公斤")));
+
+    // The same quote in English: the labels change, the figures and the module's name do not.
+    const CliRunResult english = run(
+        {"quote", "--module", module, "--modules", "10", "10", "--spare-rate", "0", "--steel-kg",
+         "250", "--customer", "客户甲", "--number", "Q-1", "--format", "csv", "--language", "en"});
+    QVERIFY2(english.exitCode == 0, qPrintable(english.err));
+    QVERIFY(english.out.contains(QStringLiteral("Quotation\r\nCustomer,客户甲")));
+    QVERIFY2(english.out.contains(QStringLiteral("LED module,室内全彩P10,100,0,100,pcs")),
+             qPrintable(english.out));
+    QVERIFY(english.out.contains(QStringLiteral("Steel frame,,250,0,250,kg")));
+    QVERIFY(english.out.contains(QStringLiteral("Amount in words,SAY RMB ")));
 }
 
 // --as-typed hands each text to its field unchanged, read as the window reads it, so each pair
@@ -184,6 +195,8 @@ void CliQuoteTest::usageFaults_data() {
     const QStringList screen{"quote", "--module", module, "--metres", "5", "3"};
     QTest::addRow("pdf without a file") << screen + QStringList{"--format", "pdf"} << 2 << "-o";
     QTest::addRow("unknown format") << screen + QStringList{"--format", "doc"} << 2 << "--format";
+    QTest::addRow("unknown language")
+        << screen + QStringList{"--language", "fr"} << 2 << "--language";
     QTest::addRow("rate with three decimals")
         << screen + QStringList{"--tax", "13.125"} << 2 << "--tax";
     QTest::addRow("negative markup") << screen + QStringList{"--markup", "-5"} << 2 << "--markup";

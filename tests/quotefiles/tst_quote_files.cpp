@@ -94,6 +94,8 @@ private slots:
     void failedSavesLeaveNoHalfFile();
     void fourFormatsShowTheSameTotal();
     void profileInTheDocument();
+    void englishDocument_data();
+    void englishDocument();
     void projectPdfRunsOnNumberedPages();
 
 private:
@@ -477,6 +479,63 @@ void QuoteFilesTest::projectPdfRunsOnNumberedPages() {
     QVERIFY(SaveQuotePdf(quote_, quotePath).ok());
     QCOMPARE(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), onePath, "-"}).out,
              run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), quotePath, "-"}).out);
+}
+
+void QuoteFilesTest::englishDocument_data() {
+    QTest::addColumn<QString>("format");
+    for (const char *format : {"pdf", "xlsx", "csv", "text"})
+        QTest::addRow("%s", format) << QString::fromLatin1(format);
+}
+
+// The same partial quote in English, read back from each file: English labels, the amount in
+// words of the exporters' proformas, the module's name as stored, no Chinese label left.
+void QuoteFilesTest::englishDocument() {
+    QFETCH(QString, format);
+    QuoteRequest request = sampleRequest();
+    request.prices.supplies.clear();
+    request.language = QuoteLanguage::English;
+    request.profile.companyName = QStringLiteral("Shenzhen Example Co.");
+    request.profile.paymentTerms = QStringLiteral("50% with order");
+    const Quote quote = quoteOf(request);
+    const QString words = QStringLiteral(
+        "SAY RMB ONE HUNDRED SIXTY FIVE THOUSAND THREE HUNDRED SEVENTY AND CENTS EIGHTEEN ONLY");
+    QCOMPARE(TotalInWords(quote), words);
+
+    QString text;
+    if (format == u"pdf") {
+        const QString path = dir_.filePath(QStringLiteral("english.pdf"));
+        QVERIFY(SaveQuotePdf(quote, path).ok());
+        text = run(QStringLiteral("pdftotext"), {path, "-"}).out;
+    } else if (format == u"xlsx") {
+        const QString path = dir_.filePath(QStringLiteral("english.xlsx"));
+        QVERIFY(SaveQuoteWorkbook(quote, path).ok());
+        const Run read =
+            run(debianPython(), {QStringLiteral("-c"),
+                                 QStringLiteral("import sys, openpyxl\n"
+                                                "b = openpyxl.load_workbook(sys.argv[1])\n"
+                                                "print(b.sheetnames)\n"
+                                                "for row in b.active.iter_rows(values_only=True):\n"
+                                                "    print(*[c for c in row if c is not None])\n"),
+                                 path});
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        text = read.out;
+    } else if (format == u"csv") {
+        text = QString::fromUtf8(QuoteCsv(quote));
+    } else {
+        text = QuotePlainText(quote);
+    }
+    text = text.simplified();
+    for (const QString &label :
+         {QStringLiteral("Quotation"), QStringLiteral("Customer"), QStringLiteral("Qty"),
+          QStringLiteral("Unit price"), QStringLiteral("Amount"), QStringLiteral("Total"),
+          QStringLiteral("Amount in words"), words, QStringLiteral("LED module"),
+          QStringLiteral("室内全彩P4"), QStringLiteral("Excludes unpriced: Power supply"),
+          QStringLiteral("Payment terms"), QStringLiteral("Prices include 13% VAT"),
+          QStringLiteral("Customer (signature/seal)")})
+        QVERIFY2(text.contains(label), qPrintable(label + u'\n' + text));
+    for (const QString &chinese : {QStringLiteral("报价单"), QStringLiteral("合计"),
+                                   QStringLiteral("单价"), QStringLiteral("人民币")})
+        QVERIFY2(!text.contains(chinese), qPrintable(chinese + u'\n' + text));
 }
 
 QTEST_MAIN(QuoteFilesTest)

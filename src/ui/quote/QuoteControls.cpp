@@ -31,6 +31,8 @@ QList<ControlDescription> buildControls() {
     c << control(K::Label, "", "Frame1", "日期：", QRect(5520, 720, 1200, 345));
     c << control(K::Field, "Text1(3)", "Frame1", "", QRect(6720, 720, 2400, 345), Disabled);
     c << control(K::Button, "Command10", "Frame1", "卖方信息…", QRect(9240, 300, 1440, 375));
+    // The language of the document the customer gets.
+    c << control(K::Picker, "Combo2", "Frame1", "", QRect(9240, 720, 1440, 345));
 
     c << control(K::Frame, "Frame2", "", "费率与钢结构", QRect(120, 1320, 10800, 1110));
     const struct {

@@ -15,4 +15,4 @@ inline constexpr QSize quoteProfileDialogOuter(8250, 6600);
 
 // The widths of the line-item grid's columns, in twips, in the order of DocumentColumnTitles();
 // 备注 takes the rest.
-inline constexpr int quoteGridColumns[] = {540, 1080, 2040, 1020, 660, 1020, 540, 1200, 1380};
+inline constexpr int quoteGridColumns[] = {480, 1140, 1560, 1050, 600, 1050, 540, 1080, 1320};

@@ -127,6 +127,12 @@ void QuoteWindow::createControls() {
     for (int c = 0; c < int(std::size(quoteGridColumns)); ++c)
         Grid1->setColumnWidth(c, twips(quoteGridColumns[c]));
 
+    auto *language = controls_.get<QComboBox>(QStringLiteral("Combo2"));
+    language->setEditable(false);
+    language->addItem(QStringLiteral("中文报价"), int(QuoteLanguage::Chinese));
+    language->addItem(QStringLiteral("English"), int(QuoteLanguage::English));
+    connect(language, &QComboBox::currentIndexChanged, this, &QuoteWindow::refresh);
+
     auto *profile = controls_.get<QComboBox>(QStringLiteral("Combo1"));
     profile->setEditable(false);
     for (const Profile &p : profiles())
@@ -194,6 +200,8 @@ Result<Quote> QuoteWindow::currentQuote() const {
     request.prices = prices_;
     request.profile = profile_;
     request.cardCountsStale = estimate_.cardCountsStale;
+    request.language =
+        QuoteLanguage(controls_.get<QComboBox>(QStringLiteral("Combo2"))->currentData().toInt());
     const struct {
         const char *field;
         const char *label;
@@ -226,6 +234,11 @@ void QuoteWindow::refresh() {
     // Three columns of equal width; the last entry (the cable, or its warning) may run long, so
     // it takes the rest of its row.
     constexpr qsizetype perRow = 3;
+    // English labels are longer: a third of the width holds them with the figures at the
+    // customer's precision, as the English document shows them.
+    const auto shown = [&quote](const SummaryEntry &entry) {
+        return quote->language == QuoteLanguage::English ? entry.shownToCustomer() : entry.text;
+    };
     QString summary = QStringLiteral("<table width=100%>");
     for (qsizetype i = 0; i < quote->summary.size(); ++i) {
         if (i % perRow == 0)
@@ -236,12 +249,13 @@ void QuoteWindow::refresh() {
         summary += QStringLiteral("<td width=%1% colspan=%2>%3：%4</td>")
                        .arg(100 * span / perRow)
                        .arg(span)
-                       .arg(entry.label.toHtmlEscaped(), entry.text.toHtmlEscaped());
+                       .arg(entry.label.toHtmlEscaped(), shown(entry).toHtmlEscaped());
         if (i % perRow + span == perRow)
             summary += QStringLiteral("</tr>");
     }
     controls_.get<QLabel>(QStringLiteral("Label1"))->setText(summary + QStringLiteral("</table>"));
 
+    Grid1->setHorizontalHeaderLabels(DocumentColumnTitles(quote->language));
     Grid1->setRowCount(int(quote->lines.size()));
     for (int r = 0; r < quote->lines.size(); ++r) {
         const QStringList cells = DocumentLineCells(quote->lines[r], r + 1, true);
@@ -269,7 +283,7 @@ void QuoteWindow::refresh() {
         notes.prepend(QStringLiteral("<b>%1</b>").arg(incomplete.toHtmlEscaped()));
     const QString words =
         QStringLiteral("<b>%1：%2</b>")
-            .arg(TotalInWordsLabel().toHtmlEscaped(), TotalInWords(*quote).toHtmlEscaped());
+            .arg(TotalInWordsLabel(*quote).toHtmlEscaped(), TotalInWords(*quote).toHtmlEscaped());
     warnings->setText(words + (notes.isEmpty() ? QString()
                                                : QStringLiteral("<br><font color=#b00000>%1</font>")
                                                      .arg(notes.join(QStringLiteral("<br>")))));

@@ -46,6 +46,7 @@ private slots:
     void quotesWhatTheWindowShows();
     void windowAndCommandLineAgree();
     void typedRatesAndSteel();
+    void englishChoice();
     void priceListEditing();
     void sellerDetailsAreKept();
 
@@ -294,6 +295,30 @@ void QuoteWindowTest::typedRatesAndSteel() {
     prompts_.shown.clear();
     click(&window, QStringLiteral("Command6"));
     QCOMPARE(prompts_.shown.size(), 1);
+}
+
+// The language picker writes the same quote with English labels; the module keeps its name.
+void QuoteWindowTest::englishChoice() {
+    confirm(QStringLiteral("5"), QStringLiteral("3"));
+    click(estimate_.get(), QStringLiteral("Command9"));
+    QuoteWindow window(context(), opener_.quoted.last());
+    window.show();
+    WindowDriver driver(&window);
+    QVERIFY(driver.pick(QStringLiteral("Combo2"), QStringLiteral("English")));
+    const auto quote = window.currentQuote();
+    QVERIFY(quote.ok());
+    QCOMPARE(quote->language, QuoteLanguage::English);
+    QCOMPARE(QuoteRows(*quote, false).first(), QStringList{QStringLiteral("Quotation")});
+    QCOMPARE(quote->lines.first().detail, module);
+    for (const SummaryEntry &entry : quote->summary)
+        QVERIFY2(!entry.text.trimmed().isEmpty(), qPrintable(entry.label + u'=' + entry.text));
+    auto *grid = window.findChild<QTableWidget *>(QStringLiteral("Grid1"));
+    QCOMPARE(grid->horizontalHeaderItem(3)->text(), QStringLiteral("Qty"));
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("LED module"));
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("Label3"))
+                ->text()
+                .contains(QStringLiteral("Amount in words：SAY RMB")));
+    SaveShot(&window, QStringLiteral("quote_window_english"));
 }
 
 void QuoteWindowTest::priceListEditing() {
