@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Whole-process benchmarks, as a user meets the programs: every figure is a fresh process.
-#   bench/whole_process.sh [build-dir] [list|start|batch|prices|all]
+#   bench/whole_process.sh [build-dir] [list|modules|start|batch|prices|all]
 # list   the store listing every row of a 100,000-row table against one ordered 17-column SELECT
 #        stepped through the sqlite3 C API (instructions of the listing alone; CPU: bench_store)
+# modules ledestimate-cli modules over a 100,000-row table, CPU and peak memory, against the
+#        sqlite3 shell printing the same columns in the same order (Debian package sqlite3)
 # start  the program from main() to its first paint, against a plain Qt window doing the same
 #        visible work (bench_start_floor), and over a 100,000-row table against the shipped one
 # batch  ledestimate-cli batch: CPU and wall time over 100,000 varied rows and a 1,000-row table,
@@ -68,6 +70,36 @@ list_bench() {
     plain_i=$(instructions --toggle-collect='*plainListOnce*' "$bin/bench_store" --list-once plain "$table")
     echo "list every row of 100,000 (callgrind, the listing alone)"
     echo "  store $store_i instructions, one ordered SELECT $plain_i: $(ratio "$store_i" "$plain_i")x   (target <= 1.3x)"
+}
+
+modules_bench() {
+    local table cli=$bin/ledestimate-cli columns order
+    if ! command -v sqlite3 >/dev/null; then
+        echo "modules: skipped, the sqlite3 shell (Debian package sqlite3) is missing"
+        return
+    fi
+    mkdir -p "$work/modules"
+    table=$("$fixtures" table "$work/modules" 100000)
+    columns=显示屏名称,显示类型,显示颜色,点间距,规格,宽度,高度,接口类型,电源类型,电源带载,边框宽度,边框厚度,扫描方式,最大功率,平均功率,可视距离,代码
+    order="显示类型,显示颜色,点间距,显示屏名称,rowid"
+    local csv_cpu csv_peak floor_cpu floor_peak text_cpu text_peak names_cpu names_peak
+    # No per-user memo: every run lists from the table itself.
+    export XDG_CACHE_HOME=$work/modules/no-cache
+    read -r csv_cpu csv_peak _ < <(cpu_ms "$cli" modules --format csv --data "$table")
+    read -r floor_cpu floor_peak _ < <(cpu_ms sqlite3 -csv -header "$table" \
+        "select $columns from 单元模组参数表 order by $order")
+    read -r text_cpu text_peak _ < <(cpu_ms "$cli" modules --data "$table")
+    read -r names_cpu names_peak _ < <(cpu_ms sqlite3 "$table" \
+        "select 显示屏名称 from 单元模组参数表 order by $order")
+    unset XDG_CACHE_HOME
+    echo "modules over 100,000 rows, whole processes (CPU = median of $runs runs)"
+    printf '  %-44s %8s %10s\n' "" "CPU ms" "peak KB"
+    printf '  %-44s %8s %10s\n' "ledestimate-cli modules --format csv" "$csv_cpu" "$csv_peak"
+    printf '  %-44s %8s %10s\n' "sqlite3 -csv, the same 17 columns and order" "$floor_cpu" "$floor_peak"
+    printf '  %-44s %8s %10s\n' "ledestimate-cli modules (names)" "$text_cpu" "$text_peak"
+    printf '  %-44s %8s %10s\n' "sqlite3, the names in the same order" "$names_cpu" "$names_peak"
+    echo "  csv / sqlite3:   $(ratio "$csv_cpu" "$floor_cpu")x CPU   (target <= 1.5x; peak target <= 40960 KB)"
+    echo "  names / sqlite3: $(ratio "$text_cpu" "$names_cpu")x CPU"
 }
 
 start_bench() {
@@ -177,8 +209,9 @@ prices_bench() {
 
 case $what in
 list) list_bench ;;
+modules) modules_bench ;;
 start) start_bench ;;
 batch) batch_bench ;;
 prices) prices_bench ;;
-*) list_bench; start_bench; batch_bench; prices_bench ;;
+*) list_bench; modules_bench; start_bench; batch_bench; prices_bench ;;
 esac

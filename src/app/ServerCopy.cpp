@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,27 +42,64 @@ Result<void> RefreshServerCopy(const ServerAddress &server, const QString &copyP
     return {};
 }
 
-void RefreshServerCopyAfterFirstPaint(QWidget &window, const ServerAddress &server,
-                                      const QString &copyPath) {
-    struct FirstPaint : QObject {
-        FirstPaint(QObject *parent, ServerAddress server, QString copyPath)
-            : QObject(parent), server_(std::move(server)), copyPath_(std::move(copyPath)) {}
-        bool eventFilter(QObject *watched, QEvent *event) override {
-            // The children paint in the same pass; the copy is written once that pass is done.
-            if (event->type() == QEvent::Paint) {
-                watched->removeEventFilter(this);
-                QTimer::singleShot(0, this, [this] {
-                    if (const auto refreshed = RefreshServerCopy(server_, copyPath_); !refreshed)
-                        qWarning("%s", qPrintable(refreshed.notice().text));
-                    deleteLater();
-                });
-            }
-            return false;
+namespace {
+
+// Starts the refresh after the first paint and owns its thread.
+class CopyRefresh : public QObject {
+public:
+    CopyRefresh(QWidget &window, ServerAddress server, QString copyPath,
+                std::function<void(const QString &)> report)
+        : QObject(&window), server_(std::move(server)), copyPath_(std::move(copyPath)),
+          report_(std::move(report)) {
+        window.installEventFilter(this);
+    }
+
+    ~CopyRefresh() override {
+        if (thread_ != nullptr) {
+            thread_->wait();
+            delete thread_;
         }
-        ServerAddress server_;
-        QString copyPath_;
-    };
-    window.installEventFilter(new FirstPaint(&window, server, copyPath));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // The children paint in the same pass; the refresh starts once that pass is done.
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { start(); });
+        }
+        return false;
+    }
+
+private:
+    void start() {
+        report_(QStringLiteral("正在更新模组参数库的本机副本……"));
+        // The connection is made, used and removed on the thread itself.
+        thread_ = QThread::create([this] { outcome_ = RefreshServerCopy(server_, copyPath_); });
+        // Queued to this object's thread, the window's, once the refresh thread has ended.
+        connect(thread_, &QThread::finished, this, [this] {
+            if (outcome_)
+                report_(QStringLiteral("本机副本已更新（%1）")
+                            .arg(QDateTime::currentDateTime().toString(
+                                QStringLiteral("yyyy-MM-dd HH:mm"))));
+            else
+                report_(QStringLiteral("本机副本没有更新：%1").arg(outcome_.notice().text));
+        });
+        thread_->start();
+    }
+
+    ServerAddress server_;
+    QString copyPath_;
+    std::function<void(const QString &)> report_;
+    QThread *thread_ = nullptr;
+    Result<void> outcome_; // written by the refresh thread before it ends
+};
+
+} // namespace
+
+void RefreshServerCopyAfterFirstPaint(QWidget &window, const ServerAddress &server,
+                                      const QString &copyPath,
+                                      std::function<void(const QString &)> report) {
+    new CopyRefresh(window, server, copyPath, std::move(report));
 }
 
 QString CopyUpdatedText(const QString &copyPath) {
@@ -92,5 +130,6 @@ std::optional<CatalogueLocation> CatalogueAtStart(const CatalogueLocation &chose
         return std::nullopt;
     CatalogueLocation local = CatalogueLocation::file(copyPath);
     local.readOnlyReason = copyReadOnly;
+    local.cacheFolder = chosen.cacheFolder;
     return local;
 }

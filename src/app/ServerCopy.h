@@ -4,6 +4,7 @@
 #include "Result.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Prompts;
@@ -23,10 +24,15 @@ QString CopyUpdatedText(const QString &copyPath);
 // into place, so a refresh that fails keeps the copy that was there.
 Result<void> RefreshServerCopy(const ServerAddress &server, const QString &copyPath);
 
-// Refreshes the copy once the window has painted for the first time, so the start never waits
-// for it. A failed refresh is only logged: the work goes on on the server.
+// Refreshes the copy once the window has painted for the first time, on a thread and a
+// connection of its own, so the start never waits for it and the window answers input while a
+// slow or hanging server holds the refresh. `report` is called on the window's thread with what
+// the window shows of it: that the refresh began, then how it ended. A failed refresh changes
+// nothing else: the work goes on on the server. Closing the window waits for a refresh still
+// running; it gives up by itself within the server's connect timeout.
 void RefreshServerCopyAfterFirstPaint(QWidget &window, const ServerAddress &server,
-                                      const QString &copyPath);
+                                      const QString &copyPath,
+                                      std::function<void(const QString &)> report);
 
 // The catalogue the program starts on: `chosen` itself, unless it is a server that cannot be
 // reached. Then, if a copy exists, the user is told why (refused, no such host, timed out) and

@@ -3,7 +3,6 @@
 #include "DataPlaces.h"
 #include "FirstPaintExit.h"
 #include "Fonts.h"
-#include "ModuleStore.h"
 #include "QtTranslation.h"
 #include "ServerCopy.h"
 #include "UserPlaces.h"
@@ -38,14 +37,14 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     const UserPlaces userPlaces = CurrentUserPlaces();
-    ModuleStore::rememberCheckedFilesIn(userPlaces.checkedTableMemo());
     const AppSettings settings(places->settingsPath);
-    const auto chosen = ChooseCatalogue(settings.catalogue(), places->moduleTablePath,
-                                        QFileInfo(places->settingsPath).absolutePath());
+    auto chosen = ChooseCatalogue(settings.catalogue(), places->moduleTablePath,
+                                  QFileInfo(places->settingsPath).absolutePath());
     if (!chosen) {
         prompts.show(nullptr, {settings.messageTitle(), chosen.notice().text});
         return 1;
     }
+    chosen->cacheFolder = userPlaces.memoFolder();
     const QString serverCopy = ServerCopyPath(userPlaces.dataFolder, chosen->server);
     const auto catalogue = CatalogueAtStart(*chosen, serverCopy, prompts, settings.messageTitle());
     if (!catalogue)
@@ -57,7 +56,9 @@ int main(int argc, char *argv[]) {
         return 1;
     ExitAfterFirstPaintWhenAsked(estimateWindow);
     if (catalogue->isServer)
-        RefreshServerCopyAfterFirstPaint(estimateWindow, catalogue->server, serverCopy);
+        RefreshServerCopyAfterFirstPaint(
+            estimateWindow, catalogue->server, serverCopy,
+            [](const QString &status) { qInfo("%s", qPrintable(status)); });
     estimateWindow.show();
     windows.offerLeftProjects(estimateWindow, &estimateWindow);
     return QApplication::exec();

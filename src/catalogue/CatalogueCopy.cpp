@@ -7,7 +7,6 @@
 #include "SqliteTable.h"
 #include "StorableText.h"
 
-#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,28 +21,8 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
-#include <functional>
 
 namespace {
-
-QString uniqueConnectionName(const char *purpose) {
-    static QAtomicInt counter;
-    return QStringLiteral("catalogue-%1-%2").arg(purpose).arg(counter.fetchAndAddRelaxed(1));
-}
-
-// Runs `work` on a named connection that is removed afterwards, whatever `work` returns.
-template <typename T>
-Result<T> withConnection(const QString &name, Result<QSqlDatabase> opened,
-                         const std::function<Result<T>(QSqlDatabase &)> &work) {
-    Result<T> outcome = opened ? Result<T>(NoticeText(QString())) : Result<T>(opened.notice());
-    if (opened) {
-        outcome = work(*opened);
-        opened->close();
-    }
-    opened = NoticeText(QString()); // drops the last handle before the removal
-    QSqlDatabase::removeDatabase(name);
-    return outcome;
-}
 
 QString columnList() {
     return ModuleColumnNames().join(u',');
@@ -215,23 +194,22 @@ Result<QList<RowValues>> readServerRows(QSqlDatabase &server) {
     return rows;
 }
 
-Result<QSqlDatabase> openFileReadOnly(const QString &filePath, const QString &connection) {
+Result<SqlConnection> openFileReadOnly(const QString &filePath) {
     const QString shown = QDir::toNativeSeparators(filePath);
     // Opening a missing file would create it.
     if (!QFileInfo(filePath).isFile())
         return NoticeText(QStringLiteral("找不到数据文件「%1」。").arg(shown));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    SqlConnection connection(QStringLiteral("QSQLITE"), QStringLiteral("push-file"));
+    QSqlDatabase &db = connection.database();
     QUrl uri = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath());
     uri.setQuery(QStringLiteral("mode=ro"));
     db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
     if (!db.open()) {
         const QString why = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection);
         return NoticeText(QStringLiteral("无法打开数据文件「%1」：%2").arg(shown, why));
     }
-    return db;
+    return connection;
 }
 
 Result<void> rolledBack(QSqlDatabase &db, const QString &what, const QSqlError &error) {
@@ -340,10 +318,10 @@ Result<CopiedRows> writeFileRows(const CatalogueRows &catalogue, const QString &
                              QStringLiteral(".part-%1").arg(QCoreApplication::applicationPid());
     removeWithCompanions(partPath);
     const QString failure = QStringLiteral("无法写入数据文件「%1」").arg(shown);
-    const QString connection = uniqueConnectionName("file");
     Result<void> written;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        SqlConnection connection(QStringLiteral("QSQLITE"), QStringLiteral("pull-file"));
+        QSqlDatabase &db = connection.database();
         db.setDatabaseName(partPath);
         auto fail = [&](const QSqlError &error) {
             written = NoticeText(QStringLiteral("%1：%2").arg(failure, error.text()));
@@ -374,10 +352,8 @@ Result<CopiedRows> writeFileRows(const CatalogueRows &catalogue, const QString &
             else if (!db.commit())
                 fail(db.lastError());
             query.finish();
-            db.close();
         }
     }
-    QSqlDatabase::removeDatabase(connection);
     if (written) {
         std::error_code error;
         std::filesystem::rename(partPath.toStdString(), target.absoluteFilePath().toStdString(),
@@ -397,23 +373,26 @@ Result<CopiedRows> writeFileRows(const CatalogueRows &catalogue, const QString &
 
 Result<CopiedRows> PushCatalogue(const QString &filePath, const ServerAddress &server, bool replace,
                                  const CopyProgress &progress) {
-    const QString fileConnection = uniqueConnectionName("push-file");
-    const auto rows = withConnection<CatalogueRows>(
-        fileConnection, openFileReadOnly(filePath, fileConnection), readFileCatalogue);
+    Result<CatalogueRows> rows = NoticeText(QString());
+    {
+        auto file = openFileReadOnly(filePath);
+        if (!file)
+            return file.notice();
+        rows = readFileCatalogue(file->database());
+    }
     if (!rows)
         return rows.notice();
-    const QString serverConnection = uniqueConnectionName("push-server");
-    return withConnection<CopiedRows>(
-        serverConnection,
-        OpenServerConnection(server, serverConnection, ServerWork::WholeCatalogue),
-        [&](QSqlDatabase &db) { return writeServerRows(db, *rows, replace, progress); });
+    auto db = OpenServerConnection(server, QStringLiteral("push"), ServerWork::WholeCatalogue);
+    if (!db)
+        return db.notice();
+    return writeServerRows(db->database(), *rows, replace, progress);
 }
 
 Result<CopiedRows> PullCatalogue(const ServerAddress &server, const QString &filePath) {
-    const QString connection = uniqueConnectionName("pull");
-    return withConnection<CopiedRows>(
-        connection, OpenServerConnection(server, connection, ServerWork::WholeCatalogue),
-        [&](QSqlDatabase &db) { return WriteCatalogueFile(db, filePath); });
+    auto db = OpenServerConnection(server, QStringLiteral("pull"), ServerWork::WholeCatalogue);
+    if (!db)
+        return db.notice();
+    return WriteCatalogueFile(db->database(), filePath);
 }
 
 Result<CopiedRows> WriteCatalogueFile(QSqlDatabase &server, const QString &filePath) {

@@ -14,3 +14,8 @@
 // Creates the schema in one transaction, only on a database that holds no table, view or
 // sequence of its own yet; otherwise refuses and changes nothing.
 Result<void> CreateServerSchema(QSqlDatabase &db);
+
+// Brings a catalogue of an earlier schema version to this program's, in one transaction: all
+// of it or nothing. Needs the owner's role. Gives the version it found (already the current
+// one: nothing to do).
+Result<int> UpgradeServerSchema(QSqlDatabase &db);

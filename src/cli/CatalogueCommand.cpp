@@ -10,7 +10,6 @@
 namespace {
 
 const QString command = QStringLiteral("catalogue");
-const QString connectionName = QStringLiteral("ledestimate-cli-catalogue");
 
 Result<ServerAddress> serverAddress(const QString &text) {
     auto location = CatalogueLocation::fromText(text);
@@ -32,13 +31,11 @@ int runInit(const QStringList &args, CliStreams &io) {
         return ReportFailure(io, command, server.notice().text);
     Result<void> created = NoticeText(QString());
     {
-        auto db = OpenServerConnection(*server, connectionName);
+        auto db = OpenServerConnection(*server, QStringLiteral("init"));
         if (!db)
             return ReportFailure(io, command, db.notice().text);
-        created = CreateServerSchema(*db);
-        db->close();
+        created = CreateServerSchema(db->database());
     }
-    QSqlDatabase::removeDatabase(connectionName);
     if (!created)
         return ReportFailure(io, command, created.notice().text);
     io.out << QStringLiteral("已在 %1 建立模组参数库（版本 %2）\n")
@@ -93,6 +90,35 @@ int runPull(const QStringList &args, CliStreams &io) {
     return ExitCode::Success;
 }
 
+int runUpgrade(const QStringList &args, CliStreams &io) {
+    ParsedOptions options;
+    if (auto done = ParseCommandOptions(args, {}, command, io, options, 1,
+                                        QStringLiteral("upgrade 要给一个 postgresql:// 地址")))
+        return *done;
+    const auto server = serverAddress(options.positionals.first());
+    if (!server)
+        return ReportFailure(io, command, server.notice().text);
+    Result<int> upgraded = NoticeText(QString());
+    {
+        auto db = OpenServerConnection(*server, QStringLiteral("upgrade"));
+        if (!db)
+            return ReportFailure(io, command, db.notice().text);
+        upgraded = UpgradeServerSchema(db->database());
+    }
+    if (!upgraded)
+        return ReportFailure(io, command, upgraded.notice().text);
+    if (*upgraded >= ServerSchemaVersion)
+        io.out << QStringLiteral("%1 的模组参数库已是版本 %2，不用升级\n")
+                      .arg(server->shown)
+                      .arg(*upgraded);
+    else
+        io.out << QStringLiteral("已把 %1 的模组参数库从版本 %2 升级到版本 %3\n")
+                      .arg(server->shown)
+                      .arg(*upgraded)
+                      .arg(ServerSchemaVersion);
+    return ExitCode::Success;
+}
+
 } // namespace
 
 int RunCatalogueCommand(const QStringList &args, CliStreams &io, const CliEnvironment &) {
@@ -107,8 +133,10 @@ int RunCatalogueCommand(const QStringList &args, CliStreams &io, const CliEnviro
         return runPush(args.mid(1), io);
     if (action == QLatin1String("pull"))
         return runPull(args.mid(1), io);
+    if (action == QLatin1String("upgrade"))
+        return runUpgrade(args.mid(1), io);
     if (action.isEmpty())
-        return ReportUsageError(io, command, QStringLiteral("要给 init、push 或 pull"));
-    return ReportUsageError(io, command,
-                            QStringLiteral("没有“%1”这一项；可用：init、push、pull").arg(action));
+        return ReportUsageError(io, command, QStringLiteral("要给 init、push、pull 或 upgrade"));
+    return ReportUsageError(
+        io, command, QStringLiteral("没有“%1”这一项；可用：init、push、pull、upgrade").arg(action));
 }

@@ -60,8 +60,9 @@ QList<KnownOption> CatalogueOptions() {
             {QStringLiteral("data"), 1, OptionValues::Text}};
 }
 
-Result<CatalogueLocation> CommandCatalogue(const ParsedOptions &options,
-                                           const CliEnvironment &env) {
+namespace {
+
+Result<CatalogueLocation> chosenCatalogue(const ParsedOptions &options, const CliEnvironment &env) {
     const bool catalogueGiven = options.has(QStringLiteral("catalogue"));
     if (catalogueGiven && options.has(QStringLiteral("data")))
         return NoticeText(QStringLiteral("--catalogue 和 --data 只能给一个"));
@@ -74,6 +75,16 @@ Result<CatalogueLocation> CommandCatalogue(const ParsedOptions &options,
     if (setting.trimmed().isEmpty() && !env.dataPathProblem.isEmpty())
         return NoticeText(env.dataPathProblem);
     return ChooseCatalogue(setting, env.dataPath, QFileInfo(env.settingsPath).absolutePath());
+}
+
+} // namespace
+
+Result<CatalogueLocation> CommandCatalogue(const ParsedOptions &options,
+                                           const CliEnvironment &env) {
+    auto location = chosenCatalogue(options, env);
+    if (location)
+        location->cacheFolder = env.cacheFolder;
+    return location;
 }
 
 bool OpenModuleTable(ModuleStore &store, CliStreams &io, const QString &command) {

@@ -39,6 +39,7 @@ struct CliEnvironment {
     // said by a command that needs that table, never by one given another.
     QString dataPathProblem = QString();
     PlanPictureDrawer drawPlan = nullptr; // none where this program cannot draw
+    QString cacheFolder = {}; // the per-user memos of table files (CatalogueLocation::cacheFolder)
 };
 
 struct CliStreams {

@@ -53,6 +53,12 @@ int RunModulesCommand(const QStringList &args, CliStreams &io, const CliEnvironm
         return ReportFailure(io, command,
                              QStringLiteral("读不出模组参数表：%1").arg(listed.notice().text));
     RowCursor &rows = *listed;
+    // The names came with the listing: no whole row is read for them.
+    if (*format == OutputFormat::Text) {
+        for (const QString &name : rows.names())
+            io.out << name << '\n';
+        return ExitCode::Success;
+    }
 
     const QStringList &columns = ModuleColumnNames();
     if (*format == OutputFormat::Csv)
@@ -68,7 +74,6 @@ int RunModulesCommand(const QStringList &args, CliStreams &io, const CliEnvironm
         const ModuleRecord &record = *read;
         switch (*format) {
         case OutputFormat::Text:
-            io.out << record.显示屏名称 << '\n';
             break;
         case OutputFormat::Csv: {
             QStringList cells;

@@ -24,15 +24,15 @@ namespace {
 
 const QString command = QStringLiteral("prices");
 
-struct PriceEntry {
+struct PriceLine {
     QString kind; // 模组, 电源, 固定, 费率
     QString name;
     QString price;  // yuan, or a percentage for a rate
     QString weight; // kg per module
 };
 
-QList<PriceEntry> entriesOf(const PriceList &prices) {
-    QList<PriceEntry> entries;
+QList<PriceLine> entriesOf(const PriceList &prices) {
+    QList<PriceLine> entries;
     const auto yuan = [](const std::optional<Fen> &fen) {
         return fen ? YuanText(*fen, false) : QString();
     };
@@ -55,10 +55,10 @@ QList<PriceEntry> entriesOf(const PriceList &prices) {
 }
 
 int listPrices(const PriceList &prices, OutputFormat format, CliStreams &io) {
-    const QList<PriceEntry> entries = entriesOf(prices);
+    const QList<PriceLine> entries = entriesOf(prices);
     switch (format) {
     case OutputFormat::Text:
-        for (const PriceEntry &entry : entries) {
+        for (const PriceLine &entry : entries) {
             const bool rate = entry.kind == u"费率";
             io.out << entry.kind << "  " << entry.name << "  "
                    << (entry.price.isEmpty()
@@ -71,7 +71,7 @@ int listPrices(const PriceList &prices, OutputFormat format, CliStreams &io) {
         break;
     case OutputFormat::Json: {
         QJsonArray array;
-        for (const PriceEntry &entry : entries)
+        for (const PriceLine &entry : entries)
             array.append(QJsonObject{
                 {QStringLiteral("kind"), entry.kind},
                 {QStringLiteral("name"), entry.name},
@@ -85,7 +85,7 @@ int listPrices(const PriceList &prices, OutputFormat format, CliStreams &io) {
     case OutputFormat::Csv:
         io.out << CsvRow({QStringLiteral("类别"), QStringLiteral("名称"), QStringLiteral("单价"),
                           QStringLiteral("重量")});
-        for (const PriceEntry &entry : entries)
+        for (const PriceLine &entry : entries)
             io.out << CsvRow({entry.kind, entry.name, entry.price, entry.weight});
         break;
     }

@@ -1,6 +1,5 @@
 #include "CliRun.h"
 #include "DataPlaces.h"
-#include "ModuleStore.h"
 #include "PlanPictureLoader.h"
 #include "QuotePdfLoader.h"
 #include "SecretReader.h"
@@ -89,9 +88,9 @@ int main(int argc, char *argv[]) {
     QTextStream err(stderr);
     const DataPlaceFacts facts = CurrentDataPlaceFacts();
     const DataPlaces places = LocateDataPlaces(facts);
-    ModuleStore::rememberCheckedFilesIn(CurrentUserPlaces().checkedTableMemo());
     TerminalSecretReader secrets;
     CliEnvironment environment{places.moduleTablePath, places.settingsPath, &secrets};
+    environment.cacheFolder = CurrentUserPlaces().memoFolder();
     environment.writeQuotePdf = writeQuotePdf;
     environment.writeProjectPdf = writeProjectPdf;
     environment.drawPlan = drawPlan;

@@ -30,6 +30,10 @@ struct CatalogueLocation {
     // Set for a file that must not be changed (the local copy of a server that is away): it
     // opens read-only, and each change is refused with this text.
     QString readOnlyReason;
+    // Where this desk keeps what it may forget about a file catalogue: the fingerprints of
+    // table files that passed the whole-file check and the listings of unchanged tables.
+    // Empty: nothing is kept, every open checks the whole file and every listing is read.
+    QString cacheFolder;
 
     static CatalogueLocation file(QString path);
 

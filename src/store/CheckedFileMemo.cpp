@@ -1,6 +1,7 @@
 #include "CheckedFileMemo.h"
 
 #include "SafeSave.h"
+#include "SqliteFileHeader.h"
 #include "UserPlaces.h"
 
 #include <QDateTime>
@@ -8,13 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QtEndian>
 
 namespace {
 
-const QByteArray sqliteMagic("SQLite format 3\0", 16);
-constexpr qsizetype changeCounterOffset = 24;
-constexpr qsizetype headerBytesRead = 28;
 constexpr QChar separator = u'\t';
 
 QStringList readLines(const QString &memoPath) {
@@ -30,19 +27,17 @@ QStringList readLines(const QString &memoPath) {
 
 std::optional<FileFingerprint> FileFingerprint::of(const QString &filePath) {
     const QFileInfo info(filePath);
+    // A log beside the file may hold commits that the file itself does not show yet.
     if (!info.isFile() || QFileInfo::exists(filePath + QStringLiteral("-wal")))
         return std::nullopt;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray header = file.read(headerBytesRead);
-    if (header.size() < headerBytesRead || !header.startsWith(sqliteMagic))
+    const auto header = SqliteFileHeader::read(filePath);
+    if (!header || header->writeAheadLog)
         return std::nullopt;
     FileFingerprint fingerprint;
     fingerprint.absolutePath = info.absoluteFilePath();
     fingerprint.sizeBytes = info.size();
     fingerprint.modifiedMs = info.lastModified().toMSecsSinceEpoch();
-    fingerprint.changeCounter = qFromBigEndian<quint32>(header.constData() + changeCounterOffset);
+    fingerprint.changeCounter = header->changeCounter;
     return fingerprint;
 }
 

@@ -1,17 +1,12 @@
 #pragma once
 
 #include "CheckedFileMemo.h"
+#include "StoreEngine.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-// The rows of a table in one order, by row id and name: what a cursor fixes when it opens.
-struct Listing {
-    QList<qint64> rowIds;
-    QStringList names;
-};
 
 // A table file's listing in one order, kept in the per-user cache folder beside the
 // fingerprint of the file state it was read from. Reading 100,000 names from the file's index

@@ -3,15 +3,21 @@
 #include "CatalogueLocation.h"
 #include "PriceList.h"
 #include "Result.h"
+#include "StoreEngine.h"
 
-#include <QSqlDatabase>
+#include <QMap>
+#include <QPair>
 #include <QString>
-#include <optional>
+#include <memory>
 
 // The price list in the catalogue, in its own table 单价表 beside the module table, which it
-// never touches: in Varno.dat or on the team's server. One row per price: 类别 (模组, 电源, 固定,
-// 费率), 名称, 数值 (fen for a price, basis points for a rate) and 重量克 (grams per module).
-// Standard SQL with bound values only, so the same statements serve another engine.
+// never touches: in Varno.dat or on the team's server, through the catalogue's engine. One
+// entry per price: 类别 (模组, 电源, 固定, 费率), 名称, 数值 (fen for a price, basis points for a
+// rate) and 重量克 (grams per module).
+//
+// A save writes only the entries this desk changed since it loaded the list, and only where
+// another desk has not changed, deleted or added the same entry meanwhile: those are refused by
+// name, and everything else is saved.
 class PriceStore {
 public:
     explicit PriceStore(QString filePath);
@@ -20,26 +26,22 @@ public:
     PriceStore(const PriceStore &) = delete;
     PriceStore &operator=(const PriceStore &) = delete;
 
-    // Opens the existing file; never creates it.
+    // Opens the existing catalogue; never creates it.
     Result<void> open();
     void close();
 
-    // The stored price list; a file without the price table gives the empty list with the
-    // default rates.
-    Result<PriceList> load() const;
+    // The stored price list; a catalogue without the price table gives the empty list with the
+    // default rates. What it read is what a later save compares with.
+    Result<PriceList> load();
 
-    // Replaces the whole price list in one transaction, creating the table on the first save.
-    // On any failure the file keeps what it held before.
+    // Stores the list: the entries changed since the last load (or save) in one transaction,
+    // creating the table on the first save. An entry another desk changed meanwhile is refused
+    // by name and the others are saved; on any other failure the catalogue keeps what it held.
     Result<void> save(const PriceList &prices);
 
 private:
-    QString filePath_;
-    std::optional<ServerAddress> server_;
-    QString readOnlyReason_;
-    QString connectionName_;
-    QSqlDatabase database_;
+    using EntryKey = QPair<QString, QString>; // 类别, 名称
+    std::unique_ptr<StoreEngine> engine_;
+    // The entries as this desk last read or stored them.
+    QMap<EntryKey, PriceEntry> read_;
 };
-
-// The name of the price table, and the statement that creates it on either engine.
-QString PriceTableName();
-QString PriceTableDefinition();

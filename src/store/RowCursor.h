@@ -2,22 +2,13 @@
 
 #include "ModuleRecord.h"
 #include "Result.h"
+#include "StoreEngine.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
 
 class ModuleStore;
-
-// Tells whether rows read earlier still are what the table holds: the file's change counter (or,
-// with a write-ahead log, the engine's data version) moves with every commit of another
-// connection, the change count with each of this connection's own.
-struct TableState {
-    qint64 othersVersion = -1;
-    bool fromFileHeader = false;
-    qint64 ownChanges = -1;
-    bool operator==(const TableState &) const = default;
-};
 
 // An ordered cursor over rows of the module table. The set of rows is fixed when the cursor
 // opens (their row ids, or their keys on a server, are read then, and the statement is
@@ -29,9 +20,9 @@ class RowCursor {
 public:
     RowCursor() = default;
 
-    int count() const { return int(rowIds_.size()); }
-    bool atStart() const { return position_ < 0 || rowIds_.isEmpty(); }
-    bool atEnd() const { return position_ >= rowIds_.size() || rowIds_.isEmpty(); }
+    int count() const { return int(listing_.rowIds.size()); }
+    bool atStart() const { return position_ < 0 || listing_.rowIds.isEmpty(); }
+    bool atEnd() const { return position_ >= listing_.rowIds.size() || listing_.rowIds.isEmpty(); }
 
     void moveFirst();
     void movePrevious();
@@ -46,7 +37,7 @@ public:
     // The names of all its rows in cursor order, read with the row set when the cursor opened:
     // a module list needs only these, and reading every whole row for them made a start over a
     // large table take seconds.
-    const QStringList &names() const { return names_; }
+    const QStringList &names() const { return listing_.names; }
 
     // The current row's id in Varno.dat or its key on the server, or std::nullopt before the
     // first or after the last.
@@ -54,17 +45,14 @@ public:
 
 private:
     friend class ModuleStore;
-    RowCursor(const ModuleStore *store, QList<qint64> rowIds, QStringList names);
-
-    // A walk through the table reads this many rows in one statement.
-    static constexpr qsizetype rowsReadAtOnce = 256;
+    RowCursor(const ModuleStore *store, Listing listing);
 
     const ModuleStore *store_ = nullptr;
-    QList<qint64> rowIds_;
-    QStringList names_;
+    Listing listing_;
     qsizetype position_ = 0;
-    // The rows from cachedFrom_ on as read when the table was in state cachedAt_.
+    // The rows from cachedFrom_ on as read when the table was in state cachedAt_: one run of
+    // the engine's rowsReadAtOnce() rows, never more.
     mutable qsizetype cachedFrom_ = 0;
-    mutable QList<Result<ModuleRecord>> cached_;
-    mutable TableState cachedAt_;
+    mutable QList<Result<StoredRow>> cached_;
+    mutable std::optional<TableState> cachedAt_;
 };

@@ -3,14 +3,14 @@
 #include "CatalogueLocation.h"
 #include "Result.h"
 #include "SenderList.h"
+#include "StoreEngine.h"
 
-#include <QSqlDatabase>
 #include <QString>
-#include <optional>
+#include <memory>
 
 // The senders table 发送器表 beside the module table and the price list, in Varno.dat or on the
-// team's server: 名称, 网口数, 带载像素上限. A catalogue without the table has the generic
-// senders; the first save creates it. Bound values only, standard SQL for either engine.
+// team's server, through the catalogue's engine: 名称, 网口数, 带载像素上限. A catalogue without
+// the table has the generic senders; the first save creates it.
 class SenderStore {
 public:
     explicit SenderStore(QString filePath);
@@ -19,7 +19,7 @@ public:
     SenderStore(const SenderStore &) = delete;
     SenderStore &operator=(const SenderStore &) = delete;
 
-    // Opens the existing file; never creates it.
+    // Opens the existing catalogue; never creates it.
     Result<void> open();
     void close();
 
@@ -29,12 +29,5 @@ public:
     Result<void> save(const QList<SenderModel> &senders);
 
 private:
-    QString filePath_;
-    std::optional<ServerAddress> server_;
-    QString readOnlyReason_;
-    QString connectionName_;
-    QSqlDatabase database_;
+    std::unique_ptr<StoreEngine> engine_;
 };
-
-QString SenderTableName();
-QString SenderTableDefinition();

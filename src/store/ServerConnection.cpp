@@ -81,11 +81,15 @@ ColumnTypes moduleColumnTypes() {
     return columns;
 }
 
-ColumnTypes priceColumnTypes() {
-    return {{QStringLiteral("类别"), QStringLiteral("character varying")},
-            {QStringLiteral("名称"), QStringLiteral("character varying")},
-            {QStringLiteral("数值"), QStringLiteral("bigint")},
-            {QStringLiteral("重量克"), QStringLiteral("bigint")}};
+// Version 2 gave each price entry a row version.
+ColumnTypes priceColumnTypes(int version) {
+    ColumnTypes columns{{QStringLiteral("类别"), QStringLiteral("character varying")},
+                        {QStringLiteral("名称"), QStringLiteral("character varying")},
+                        {QStringLiteral("数值"), QStringLiteral("bigint")},
+                        {QStringLiteral("重量克"), QStringLiteral("bigint")}};
+    if (version >= 2)
+        columns.append({QStringLiteral("row_version"), QStringLiteral("bigint")});
+    return columns;
 }
 
 QString schemaMismatch(const QString &detail) {
@@ -117,12 +121,12 @@ Result<void> checkColumns(const QString &table, const ColumnTypes &expected,
 
 } // namespace
 
-Result<QSqlDatabase> OpenServerConnection(const ServerAddress &server,
-                                          const QString &connectionName, ServerWork work) {
+Result<SqlConnection> OpenServerConnection(const ServerAddress &server, const QString &purpose,
+                                           ServerWork work) {
     silenceDriverWarnings();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    SqlConnection connection(QStringLiteral("QPSQL"), purpose);
+    QSqlDatabase &db = connection.database();
     if (!db.isValid()) {
-        QSqlDatabase::removeDatabase(connectionName);
         return NoticeText(QStringLiteral("无法加载 PostgreSQL 数据库驱动（Debian 软件包 "
                                          "libqt6sql6-psql）。"));
     }
@@ -135,12 +139,10 @@ Result<QSqlDatabase> OpenServerConnection(const ServerAddress &server,
         const QString libpqText = db.lastError().databaseText();
         qCInfo(serverLog, "%s: %s", qPrintable(server.shown), qPrintable(libpqText));
         const ConnectFailure failure = DescribeConnectFailure(libpqText, server.timeoutSeconds);
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
         return NoticeText(
             QStringLiteral("无法连接模组参数库（%1）：%2").arg(server.shown, failure.reason));
     }
-    return db;
+    return connection;
 }
 
 ConnectFailure DescribeConnectFailure(const QString &libpqText, int timeoutSeconds) {
@@ -175,10 +177,10 @@ ConnectFailure DescribeConnectFailure(const QString &libpqText, int timeoutSecon
 
 std::optional<ConnectFailure> ProbeServer(const ServerAddress &server) {
     silenceDriverWarnings();
-    const QString connection = QStringLiteral("probe-server");
     std::optional<ConnectFailure> failure;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        SqlConnection connection(QStringLiteral("QPSQL"), QStringLiteral("probe"));
+        QSqlDatabase &db = connection.database();
         db.setHostName(server.host);
         db.setPort(server.port);
         db.setDatabaseName(server.database);
@@ -192,7 +194,6 @@ std::optional<ConnectFailure> ProbeServer(const ServerAddress &server) {
             failure = DescribeConnectFailure(libpqText, server.timeoutSeconds);
         }
     }
-    QSqlDatabase::removeDatabase(connection);
     return failure;
 }
 
@@ -258,7 +259,7 @@ QString ServerErrorText(const QSqlError &error) {
     return QStringLiteral("服务器拒绝了这次操作（错误代码 %1）").arg(code);
 }
 
-Result<void> CheckServerSchema(QSqlDatabase &db) {
+Result<int> CheckServerSchema(QSqlDatabase &db) {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select max(version) from catalogue_schema")) || !query.next()) {
         if (query.lastError().nativeErrorCode() == ServerErrorCode::undefinedTable)
@@ -272,7 +273,7 @@ Result<void> CheckServerSchema(QSqlDatabase &db) {
         return NoticeText(QStringLiteral("模组参数库的版本（%1）比本程序新（%2），请更新程序。")
                               .arg(version)
                               .arg(ServerSchemaVersion));
-    if (version != ServerSchemaVersion)
+    if (version < OldestServerSchemaVersion)
         return NoticeText(schemaMismatch(QStringLiteral("版本是 %1，本程序要 %2")
                                              .arg(query.value(0).toString())
                                              .arg(ServerSchemaVersion)));
@@ -295,9 +296,18 @@ Result<void> CheckServerSchema(QSqlDatabase &db) {
         (query.value(0).toString() == ModuleTableName ? moduleColumns : priceColumns)
             .insert(query.value(1).toString(), query.value(2).toString());
     if (auto modules = checkColumns(ModuleTableName, moduleColumnTypes(), moduleColumns); !modules)
-        return modules;
+        return modules.notice();
     // The price table appears with the first push of prices on a catalogue made before it.
     if (!priceColumns.isEmpty())
-        return checkColumns(PriceTableName(), priceColumnTypes(), priceColumns);
-    return {};
+        if (auto prices = checkColumns(PriceTableName(), priceColumnTypes(version), priceColumns);
+            !prices)
+            return prices.notice();
+    return version;
+}
+
+QString OldSchemaText(const ServerAddress &server) {
+    return QStringLiteral("模组参数库是旧的第 1 版，单价表没有保存：请管理员先用 ledestimate-cli "
+                          "catalogue upgrade %1 把它升级到第 %2 版。")
+        .arg(server.shown)
+        .arg(ServerSchemaVersion);
 }

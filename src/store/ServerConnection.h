@@ -3,6 +3,8 @@
 #include "CatalogueLocation.h"
 #include "Result.h"
 
+#include "SqlConnection.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -13,13 +15,12 @@ class QSqlError;
 // catalogue waits as long for its lock but may run ten times as long.
 enum class ServerWork { Desk, WholeCatalogue };
 
-// Opens a QPSQL connection under `connectionName` (the caller removes it when done). The
-// password, if the server wants one, is libpq's business: ~/.pgpass, the service file or
-// PGPASSWORD. A server that does not answer fails after the address's connect timeout; the
-// session names this program to the server (application_name), so desks can be told apart.
-Result<QSqlDatabase> OpenServerConnection(const ServerAddress &server,
-                                          const QString &connectionName,
-                                          ServerWork work = ServerWork::Desk);
+// Opens a QPSQL connection for `purpose`, removed when the owner goes. The password, if the
+// server wants one, is libpq's business: ~/.pgpass, the service file or PGPASSWORD. A server
+// that does not answer fails after the address's connect timeout; the session names this
+// program to the server (application_name), so desks can be told apart.
+Result<SqlConnection> OpenServerConnection(const ServerAddress &server, const QString &purpose,
+                                           ServerWork work = ServerWork::Desk);
 
 // Why a server could not be reached, in the terms a user can act on.
 enum class ConnectFault {
@@ -39,12 +40,19 @@ ConnectFailure DescribeConnectFailure(const QString &libpqText, int timeoutSecon
 // Connects once and lets go: tells a server that is there from one that is away, and why.
 std::optional<ConnectFailure> ProbeServer(const ServerAddress &server);
 
-// The schema of the server catalogue this program writes and reads.
-inline constexpr int ServerSchemaVersion = 1;
+// The schema of the server catalogue this program writes and reads. Version 2 gave the price
+// table a row version, so a price save can tell another desk's change from its own reading.
+inline constexpr int ServerSchemaVersion = 2;
+// The oldest schema a desk still works on: version 1 lists and changes modules, and refuses
+// to save prices until it is upgraded.
+inline constexpr int OldestServerSchemaVersion = 1;
 
-// Refuses a database that has no module table, one written by another version, or one whose
-// columns were changed by hand (the message names the column).
-Result<void> CheckServerSchema(QSqlDatabase &db);
+// The catalogue's schema version. Refuses a database that has no module table, one written by
+// another version, or one whose columns were changed by hand (the message names the column).
+Result<int> CheckServerSchema(QSqlDatabase &db);
+
+// What a desk says when it meets a version-1 catalogue and would save prices.
+QString OldSchemaText(const ServerAddress &server);
 
 // The SQLSTATE codes the program tells apart.
 namespace ServerErrorCode {

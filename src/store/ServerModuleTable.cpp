@@ -1,14 +1,15 @@
 #include "ServerModuleTable.h"
 
 #include "RecordColumns.h"
+#include "SenderTable.h"
 #include "ServerConnection.h"
 
-#include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -31,11 +32,6 @@ const QString findByNameSql =
 
 QString columnList() {
     return ModuleColumnNames().join(u',');
-}
-
-QString nextConnectionName() {
-    static QAtomicInt counter;
-    return QStringLiteral("ServerModuleTable-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
 QVariantList recordValues(const ModuleRecord &record) {
@@ -86,8 +82,7 @@ struct ServerModuleTable::RowRefusals {
     QString changed;
 };
 
-ServerModuleTable::ServerModuleTable(ServerAddress server)
-    : server_(std::move(server)), connectionName_(nextConnectionName()) {}
+ServerModuleTable::ServerModuleTable(ServerAddress server) : server_(std::move(server)) {}
 
 ServerModuleTable::~ServerModuleTable() {
     close();
@@ -95,76 +90,73 @@ ServerModuleTable::~ServerModuleTable() {
 
 Result<void> ServerModuleTable::open() {
     close();
-    auto db = OpenServerConnection(server_, connectionName_);
-    if (!db)
-        return db.notice();
-    database_ = *db;
-    if (auto schema = CheckServerSchema(database_); !schema) {
+    auto opened = OpenServerConnection(server_, QStringLiteral("server"));
+    if (!opened)
+        return opened.notice();
+    connection_ = std::move(*opened);
+    auto schema = CheckServerSchema(connection_.database());
+    if (!schema) {
         close();
         return schema.notice();
     }
+    schemaVersion_ = *schema;
     return {};
 }
 
 void ServerModuleTable::close() {
-    if (database_.isValid())
-        database_.close();
-    database_ = QSqlDatabase();
-    if (QSqlDatabase::contains(connectionName_))
-        QSqlDatabase::removeDatabase(connectionName_);
+    connection_.reset();
 }
 
 bool ServerModuleTable::isOpen() const {
-    return database_.isOpen();
+    return connection_.isOpen();
 }
 
-Result<ServerModuleTable::Listing> ServerModuleTable::listRows(RowOrder order) const {
+Result<Listing> ServerModuleTable::listRows(RowOrder order) const {
     if (!isOpen())
         return NoticeText(notOpen);
-    QSqlQuery query(database_);
+    QSqlQuery query(connection_.database());
     query.setForwardOnly(true);
     if (!query.exec(order == RowOrder::EditorOrder ? editorOrderSql : estimateOrderSql))
         return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
     Listing listing;
     while (query.next()) {
-        listing.keys << query.value(0).toLongLong();
+        listing.rowIds << query.value(0).toLongLong();
         listing.names << query.value(1).toString();
     }
     return listing;
 }
 
-Result<ServerModuleTable::Listing> ServerModuleTable::listRowsByColumn(const QString &column,
-                                                                       bool descending) const {
+Result<Listing> ServerModuleTable::listRowsByColumn(const QString &column, bool descending) const {
     if (!isOpen())
         return NoticeText(notOpen);
     // The file's order: missing values sort below every value, names fold ASCII letters only,
     // other texts compare byte by byte.
     const QString key =
-        column == QLatin1String("显示屏名称") ? QStringLiteral("lower(显示屏名称) collate \"C\"")
-        : IsNumberColumn(column)              ? u'"' + column + u'"'
-                                              : u'"' + column + QStringLiteral("\" collate \"C\"");
+        column == QStringLiteral("显示屏名称") ? QStringLiteral("lower(显示屏名称) collate \"C\"")
+        : IsNumberColumn(column)               ? u'"' + column + u'"'
+                                               : u'"' + column + QStringLiteral("\" collate \"C\"");
     const QString sql =
         QStringLiteral("select row_id, 显示屏名称 from %1 order by %2 %3, 显示类型 nulls first, "
                        "显示颜色 nulls first, 点间距 nulls first, %4, row_id")
             .arg(ModuleTableName, key,
                  descending ? QStringLiteral("desc nulls last") : QStringLiteral("asc nulls first"),
                  nameKey);
-    QSqlQuery query(database_);
+    QSqlQuery query(connection_.database());
     query.setForwardOnly(true);
     if (!query.exec(sql))
         return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
     Listing listing;
     while (query.next()) {
-        listing.keys << query.value(0).toLongLong();
+        listing.rowIds << query.value(0).toLongLong();
         listing.names << query.value(1).toString();
     }
     return listing;
 }
 
-Result<ServerModuleTable::Listing> ServerModuleTable::findByName(const QString &name) const {
+Result<Listing> ServerModuleTable::findByName(const QString &name) const {
     if (!isOpen())
         return NoticeText(notOpen);
-    QSqlQuery query(database_);
+    QSqlQuery query(connection_.database());
     query.setForwardOnly(true);
     if (!query.prepare(findByNameSql))
         return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
@@ -173,16 +165,16 @@ Result<ServerModuleTable::Listing> ServerModuleTable::findByName(const QString &
         return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
     Listing listing;
     while (query.next()) {
-        listing.keys << query.value(0).toLongLong();
+        listing.rowIds << query.value(0).toLongLong();
         listing.names << query.value(1).toString();
     }
     return listing;
 }
 
-Result<ServerModuleTable::Row> ServerModuleTable::readRow(qint64 key) const {
+Result<StoredRow> ServerModuleTable::readRow(qint64 key) const {
     if (!isOpen())
         return NoticeText(notOpen);
-    QSqlQuery query(database_);
+    QSqlQuery query(connection_.database());
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("select row_version, %2 from %1 where row_id = ?")
                            .arg(ModuleTableName, columnList())))
@@ -192,7 +184,7 @@ Result<ServerModuleTable::Row> ServerModuleTable::readRow(qint64 key) const {
         return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
     if (!query.next())
         return NoticeText(StoreRefusal::vanishedRead);
-    Row row;
+    StoredRow row;
     row.version = query.value(0).toLongLong();
     int index = 1;
     for (const auto &column : RecordColumns()) {
@@ -216,27 +208,60 @@ Result<void> ServerModuleTable::insertRow(const ModuleRecord &record) {
                   recordValues(record), QStringLiteral("添加记录失败"), -1, nullptr);
 }
 
-Result<void> ServerModuleTable::updateRow(qint64 key, qint64 readVersion,
-                                          const ModuleRecord &record) {
+Result<QList<Result<StoredRow>>> ServerModuleTable::readRows(const QList<qint64> &keys) const {
+    QList<Result<StoredRow>> rows;
+    for (const qint64 key : keys) {
+        auto row = readRow(key);
+        // A failure other than a vanished row fails the whole read, as on a file.
+        if (!row && row.notice().text != StoreRefusal::vanishedRead)
+            return row.notice();
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+Result<qint64> ServerModuleTable::versionToFind(qint64 key, const std::optional<StoredRow> &shown,
+                                                const QString &vanished) const {
+    if (shown)
+        return shown->version;
+    // Never shown to this desk, so no other desk's change can be overwritten unseen.
+    const auto row = readRow(key);
+    if (!row)
+        return StoreRefusal::AfterFailedRead(row.notice(), vanished);
+    return row->version;
+}
+
+Result<StoredRow> ServerModuleTable::updateRow(qint64 key, const std::optional<StoredRow> &shown,
+                                               const ModuleRecord &record) {
     if (const QString column = firstMissingNumber(record); !column.isEmpty())
         return NoticeText(QStringLiteral("「%1」不是数字，未保存。").arg(column));
+    const auto version = versionToFind(key, shown, StoreRefusal::vanishedRow);
+    if (!version)
+        return version.notice();
     QStringList assignments;
     for (const auto &column : ModuleColumnNames())
         assignments << column + QStringLiteral(" = ?");
     QVariantList values = recordValues(record);
-    values << key << readVersion;
+    values << key << *version;
     static const RowRefusals refusals{StoreRefusal::vanishedRow, StoreRefusal::changedByOthers};
-    return change(QStringLiteral("update %1 set %2 where row_id = ? and row_version = ?")
-                      .arg(ModuleTableName, assignments.join(u',')),
-                  values, QStringLiteral("修改记录失败"), key, &refusals);
+    auto changed = change(QStringLiteral("update %1 set %2 where row_id = ? and row_version = ?")
+                              .arg(ModuleTableName, assignments.join(u',')),
+                          values, QStringLiteral("修改记录失败"), key, &refusals);
+    if (!changed)
+        return changed.notice();
+    // The server's trigger adds one to the version on every update.
+    return StoredRow{record, *version + 1};
 }
 
-Result<void> ServerModuleTable::deleteRow(qint64 key, qint64 readVersion) {
+Result<void> ServerModuleTable::deleteRow(qint64 key, const std::optional<StoredRow> &shown) {
+    const auto version = versionToFind(key, shown, StoreRefusal::vanishedRead);
+    if (!version)
+        return version.notice();
     static const RowRefusals refusals{StoreRefusal::vanishedRead,
                                       StoreRefusal::changedBeforeDelete};
     return change(
         QStringLiteral("delete from %1 where row_id = ? and row_version = ?").arg(ModuleTableName),
-        {key, readVersion}, QStringLiteral("删除记录失败"), key, &refusals);
+        {key, *version}, QStringLiteral("删除记录失败"), key, &refusals);
 }
 
 Result<void> ServerModuleTable::change(const QString &sql, const QVariantList &values,
@@ -245,10 +270,10 @@ Result<void> ServerModuleTable::change(const QString &sql, const QVariantList &v
     if (!isOpen())
         return NoticeText(notOpen);
     // One statement is its own transaction on the server: stored whole or not at all.
-    QSqlQuery query(database_);
+    QSqlQuery query(connection_.database());
     // Preparing takes the table's lock already, so either step may find it held.
-    const auto failed = [&](const QSqlError &error) {
-        if (IsHeldByWholeCopy(database_, error))
+    const auto failed = [this, &failure](const QSqlError &error) {
+        if (IsHeldByWholeCopy(connection_.database(), error))
             return NoticeText(QStringLiteral("%1：%2").arg(failure, ServerMessage::tableBusy));
         return serverFailure(failure, error);
     };
@@ -264,6 +289,171 @@ Result<void> ServerModuleTable::change(const QString &sql, const QVariantList &v
         if (!current)
             return StoreRefusal::AfterFailedRead(current.notice(), refusals->vanished);
         return NoticeText(refusals->changed);
+    }
+    return {};
+}
+
+namespace {
+
+// A stored price value must be a whole number; the driver hands over a bigint that is not
+// negative as an unsigned number.
+std::optional<qint64> priceWhole(const QVariant &value, bool *whole) {
+    if (value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return value.toLongLong();
+    case QMetaType::ULongLong:
+        if (value.toULongLong() <= qulonglong(std::numeric_limits<qint64>::max()))
+            return qint64(value.toULongLong());
+        break;
+    default:
+        break;
+    }
+    *whole = false;
+    return std::nullopt;
+}
+
+QVariant boundPrice(const std::optional<qint64> &value) {
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+} // namespace
+
+Result<std::optional<QList<PriceEntry>>> ServerModuleTable::readPrices() const {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    if (!connection_.database().tables().contains(PriceTableName()))
+        return std::optional<QList<PriceEntry>>();
+    QSqlQuery query(connection_.database());
+    query.setForwardOnly(true);
+    const QString version =
+        schemaVersion_ >= 2 ? QStringLiteral("row_version") : QStringLiteral("0");
+    if (!query.exec(QStringLiteral("select 类别, 名称, 数值, 重量克, %1 from 单价表 "
+                                   "order by 类别, 名称")
+                        .arg(version)))
+        return serverFailure(QStringLiteral("读不出单价表"), query.lastError());
+    QList<PriceEntry> entries;
+    while (query.next()) {
+        bool whole = true;
+        PriceEntry entry{query.value(0).toString(), query.value(1).toString(),
+                         priceWhole(query.value(2), &whole), priceWhole(query.value(3), &whole),
+                         query.value(4).toLongLong()};
+        if (!whole)
+            return NoticeText(
+                QStringLiteral("单价表中「%1 %2」一行的数值无效。").arg(entry.kind, entry.name));
+        entries << entry;
+    }
+    if (query.lastError().isValid())
+        return serverFailure(QStringLiteral("读不出单价表"), query.lastError());
+    return std::optional<QList<PriceEntry>>(entries);
+}
+
+Result<PriceSaveOutcome> ServerModuleTable::savePrices(const QList<PriceEntryChange> &changes) {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    if (schemaVersion_ < 2)
+        return NoticeText(OldSchemaText(server_));
+    QSqlDatabase &db = connection_.database();
+    const auto fail = [&db](const QString &what, const QSqlError &error) {
+        db.rollback();
+        return serverFailure(QStringLiteral("单价表没有保存（%1）").arg(what), error);
+    };
+    if (!db.transaction())
+        return serverFailure(QStringLiteral("单价表没有保存"), db.lastError());
+    QSqlQuery query(db);
+    PriceSaveOutcome outcome;
+    for (const PriceEntryChange &change : changes) {
+        // Locks the entry until the commit, so what is compared still holds when it is written.
+        query.prepare(QStringLiteral("select 数值, 重量克, row_version from 单价表 "
+                                     "where 类别 = ? and 名称 = ? for update"));
+        query.addBindValue(change.kind);
+        query.addBindValue(change.name);
+        if (!query.exec())
+            return fail(QStringLiteral("读取「%1」").arg(change.name), query.lastError());
+        std::optional<PriceEntry> stored;
+        if (query.next()) {
+            bool whole = true;
+            stored = PriceEntry{change.kind, change.name, priceWhole(query.value(0), &whole),
+                                priceWhole(query.value(1), &whole), query.value(2).toLongLong()};
+        }
+        query.finish();
+        const bool asRead =
+            change.read ? stored && stored->version == change.read->version : !stored.has_value();
+        if (!asRead) {
+            // Another desk got there first; no harm done when it stored just what this one
+            // wants.
+            const bool asWanted =
+                change.wanted ? stored && stored->sameValues(*change.wanted) : !stored.has_value();
+            PriceEntryChange seen = change;
+            if (asWanted && stored)
+                seen.wanted = stored;
+            (asWanted ? outcome.applied : outcome.refused) << seen;
+            continue;
+        }
+        if (!change.wanted) {
+            query.prepare(QStringLiteral("delete from 单价表 where 类别 = ? and 名称 = ?"));
+            query.addBindValue(change.kind);
+            query.addBindValue(change.name);
+        } else if (stored) {
+            query.prepare(QStringLiteral("update 单价表 set 数值 = ?, 重量克 = ? "
+                                         "where 类别 = ? and 名称 = ? returning row_version"));
+            query.addBindValue(boundPrice(change.wanted->value));
+            query.addBindValue(boundPrice(change.wanted->grams));
+            query.addBindValue(change.kind);
+            query.addBindValue(change.name);
+        } else {
+            // Another desk's first save of the same entry may commit between the look above
+            // and this insert: then nothing is inserted and the entry is refused below.
+            query.prepare(QStringLiteral("insert into 单价表 (类别, 名称, 数值, 重量克) "
+                                         "values (?, ?, ?, ?) on conflict do nothing "
+                                         "returning row_version"));
+            query.addBindValue(change.kind);
+            query.addBindValue(change.name);
+            query.addBindValue(boundPrice(change.wanted->value));
+            query.addBindValue(boundPrice(change.wanted->grams));
+        }
+        if (!query.exec())
+            return fail(QStringLiteral("写入「%1」").arg(change.name), query.lastError());
+        PriceEntryChange done = change;
+        if (change.wanted) {
+            if (!query.next()) {
+                query.finish();
+                outcome.refused << change;
+                continue;
+            }
+            done.wanted->version = query.value(0).toLongLong();
+        }
+        query.finish();
+        outcome.applied << done;
+    }
+    if (!db.commit())
+        return fail(QStringLiteral("提交"), db.lastError());
+    return outcome;
+}
+
+Result<std::optional<QList<SenderRow>>> ServerModuleTable::readSenders() const {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    return ReadSenderTable(connection_.database(), serverFailure);
+}
+
+Result<void> ServerModuleTable::replaceSenders(const QList<SenderRow> &senders) {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    QSqlDatabase &db = connection_.database();
+    if (!db.transaction())
+        return serverFailure(QStringLiteral("发送器表没有保存"), db.lastError());
+    if (auto written = WriteSenderTable(db, senders, serverFailure); !written) {
+        db.rollback();
+        return written;
+    }
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        return serverFailure(QStringLiteral("发送器表没有保存"), error);
     }
     return {};
 }

@@ -2,78 +2,66 @@
 
 #include "CatalogueLocation.h"
 #include "ModuleRecord.h"
-#include "ModuleStore.h"
 #include "Result.h"
+#include "SqlConnection.h"
+#include "StoreEngine.h"
 
 #include <QList>
-#include <QSqlDatabase>
 #include <QStringList>
 
-// The module table on a PostgreSQL server, with the store's operations: the same two orders
-// and case-insensitive lookup as Varno.dat, rows addressed by their generated key, and each
-// change refused when the row's version is no longer the one the desk read (another desk
-// changed it meanwhile). One object is one connection.
-class ServerModuleTable {
+// The catalogue on a PostgreSQL server: the module table with the store's operations (the same
+// two orders and case-insensitive lookup as Varno.dat, rows addressed by their generated key)
+// and the price table. Each change is refused when the row's version is no longer the one the
+// desk read (another desk changed it meanwhile). One object is one connection.
+class ServerModuleTable final : public StoreEngine {
 public:
-    // Row keys and names in list order: what a keyset cursor holds from its opening.
-    struct Listing {
-        QList<qint64> keys;
-        QStringList names;
-    };
-    // One row as read, with the version an update must still find.
-    struct Row {
-        ModuleRecord values;
-        qint64 version = 0;
-    };
-
     explicit ServerModuleTable(ServerAddress server);
-    ~ServerModuleTable();
-    ServerModuleTable(const ServerModuleTable &) = delete;
-    ServerModuleTable &operator=(const ServerModuleTable &) = delete;
+    ~ServerModuleTable() override;
 
     // Connects within the address's timeout and refuses a database without the catalogue.
-    Result<void> open();
-    void close();
-    bool isOpen() const;
+    Result<void> open() override;
+    void close() override;
+    bool isOpen() const override;
+    // The server's roles refuse what a desk may not change, each change on its own.
+    bool isReadOnly() const override { return false; }
+    QString readOnlyText(const QString &) const override { return {}; }
 
-    Result<Listing> listRows(RowOrder order) const;
+    Result<Listing> listRows(RowOrder order) const override;
     // `column` is one of ModuleColumnNames(); the caller checks it.
-    Result<Listing> listRowsByColumn(const QString &column, bool descending) const;
+    Result<Listing> listRowsByColumn(const QString &column, bool descending) const override;
     // Rows whose name equals `name` ignoring the case of Latin letters only, oldest first.
-    Result<Listing> findByName(const QString &name) const;
+    Result<Listing> findByName(const QString &name) const override;
     // A row deleted meanwhile is refused with the vanished-row message.
-    Result<Row> readRow(qint64 key) const;
+    Result<StoredRow> readRow(qint64 key) const;
+    // Each row is read anew when a cursor stands on it.
+    qsizetype rowsReadAtOnce() const override { return 1; }
+    Result<std::optional<TableState>> tableState() const override {
+        return std::optional<TableState>();
+    }
+    Result<QList<Result<StoredRow>>> readRows(const QList<qint64> &keys) const override;
 
-    Result<void> insertRow(const ModuleRecord &record);
-    // Each overwrites or deletes the row only if it still has `readVersion`.
-    Result<void> updateRow(qint64 key, qint64 readVersion, const ModuleRecord &record);
-    Result<void> deleteRow(qint64 key, qint64 readVersion);
+    Result<void> insertRow(const ModuleRecord &record) override;
+    // Each overwrites or deletes the row only if it still has the version `shown` had; with
+    // no `shown`, the version read now.
+    Result<StoredRow> updateRow(qint64 key, const std::optional<StoredRow> &shown,
+                                const ModuleRecord &record) override;
+    Result<void> deleteRow(qint64 key, const std::optional<StoredRow> &shown) override;
+
+    Result<std::optional<QList<PriceEntry>>> readPrices() const override;
+    Result<PriceSaveOutcome> savePrices(const QList<PriceEntryChange> &changes) override;
+
+    Result<std::optional<QList<SenderRow>>> readSenders() const override;
+    Result<void> replaceSenders(const QList<SenderRow> &senders) override;
 
 private:
     struct RowRefusals;
     Result<void> change(const QString &sql, const QVariantList &values, const QString &failure,
                         qint64 key, const RowRefusals *refusals);
+    // The version a change must still find: `shown`'s, or the row's now.
+    Result<qint64> versionToFind(qint64 key, const std::optional<StoredRow> &shown,
+                                 const QString &vanished) const;
 
     ServerAddress server_;
-    QString connectionName_;
-    QSqlDatabase database_;
+    SqlConnection connection_;
+    int schemaVersion_ = 0; // of the catalogue open
 };
-
-// Refused changes, worded alike on either catalogue.
-namespace StoreRefusal {
-inline const QString vanishedRead = QStringLiteral("这条记录已不在数据表中（可能已被删除）。");
-inline const QString vanishedRow =
-    QStringLiteral("这条记录已不在数据表中（可能已被删除），未保存。");
-inline const QString changedByOthers = QStringLiteral(
-    "这条记录在您打开之后已被别人修改，未保存。请重新打开参数设置，看过最新的数据后再改。");
-inline const QString changedBeforeDelete =
-    QStringLiteral("这条记录在您打开之后已被别人修改，未删除。请重新打开参数设置，"
-                   "看过最新的数据后再决定是否删除。");
-inline const QString noWriteRight = QStringLiteral("没有修改参数表的权限");
-
-// A change's refusal after reading its row failed: `vanished` when the row is gone, else the
-// read's own reason.
-inline Notice AfterFailedRead(const Notice &readFailure, const QString &vanished) {
-    return NoticeText(readFailure.text == vanishedRead ? vanished : readFailure.text);
-}
-} // namespace StoreRefusal

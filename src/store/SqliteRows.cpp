@@ -1,6 +1,7 @@
 #include "SqliteRows.h"
 
 #include "RecordColumns.h"
+#include "SqliteFileHeader.h"
 
 #include <QSqlDriver>
 #include <QVariant>
@@ -26,14 +27,13 @@ std::optional<quint32> RollbackChangeCounter(sqlite3 *handle) {
     if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
         file == nullptr || file->pMethods == nullptr)
         return std::nullopt;
-    // Bytes 18 and 19 name the journal kind (2: write-ahead log), 24 to 27 hold the counter.
-    unsigned char header[10];
-    if (file->pMethods->xRead(file, header, sizeof header, 18) != SQLITE_OK)
+    QByteArray firstBytes(SqliteFileHeader::bytesNeeded, Qt::Uninitialized);
+    if (file->pMethods->xRead(file, firstBytes.data(), int(firstBytes.size()), 0) != SQLITE_OK)
         return std::nullopt;
-    if (header[0] != 1 || header[1] != 1)
+    const auto header = SqliteFileHeader::parse(firstBytes);
+    if (!header || header->writeAheadLog)
         return std::nullopt;
-    return quint32(header[6]) << 24 | quint32(header[7]) << 16 | quint32(header[8]) << 8 |
-           quint32(header[9]);
+    return header->changeCounter;
 }
 
 SqliteStatement PrepareStatement(sqlite3 *handle, const QString &sql, QString &error) {

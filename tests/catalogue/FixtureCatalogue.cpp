@@ -33,12 +33,11 @@ void FixtureCatalogue::fill(Kind kind) {
     bool created = false;
     {
         auto db = OpenServerConnection(database_->address(), connection);
-        const auto schema = db ? CreateServerSchema(*db) : Result<void>(db.notice());
+        const auto schema = db ? CreateServerSchema(db->database()) : Result<void>(db.notice());
         if (!schema)
             qWarning("%s", qPrintable(schema.notice().text));
         created = schema.ok();
     }
-    QSqlDatabase::removeDatabase(connection);
     const auto pushed = created ? PushCatalogue(filePath_, database_->address(), false)
                                 : Result<CopiedRows>(NoticeText(QString()));
     if (created && !pushed)

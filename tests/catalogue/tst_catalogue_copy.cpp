@@ -2,12 +2,15 @@
 #include "CatalogueCopy.h"
 #include "CliTestSupport.h"
 #include "FixtureTable.h"
+#include "ModuleStore.h"
 #include "PriceStore.h"
+#include "SqlConnection.h"
 #include "TestServer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -35,6 +38,46 @@ qlonglong serverRowCount(const ScratchDatabase &database) {
     }
     QSqlDatabase::removeDatabase("count");
     return count;
+}
+
+// The module table's definition and indexes as a file keeps them, blanks and letter case aside.
+QStringList schemaOf(const QString &path) {
+    SqlConnection connection(QStringLiteral("QSQLITE"), QStringLiteral("schema"));
+    connection->setDatabaseName(path);
+    if (!connection->open())
+        return {QStringLiteral("cannot open")};
+    QSqlQuery query(QStringLiteral("select type, name, sql from sqlite_master where tbl_name = "
+                                   "'单元模组参数表' order by type, name"),
+                    connection.database());
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QStringList schema;
+    while (query.next())
+        schema << QStringList{query.value(0).toString(), query.value(1).toString(),
+                              query.value(2).toString().toLower().remove(blanks)}
+                      .join(u' ');
+    return schema;
+}
+
+// The name with each Latin letter in the other case; the lookup folds those letters only.
+QString otherLatinCase(QString name) {
+    for (QChar &c : name)
+        if (c.unicode() < 128 && c.isLetter())
+            c = c.isUpper() ? c.toLower() : c.toUpper();
+    return name;
+}
+
+// How many rows each name finds with its Latin letters in the other case.
+QList<int> lookupsInOtherCase(const QString &path) {
+    ModuleStore store(path);
+    if (!store.openStore())
+        return {-1};
+    QList<int> found;
+    const auto listed = store.listRows(RowOrder::EstimateOrder);
+    for (const QString &name : listed ? listed->names() : QStringList()) {
+        const auto rows = store.findByName(otherLatinCase(name));
+        found << (rows ? rows->count() : -1);
+    }
+    return found;
 }
 
 // A database with the catalogue schema and the README's rights.
@@ -109,6 +152,12 @@ void CatalogueCopyTest::pushThenPullGivesSameRows() {
     QCOMPARE(TableFileRows(pulledPath), TableFileRows(source));
     if (!seed)
         QVERIFY(TableFileRows(pulledPath).join(u'\n').contains(QStringLiteral("\uFEFF室内全彩P6")));
+    // The copy is made as the shipped table is, and so finds names as it does.
+    QCOMPARE(schemaOf(pulledPath), schemaOf(source));
+    QCOMPARE(lookupsInOtherCase(pulledPath), lookupsInOtherCase(source));
+    // (A name led by U+FEFF cannot be typed: the driver drops that character from a lookup.)
+    if (seed)
+        QVERIFY(!lookupsInOtherCase(source).contains(0));
     // The program reads the copy as it reads the shipped table.
     const CliRunResult listedCopy = runCli({"modules", "--order", "editor", "--data", pulledPath});
     const CliRunResult listedSource = runCli({"modules", "--order", "editor", "--data", source});

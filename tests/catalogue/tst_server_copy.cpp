@@ -1,16 +1,26 @@
 // A desk on a team's server keeps a local copy of the catalogue, and may work on it, read-only,
 // while the server is away.
+#include "AppWindows.h"
 #include "FixtureCatalogue.h"
 #include "FixtureTable.h"
 #include "ModuleStore.h"
 #include "PriceStore.h"
 #include "RecordingSeams.h"
 #include "ServerCopy.h"
+#include "frm_modifydata.h"
 
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +47,48 @@ QStringList catalogueContent(const CatalogueLocation &where) {
     return content;
 }
 
+// A listener on the loopback that takes one connection and says nothing until let go.
+class SilentServer {
+public:
+    SilentServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr *>(&address), size) != 0 ||
+            listen(listener_, 4) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() {
+        letGo();
+        if (listener_ >= 0)
+            close(listener_);
+    }
+    quint16 port() const { return port_; }
+    // Waits for the one connection; false when none came.
+    bool takeConnection() {
+        pollfd waiting{listener_, POLLIN, 0};
+        if (poll(&waiting, 1, 30000) != 1)
+            return false;
+        peer_ = accept(listener_, nullptr, nullptr);
+        return peer_ >= 0;
+    }
+    // Hangs up on the connection taken.
+    void letGo() {
+        if (peer_ >= 0)
+            close(peer_);
+        peer_ = -1;
+    }
+
+private:
+    int listener_ = -1;
+    int peer_ = -1;
+    quint16 port_ = 0;
+};
+
 // A server address nobody answers at: a socket folder without a server in it.
 CatalogueLocation serverAway(const QTemporaryDir &emptyFolder) {
     auto location = CatalogueLocation::fromText(
@@ -55,6 +107,7 @@ private slots:
     void startChoosesCatalogue();
     void copyRefusesChanges();
     void oneCopyPerCatalogue();
+    void windowAnswersWhileTheServerHangs();
 };
 
 void ServerCopyTest::copyHoldsServerCatalogue() {
@@ -205,6 +258,56 @@ void ServerCopyTest::oneCopyPerCatalogue() {
     QCOMPARE(copyOf("postgresql://db:5432/catalogue?user=ledestimate_estimator&connect_timeout=9"
                     "&sslmode=verify-full"),
              first);
+}
+
+// The refresh after the first paint meets a server that takes the connection and says nothing
+// until the test lets go of it: the estimate window handles a key press meanwhile.
+void ServerCopyTest::windowAnswersWhileTheServerHangs() {
+    QTemporaryDir dir;
+    const QString settingsPath = dir.filePath(QStringLiteral("ledestimate.ini"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("LEDESTIMATE_SOURCE_DIR") +
+                            QStringLiteral("/data/ledestimate.ini"),
+                        settingsPath));
+    const QString table = CopySeedTable(dir.path());
+    QVERIFY(!table.isEmpty());
+    SilentServer silent;
+    QVERIFY(silent.port() != 0);
+    // Long enough that only the test ends the wait.
+    const auto hanging = CatalogueLocation::fromText(
+        QStringLiteral("postgresql://127.0.0.1:%1/catalogue?connect_timeout=600")
+            .arg(silent.port()));
+    QVERIFY(hanging);
+    const QString copyPath = dir.filePath(QStringLiteral("copy.dat"));
+
+    RecordingPrompts prompts;
+    RecordingProcessEnd processEnd;
+    AppWindows windows(prompts, processEnd, settingsPath, CatalogueLocation::file(table));
+    frm_modifydata window(windows.context());
+    QVERIFY(window.load());
+    QStringList reports;
+    RefreshServerCopyAfterFirstPaint(window, hanging->server, copyPath,
+                                     [&reports](const QString &status) { reports << status; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(reports.size(), 1);
+    QVERIFY(silent.takeConnection());
+
+    // Posted, so only the window's own event loop can handle it.
+    auto *length = window.findChild<QLineEdit *>(QStringLiteral("Text1(1)"));
+    QVERIFY(length != nullptr);
+    length->setFocus();
+    length->clear();
+    QCoreApplication::postEvent(
+        length, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
+    QTRY_COMPARE(length->text(), QStringLiteral("7"));
+    QCOMPARE(reports.size(), 1); // the refresh still waits for the server
+
+    // The server hangs up: the refresh ends, says so, and leaves no copy.
+    silent.letGo();
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 2, 30000);
+    QVERIFY2(reports.last().startsWith(QStringLiteral("本机副本没有更新")),
+             qPrintable(reports.last()));
+    QVERIFY(!QFile::exists(copyPath));
 }
 
 QTEST_MAIN(ServerCopyTest)

@@ -51,14 +51,13 @@ bool fillBoth(Catalogue &catalogue, bool seed) {
     bool ok = false;
     {
         auto db = OpenServerConnection(catalogue.database.address(), QStringLiteral("fill"));
-        ok = db && CreateServerSchema(*db);
+        ok = db && CreateServerSchema(db->database());
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
     return ok && PushCatalogue(catalogue.filePath, catalogue.database.address(), false) &&
            RunSetupScript(catalogue.database.name(), QStringLiteral("catalogue-grants.sql"));
 }
 
-ServerModuleTable::Row readOrFail(const ServerModuleTable &table, qint64 key) {
+StoredRow readOrFail(const ServerModuleTable &table, qint64 key) {
     auto row = table.readRow(key);
     if (!row) {
         qWarning("%s", qPrintable(row.notice().text));
@@ -126,12 +125,12 @@ void ServerModuleTableTest::listingKeepsItsRowsAndSeesTheirChanges() {
 
     const auto listing = mine.listRows(RowOrder::EstimateOrder);
     QVERIFY(listing);
-    const qint64 changedKey = listing->keys.at(0);
-    const qint64 deletedKey = listing->keys.at(1);
+    const qint64 changedKey = listing->rowIds.at(0);
+    const qint64 deletedKey = listing->rowIds.at(1);
     ModuleRecord changed = readOrFail(theirs, changedKey).values;
     changed.宽度 = 999;
-    QVERIFY(theirs.updateRow(changedKey, readOrFail(theirs, changedKey).version, changed));
-    QVERIFY(theirs.deleteRow(deletedKey, readOrFail(theirs, deletedKey).version));
+    QVERIFY(theirs.updateRow(changedKey, readOrFail(theirs, changedKey), changed));
+    QVERIFY(theirs.deleteRow(deletedKey, readOrFail(theirs, deletedKey)));
     QVERIFY(theirs.insertRow(module("室外", "全彩", "P16", 16)));
 
     // The listing is what it was when it was made; its rows are read as they are now.
@@ -139,7 +138,7 @@ void ServerModuleTableTest::listingKeepsItsRowsAndSeesTheirChanges() {
     const auto vanished = mine.readRow(deletedKey);
     QVERIFY(!vanished);
     QCOMPARE(vanished.notice().text, StoreRefusal::vanishedRead);
-    QCOMPARE(mine.listRows(RowOrder::EstimateOrder)->keys.size(), listing->keys.size());
+    QCOMPARE(mine.listRows(RowOrder::EstimateOrder)->rowIds.size(), listing->rowIds.size());
 }
 
 void ServerModuleTableTest::secondSaveOfSameRowIsRefused() {
@@ -149,23 +148,23 @@ void ServerModuleTableTest::secondSaveOfSameRowIsRefused() {
     ServerModuleTable second(catalogue.database.address(QStringLiteral("ledestimate_editor")));
     QVERIFY(first.open());
     QVERIFY(second.open());
-    const qint64 key = first.findByName(QStringLiteral("室外全彩P10"))->keys.at(0);
+    const qint64 key = first.findByName(QStringLiteral("室外全彩P10"))->rowIds.at(0);
     const auto shownToFirst = readOrFail(first, key);
     const auto shownToSecond = readOrFail(second, key);
 
     ModuleRecord firstEdit = shownToFirst.values;
     firstEdit.电源带载 = 7;
-    QVERIFY(first.updateRow(key, shownToFirst.version, firstEdit));
+    QVERIFY(first.updateRow(key, shownToFirst, firstEdit));
     ModuleRecord secondEdit = shownToSecond.values;
     secondEdit.电源带载 = 9;
-    const auto refused = second.updateRow(key, shownToSecond.version, secondEdit);
+    const auto refused = second.updateRow(key, shownToSecond, secondEdit);
     QVERIFY(!refused);
     QCOMPARE(refused.notice().text, StoreRefusal::changedByOthers);
     QCOMPARE(readOrFail(second, key).values, firstEdit);
 
     // Once deleted by one desk, the other's save gets the vanished-row message.
-    QVERIFY(first.deleteRow(key, readOrFail(first, key).version));
-    const auto gone = second.updateRow(key, readOrFail(first, key).version, secondEdit);
+    QVERIFY(first.deleteRow(key, readOrFail(first, key)));
+    const auto gone = second.updateRow(key, readOrFail(first, key), secondEdit);
     QVERIFY(!gone);
     QCOMPARE(gone.notice().text, StoreRefusal::vanishedRow);
 }
@@ -178,21 +177,21 @@ void ServerModuleTableTest::estimatorRoleWritesNothing() {
     QVERIFY(estimator.open());
     const auto before = estimator.listRows(RowOrder::EditorOrder);
     QVERIFY(before);
-    const qint64 key = before->keys.at(0);
+    const qint64 key = before->rowIds.at(0);
     const auto row = readOrFail(estimator, key);
 
     ModuleRecord edited = row.values;
     edited.高度 = 1;
-    const QList<Result<void>> attempts{estimator.updateRow(key, row.version, edited),
-                                       estimator.insertRow(edited),
-                                       estimator.deleteRow(key, row.version)};
+    const auto updated = estimator.updateRow(key, row, edited);
+    const QList<Result<void>> attempts{updated ? Result<void>() : Result<void>(updated.notice()),
+                                       estimator.insertRow(edited), estimator.deleteRow(key, row)};
     for (const auto &attempt : attempts) {
         QVERIFY(!attempt);
         QVERIFY2(attempt.notice().text.startsWith(StoreRefusal::noWriteRight + u'：') &&
                      attempt.notice().text.size() > StoreRefusal::noWriteRight.size() + 1,
                  qPrintable(attempt.notice().text));
     }
-    QCOMPARE(estimator.listRows(RowOrder::EditorOrder)->keys, before->keys);
+    QCOMPARE(estimator.listRows(RowOrder::EditorOrder)->rowIds, before->rowIds);
     QCOMPARE(readOrFail(estimator, key).values, row.values);
 }
 
@@ -218,9 +217,8 @@ void ServerModuleTableTest::serverGoneMidWorkIsReportedAndLosesNothing() {
     {
         auto db = OpenServerConnection(location->server, QStringLiteral("own"));
         QVERIFY(db);
-        QVERIFY(CreateServerSchema(*db));
+        QVERIFY(CreateServerSchema(db->database()));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("own"));
     QTemporaryDir dir;
     QVERIFY(PushCatalogue(CopySeedTable(dir.path()), location->server, false));
 
@@ -228,7 +226,7 @@ void ServerModuleTableTest::serverGoneMidWorkIsReportedAndLosesNothing() {
     QVERIFY(table.open());
     const auto listing = table.listRows(RowOrder::EditorOrder);
     QVERIFY(listing);
-    const auto row = readOrFail(table, listing->keys.at(0));
+    const auto row = readOrFail(table, listing->rowIds.at(0));
     // The editor's store, standing on the same row.
     ModuleStore store(*location);
     QVERIFY(store.openStore());
@@ -240,11 +238,11 @@ void ServerModuleTableTest::serverGoneMidWorkIsReportedAndLosesNothing() {
     edited.宽度 = 1;
     QElapsedTimer clock;
     clock.start();
-    const auto refused = table.updateRow(listing->keys.at(0), row.version, edited);
+    const auto refused = table.updateRow(listing->rowIds.at(0), row, edited);
     QVERIFY(!refused);
     QVERIFY2(refused.notice().text.startsWith(QStringLiteral("修改记录失败：")),
              qPrintable(refused.notice().text));
-    QVERIFY(!table.readRow(listing->keys.at(0)));
+    QVERIFY(!table.readRow(listing->rowIds.at(0)));
     const auto storeRefused = store.updateRow(*browse, edited);
     QVERIFY2(!storeRefused &&
                  storeRefused.notice().text.startsWith(QStringLiteral("修改记录失败：")),
@@ -260,14 +258,14 @@ void ServerModuleTableTest::serverGoneMidWorkIsReportedAndLosesNothing() {
 
     QVERIFY(server("resume"));
     QVERIFY(later.open());
-    QCOMPARE(readOrFail(later, listing->keys.at(0)).values, row.values);
-    QCOMPARE(later.listRows(RowOrder::EditorOrder)->keys, listing->keys);
+    QCOMPARE(readOrFail(later, listing->rowIds.at(0)).values, row.values);
+    QCOMPARE(later.listRows(RowOrder::EditorOrder)->rowIds, listing->rowIds);
     // A store opened again works on, its save goes through.
     QVERIFY(store.openStore());
     browse = store.listRows(RowOrder::EditorOrder);
     QVERIFY(browse && browse->current());
     QVERIFY(store.updateRow(*browse, edited));
-    QCOMPARE(readOrFail(later, listing->keys.at(0)).values, edited);
+    QCOMPARE(readOrFail(later, listing->rowIds.at(0)).values, edited);
 }
 
 void ServerModuleTableTest::sessionsNameThemselvesAndWaitNoLonger_data() {
@@ -301,7 +299,7 @@ void ServerModuleTableTest::sessionsNameThemselvesAndWaitNoLonger() {
     {
         auto db = OpenServerConnection(location->server, connection, ServerWork(work));
         QVERIFY(db);
-        QSqlQuery query(*db);
+        QSqlQuery query(db->database());
         QVERIFY(query.exec(QStringLiteral(
             "select current_setting('lock_timeout'), current_setting('statement_timeout'), "
             "application_name from pg_stat_activity where pid = pg_backend_pid()")));
@@ -311,7 +309,6 @@ void ServerModuleTableTest::sessionsNameThemselvesAndWaitNoLonger() {
         QVERIFY2(query.value(2).toString().startsWith(applicationName),
                  qPrintable(query.value(2).toString()));
     }
-    QSqlDatabase::removeDatabase(connection);
 }
 
 // A push holds the table from its start; a desk's save meanwhile is refused at its lock timeout
@@ -325,21 +322,21 @@ void ServerModuleTableTest::saveDuringPushIsRefusedQuickly() {
     QVERIFY(table.open());
     const auto listing = table.listRows(RowOrder::EditorOrder);
     QVERIFY(listing);
-    const auto row = readOrFail(table, listing->keys.at(0));
+    const auto row = readOrFail(table, listing->rowIds.at(0));
 
     const QString holder = QStringLiteral("push-in-progress");
     {
         auto pushing = OpenServerConnection(catalogue.database.address(), holder);
         QVERIFY(pushing);
-        QVERIFY(pushing->transaction());
-        QSqlQuery lock(*pushing);
+        QVERIFY(pushing->database().transaction());
+        QSqlQuery lock(pushing->database());
         QVERIFY(lock.exec(QStringLiteral("lock table 单元模组参数表, 单价表 in exclusive mode")));
 
         ModuleRecord edited = row.values;
         edited.宽度 = 1;
         QElapsedTimer clock;
         clock.start();
-        const auto refused = table.updateRow(listing->keys.at(0), row.version, edited);
+        const auto refused = table.updateRow(listing->rowIds.at(0), row, edited);
         QVERIFY(!refused);
         QCOMPARE(refused.notice().text,
                  QStringLiteral("修改记录失败：") + ServerMessage::tableBusy);
@@ -352,9 +349,8 @@ void ServerModuleTableTest::saveDuringPushIsRefusedQuickly() {
         QVERIFY2(secondPush.notice().text.contains(ServerMessage::tableBusy),
                  qPrintable(secondPush.notice().text));
         QVERIFY(said.isEmpty());
-        pushing->rollback();
+        pushing->database().rollback();
     }
-    QSqlDatabase::removeDatabase(holder);
     QStringList said;
     QVERIFY(PushCatalogue(catalogue.filePath, editor, true,
                           [&said](const QString &doing) { said << doing; }));

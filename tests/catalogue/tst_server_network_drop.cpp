@@ -138,11 +138,13 @@ void ServerNetworkDropTest::silentNetworkIsReportedWithinSeconds() {
 
     // Another desk locks the row, through the server's socket, until it lets go below (the
     // server ends its transaction by itself should the test stop first).
+    SqlConnection otherDeskConnection;
     QSqlDatabase otherDesk;
     if (whileWaitingForReply) {
         auto opened = OpenServerConnection(catalogue.location().server, QStringLiteral("other"));
         QVERIFY(opened);
-        otherDesk = *opened;
+        otherDeskConnection = std::move(*opened);
+        otherDesk = otherDeskConnection.database();
         QVERIFY(otherDesk.transaction());
         QSqlQuery lock(otherDesk);
         QVERIFY(lock.exec(QStringLiteral("set local idle_in_transaction_session_timeout = 15000")));
@@ -167,7 +169,7 @@ void ServerNetworkDropTest::silentNetworkIsReportedWithinSeconds() {
     if (otherDesk.isValid()) {
         otherDesk.rollback();
         otherDesk = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        otherDeskConnection.reset();
     }
 
     QVERIFY(wasCut);

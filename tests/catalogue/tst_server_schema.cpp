@@ -25,7 +25,7 @@ QStringList columnsOf(const QString &database, const QString &table) {
                                        connection);
         if (!db)
             return {db.notice().text};
-        QSqlQuery query(*db);
+        QSqlQuery query(db->database());
         query.prepare(QStringLiteral("select column_name from information_schema.columns where "
                                      "table_name = ? order by ordinal_position"));
         query.addBindValue(table);
@@ -33,7 +33,6 @@ QStringList columnsOf(const QString &database, const QString &table) {
         while (query.next())
             columns << query.value(0).toString();
     }
-    QSqlDatabase::removeDatabase(connection);
     return columns;
 }
 
@@ -137,12 +136,11 @@ void ServerSchemaTest::setupScriptGivesEstimatorsReadingOnly() {
     {
         auto db = OpenServerConnection(database.address(role), connection);
         QVERIFY2(db.ok(), qPrintable(db.ok() ? QString() : db.notice().text));
-        QSqlQuery query(*db);
+        QSqlQuery query(db->database());
         QCOMPARE(query.exec(statement), allowed);
         if (!allowed)
             QVERIFY(IsPermissionError(query.lastError()));
     }
-    QSqlDatabase::removeDatabase(connection);
 }
 
 void ServerSchemaTest::serverAwayIsReportedWithinTimeout() {

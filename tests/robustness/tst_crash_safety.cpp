@@ -123,7 +123,7 @@ bool serverSessionsEnded(const FixtureCatalogue &catalogue) {
     bool ended = false;
     {
         auto db = OpenServerConnection(catalogue.location().server, connection);
-        QSqlQuery others(db ? *db : QSqlDatabase());
+        QSqlQuery others(db ? db->database() : QSqlDatabase());
         for (int attempt = 0; db && attempt < 200 && !ended; ++attempt) {
             if (attempt > 0)
                 QTest::qSleep(50);
@@ -134,7 +134,6 @@ bool serverSessionsEnded(const FixtureCatalogue &catalogue) {
                     others.next() && others.value(0).toInt() == 0;
         }
     }
-    QSqlDatabase::removeDatabase(connection);
     return ended;
 }
 

@@ -1,6 +1,11 @@
 #include "CheckedFileMemo.h"
 #include "FixtureTable.h"
 #include "ModuleStore.h"
+#include "SqlConnection.h"
+#include "SqliteFileHeader.h"
+#include "SqliteRows.h"
+
+#include <QSqlQuery>
 
 #include <QDateTime>
 #include <QFile>
@@ -117,14 +122,15 @@ private slots:
         const QString table = CopySeedTable(dir.path());
         QVERIFY(!table.isEmpty());
         settle(table);
-        ModuleStore::rememberCheckedFilesIn(dir.filePath(QStringLiteral("checked-tables")));
+        CatalogueLocation location = CatalogueLocation::file(table);
+        location.cacheFolder = dir.path();
         {
-            ModuleStore store(table);
+            ModuleStore store(location);
             QVERIFY(store.openStore());
         }
         damageLastPage(table);
         {
-            ModuleStore store(table);
+            ModuleStore store(location);
             const Result<void> opened = store.openStore();
             QVERIFY(!opened);
             QVERIFY2(opened.notice().text.contains(QStringLiteral("损坏")) ||
@@ -135,10 +141,49 @@ private slots:
         // file system can tell: the page-by-page check is skipped, the table checks still run.
         settle(table);
         {
-            ModuleStore store(table);
+            ModuleStore store(location);
             QVERIFY(store.openStore());
         }
-        ModuleStore::rememberCheckedFilesIn({});
+    }
+
+    // Two places ask whether a table keeps a write-ahead log, whose commits leave the file's
+    // header alone: the memos' fingerprint and the cursors' cheap state check. Both must
+    // answer alike, or one of them trusts a counter that does not move.
+    void bothAskersAgreeOnTheWriteAheadLog_data() {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<bool>("counterTrusted");
+        QTest::newRow("rollback journal") << "delete" << true;
+        QTest::newRow("write-ahead log, in use") << "wal" << false;
+        QTest::newRow("write-ahead log, closed") << "wal closed" << false;
+    }
+    void bothAskersAgreeOnTheWriteAheadLog() {
+        QFETCH(QString, journal);
+        QFETCH(bool, counterTrusted);
+        QTemporaryDir dir;
+        const QString table = CopySeedTable(dir.path());
+        QVERIFY(!table.isEmpty());
+        SqlConnection writer(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+        writer->setDatabaseName(table);
+        QVERIFY(writer->open());
+        QSqlQuery query(writer.database());
+        QVERIFY(query.exec(
+            QStringLiteral("pragma journal_mode = %1").arg(journal.section(u' ', 0, 0))));
+        query.finish();
+        // A commit after the switch, so a log in use holds something.
+        QVERIFY(query.exec(QStringLiteral("update 单元模组参数表 set 代码 = 代码")));
+        if (journal.endsWith(QLatin1String("closed")))
+            writer.reset();
+        settle(table);
+
+        SqlConnection reader(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        reader->setDatabaseName(table);
+        QVERIFY(reader->open());
+        QVERIFY(QSqlQuery(QStringLiteral("select count(*) from 单元模组参数表"), reader.database())
+                    .next());
+        QCOMPARE(SqliteFileHeader::read(table)->writeAheadLog, !counterTrusted);
+        QCOMPARE(FileFingerprint::of(table).has_value(), counterTrusted);
+        QCOMPARE(RollbackChangeCounter(SqliteHandle(reader.database())).has_value(),
+                 counterTrusted);
     }
 };
 

@@ -53,8 +53,11 @@ struct Listed {
     QStringList names;
 };
 
-Listed listed(const QString &table, RowOrder order) {
-    ModuleStore store(table);
+// `cacheFolder` empty: the table is listed without a memo.
+Listed listed(const QString &table, RowOrder order, const QString &cacheFolder) {
+    CatalogueLocation location = CatalogueLocation::file(table);
+    location.cacheFolder = cacheFolder;
+    ModuleStore store(location);
     const auto opened = store.openStore();
     if (!opened) {
         QTest::qFail(qPrintable(opened.notice().text), __FILE__, __LINE__);
@@ -77,8 +80,6 @@ class ListingMemoTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { ModuleStore::rememberCheckedFilesIn({}); }
-
     void aTableIsListedFromItsMemoOnlyWhileItStandsAsItWas_data() {
         QTest::addColumn<QString>("tableChange");
         QTest::addColumn<QString>("memoDamage");
@@ -111,11 +112,10 @@ private slots:
         QVERIFY(!table.isEmpty());
         settle(table);
         const QDir cache(dir.filePath(QStringLiteral("cache")));
-        ModuleStore::rememberCheckedFilesIn(cache.filePath(QStringLiteral("checked-tables")));
         const RowOrder orders[] = {RowOrder::EstimateOrder, RowOrder::EditorOrder};
         QList<Listed> before;
         for (const RowOrder order : orders)
-            before << listed(table, order);
+            before << listed(table, order, cache.path());
 
         if (tableChange == QLatin1String("behind its back"))
             renameBehindTheFilesBack(table);
@@ -143,10 +143,8 @@ private slots:
         }
 
         for (int i = 0; i < int(std::size(orders)); ++i) {
-            ModuleStore::rememberCheckedFilesIn({});
-            const Listed fromTable = listed(table, orders[i]);
-            ModuleStore::rememberCheckedFilesIn(cache.filePath(QStringLiteral("checked-tables")));
-            const Listed now = listed(table, orders[i]);
+            const Listed fromTable = listed(table, orders[i], {});
+            const Listed now = listed(table, orders[i], cache.path());
             if (listedFromMemo) // the table truly lists otherwise now
                 QVERIFY(before[i].names != fromTable.names);
             const Listed &expected = listedFromMemo ? before[i] : fromTable;

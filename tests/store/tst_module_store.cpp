@@ -60,18 +60,19 @@ ModuleRecord module(const char *type, const char *colour, const char *designatio
 QStringList tableDump(const CatalogueLocation &location) {
     QStringList rows;
     {
-        QSqlDatabase db;
+        SqlConnection connection;
         if (location.isServer) {
             auto opened = OpenServerConnection(location.server, QStringLiteral("dump"));
             if (!opened)
                 return {opened.notice().text};
-            db = *opened;
+            connection = std::move(*opened);
         } else {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "dump");
-            db.setDatabaseName(location.filePath);
-            if (!db.open())
+            connection = SqlConnection(QStringLiteral("QSQLITE"), QStringLiteral("dump"));
+            connection->setDatabaseName(location.filePath);
+            if (!connection->open())
                 return {QStringLiteral("cannot open")};
         }
+        const QSqlDatabase &db = connection.database();
         const QString key = location.isServer ? QStringLiteral("row_id") : QStringLiteral("rowid");
         QSqlQuery query(QStringLiteral("select %1, %2 from 单元模组参数表 order by %1")
                             .arg(key, ModuleColumnNames().join(u',')),
@@ -83,7 +84,6 @@ QStringList tableDump(const CatalogueLocation &location) {
             rows << values.join(u'|');
         }
     }
-    QSqlDatabase::removeDatabase("dump");
     return rows;
 }
 

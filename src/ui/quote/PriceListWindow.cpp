@@ -43,7 +43,7 @@ QString yuan(const std::optional<Fen> &fen) {
 } // namespace
 
 PriceListWindow::PriceListWindow(const UiContext &context, PriceListMode mode, QWidget *parent)
-    : QDialog(parent), context_(context), mode_(mode) {
+    : QDialog(parent), context_(context), mode_(mode), prices_(context.catalogue) {
     setWindowTitle(QStringLiteral("单价表"));
     setModal(true);
     resize(ClientSizeForOuter(priceListWindowOuter, PriceListWindowTable().borderTwips));
@@ -71,21 +71,26 @@ void PriceListWindow::load() {
     QStringList moduleNames;
     QStringList supplyTypes;
     ModuleStore modules(context_.catalogue);
-    if (modules.openStore().ok()) {
-        if (auto rows = modules.listRows(RowOrder::EstimateOrder); rows.ok()) {
-            for (rows->moveFirst(); !rows->atEnd(); rows->moveNext()) {
-                const auto record = rows->current();
-                if (!record.ok())
-                    continue;
-                moduleNames << record->显示屏名称;
-                if (!record->电源类型.isEmpty() && !supplyTypes.contains(record->电源类型))
-                    supplyTypes << record->电源类型;
-            }
-        }
+    const auto modulesOpened = modules.openStore();
+    const Result<RowCursor> rows = modulesOpened ? modules.listRows(RowOrder::EstimateOrder)
+                                                 : Result<RowCursor>(modulesOpened.notice());
+    if (!rows) {
+        // Said, rather than shown as an empty list that looks like a table without modules.
+        context_.prompts.show(this, {context_.settings.messageTitle(), rows.notice().text});
+        fill(PriceList(), moduleNames, supplyTypes);
+        return;
     }
-    PriceStore store(context_.catalogue);
-    auto opened = store.open();
-    auto prices = opened ? store.load() : Result<PriceList>(opened.notice());
+    RowCursor cursor = *rows;
+    for (cursor.moveFirst(); !cursor.atEnd(); cursor.moveNext()) {
+        const auto record = cursor.current();
+        if (!record.ok())
+            continue;
+        moduleNames << record->显示屏名称;
+        if (!record->电源类型.isEmpty() && !supplyTypes.contains(record->电源类型))
+            supplyTypes << record->电源类型;
+    }
+    auto opened = prices_.open();
+    auto prices = opened ? prices_.load() : Result<PriceList>(opened.notice());
     if (!prices) {
         context_.prompts.show(this, {context_.settings.messageTitle(), prices.notice().text});
         fill(PriceList(), moduleNames, supplyTypes);
@@ -192,10 +197,8 @@ void PriceListWindow::save() {
         context_.prompts.show(this, {context_.settings.messageTitle(), prices.notice().text});
         return;
     }
-    PriceStore store(context_.catalogue);
-    Result<void> saved = store.open();
-    if (saved)
-        saved = store.save(*prices);
+    // Saved through the store that loaded the list, so it knows what this desk read.
+    const Result<void> saved = prices_.save(*prices);
     if (!saved) {
         context_.prompts.show(this, {context_.settings.messageTitle(), saved.notice().text});
         return;

@@ -2,12 +2,14 @@
 
 #include "ControlTable.h"
 #include "PriceList.h"
+#include "PriceStore.h"
 #include "Result.h"
 #include "UiContext.h"
 
 class TypedWork;
 
 #include <QDialog>
+#include <memory>
 
 class QTableWidget;
 
@@ -19,7 +21,9 @@ enum class PriceListMode {
 
 // The price list (单价表): a price and weight for every module of the table, a price for every
 // supply type the modules use, the fixed items and the rates. In Edit, "保存" stores the whole
-// list in one transaction; a cell that is no price names its row and nothing is stored.
+// list in one transaction; a cell that is no price names its row and nothing is stored. The list
+// is saved through the store that loaded it, so an entry another desk changed since the window
+// opened is refused by name, and the window keeps what was typed.
 class PriceListWindow : public QDialog {
     Q_OBJECT
 
@@ -45,4 +49,5 @@ private:
     TypedWork *typedWork_ = nullptr;
     WindowControls controls_;
     QTableWidget *Grid1 = nullptr;
+    PriceStore prices_;
 };

@@ -1,0 +1,700 @@
+#include "FileEngine.h"
+
+#include "ListingMemo.h"
+#include "RecordColumns.h"
+#include "SenderTable.h"
+#include "SqliteFileHeader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Rows are listed by row id only; each row is read when a cursor stands on it. The row id comes
+// last so rows equal on every key keep the order they were added in.
+QString estimateOrderSql() {
+    return QStringLiteral("select rowid, 显示屏名称 from %1 order by "
+                          "显示类型,显示颜色,点间距,显示屏名称,rowid")
+        .arg(ModuleTableName);
+}
+
+QString editorOrderSql() {
+    return QStringLiteral("select rowid, 显示屏名称 from %1 order by "
+                          "显示类型,显示颜色,点间距,规格,显示屏名称,rowid")
+        .arg(ModuleTableName);
+}
+
+// The name column compares with NOCASE, so "p4" finds "P4"; the first row added comes first.
+QString findByNameSql() {
+    return QStringLiteral("select rowid, 显示屏名称 from %1 where 显示屏名称 = ? order by rowid")
+        .arg(ModuleTableName);
+}
+
+QString columnList() {
+    return ModuleColumnNames().join(u',');
+}
+
+// One statement for a whole run of a cursor's rows; a shorter run binds NULL to the rest. One
+// row is read with `rowid = ?`.
+QString selectRowsSql(qsizetype rowCount) {
+    if (rowCount == 1)
+        return QStringLiteral("select rowid, %1 from %2 where rowid = ?")
+            .arg(columnList(), ModuleTableName);
+    QStringList marks;
+    for (qsizetype i = 0; i < rowCount; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("select rowid, %1 from %2 where rowid in (%3)")
+        .arg(columnList(), ModuleTableName, marks.join(u','));
+}
+
+QString insertRowSql() {
+    QStringList marks;
+    for (qsizetype i = 0; i < ModuleColumnNames().size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(ModuleTableName, columnList(), marks.join(u','));
+}
+
+QString updateRowSql() {
+    QStringList assignments;
+    for (const auto &column : ModuleColumnNames())
+        assignments << column + QStringLiteral(" = ?");
+    return QStringLiteral("update %1 set %2 where rowid = ?")
+        .arg(ModuleTableName, assignments.join(u','));
+}
+
+QString deleteRowSql() {
+    return QStringLiteral("delete from %1 where rowid = ?").arg(ModuleTableName);
+}
+
+// A refusal is one line on the command line and in a message box, but the engine's texts may
+// run over several: its findings on a damaged file, or a name from the file's own schema.
+QString oneLine(QString text) {
+    for (QChar &c : text)
+        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) ||
+            c == QChar(0x2028) || c == QChar(0x2029))
+            c = u' ';
+    return text;
+}
+
+// A null QString would be stored as NULL; a text column always holds a text, if only "".
+QVariant textValue(const QString &text) {
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+void bindRecord(QSqlQuery &query, const ModuleRecord &record) {
+    for (const auto &column : RecordColumns()) {
+        if (column.number != nullptr)
+            query.addBindValue(*(record.*(column.number)));
+        else
+            query.addBindValue(textValue(record.*(column.text)));
+    }
+}
+
+Notice readFailure(const QString &text) {
+    return NoticeText(QStringLiteral("读取数据表「%1」失败：%2").arg(ModuleTableName, text));
+}
+
+// The statement kept in `slot`, prepared on its first use.
+Result<sqlite3_stmt *> preparedOnce(SqliteStatement &slot, sqlite3 *handle, const QString &sql) {
+    QString error;
+    if (!slot)
+        slot = PrepareStatement(handle, sql, error);
+    if (!slot)
+        return readFailure(error);
+    return slot.get();
+}
+
+const QString priceSelectSql =
+    QStringLiteral("select 类别, 名称, 数值, 重量克 from 单价表 order by 类别, 名称");
+const QString priceEntrySql =
+    QStringLiteral("select 数值, 重量克 from 单价表 where 类别 = ? and 名称 = ?");
+const QString priceInsertSql =
+    QStringLiteral("insert into 单价表 (类别, 名称, 数值, 重量克) values (?, ?, ?, ?)");
+const QString priceUpdateSql =
+    QStringLiteral("update 单价表 set 数值 = ?, 重量克 = ? where 类别 = ? and 名称 = ?");
+const QString priceDeleteSql = QStringLiteral("delete from 单价表 where 类别 = ? and 名称 = ?");
+
+QVariant boundWhole(const std::optional<qint64> &value) {
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+// A stored price value that is no whole number stays as it is, for the price list to refuse.
+std::optional<qint64> storedWhole(const QVariant &value, bool *whole) {
+    if (value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return value.toLongLong();
+    default:
+        *whole = false;
+        return std::nullopt;
+    }
+}
+
+const QString notOpen = QStringLiteral("数据文件未打开。");
+
+} // namespace
+
+FileEngine::FileEngine(QString filePath, QString cacheFolder, QString readOnlyReason)
+    : filePath_(std::move(filePath)), cacheFolder_(std::move(cacheFolder)),
+      readOnlyReason_(std::move(readOnlyReason)) {}
+
+FileEngine::~FileEngine() {
+    close();
+}
+
+QString FileEngine::checkedFilesMemoPath() const {
+    return cacheFolder_.isEmpty() ? QString()
+                                  : QDir(cacheFolder_).filePath(QStringLiteral("checked-tables"));
+}
+
+Result<void> FileEngine::open() {
+    close();
+    const QString shownPath = QDir::toNativeSeparators(filePath_);
+
+    // A plain SQLite open creates a missing file silently; the program must never do that.
+    const QFileInfo info(filePath_);
+    if (info.isDir())
+        return NoticeText(QStringLiteral("「%1」是一个文件夹，不是数据文件。").arg(shownPath));
+    if (!info.exists() || !info.isFile())
+        return NoticeText(QStringLiteral("找不到数据文件「%1」。").arg(shownPath));
+    QFile file(filePath_);
+    if (!file.open(QIODevice::ReadOnly))
+        return NoticeText(
+            QStringLiteral("无法读取数据文件「%1」：%2").arg(shownPath, file.errorString()));
+    const bool signed_ = SqliteFileHeader::hasSignature(file.read(SqliteFileHeader::bytesNeeded));
+    file.close();
+    if (!signed_)
+        return NoticeText(QStringLiteral("数据文件「%1」不是 SQLite 数据库文件。").arg(shownPath));
+
+    // Taken before the open: should another desk write meanwhile, the state checked below is
+    // newer than the one remembered, which then simply never matches again.
+    const CheckedFileMemo memo(checkedFilesMemoPath());
+    const auto fingerprint = cacheFolder_.isEmpty() ? std::nullopt : FileFingerprint::of(filePath_);
+    const bool wholeFileKnownGood = fingerprint && memo.remembers(*fingerprint);
+
+    connection_ = SqlConnection(QStringLiteral("QSQLITE"), QStringLiteral("file"));
+    QSqlDatabase &db = connection_.database();
+    if (!db.isValid()) {
+        const QString text = db.lastError().text();
+        connection_.reset();
+        return NoticeText(QStringLiteral("无法加载 SQLite 数据库驱动：%1").arg(text));
+    }
+    // mode=rw makes the engine itself refuse to create the file, should it vanish between the
+    // check above and this open. A file we may not change opens with mode=ro instead: left to
+    // itself the engine would open it for writing and fail on the first change with a text no
+    // estimator understands. A folder we may not write to counts too, because the engine keeps
+    // its journal beside the file.
+    const bool writable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable() &&
+                          readOnlyReason_.isEmpty();
+    QUrl uri = QUrl::fromLocalFile(info.absoluteFilePath());
+    uri.setQuery(writable ? QStringLiteral("mode=rw") : QStringLiteral("mode=ro"));
+    db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    if (!db.open()) {
+        const QString text = db.lastError().text();
+        connection_.reset();
+        return NoticeText(
+            oneLine(QStringLiteral("无法打开数据文件「%1」：%2").arg(shownPath, text)));
+    }
+    readOnly_ = !writable;
+
+    Result<void> checked = checkTable(shownPath, wholeFileKnownGood);
+    if (!checked) {
+        close();
+        return NoticeText(oneLine(checked.notice().text));
+    }
+    if (fingerprint && !wholeFileKnownGood)
+        memo.remember(*fingerprint);
+    keepTablePagesInMemory();
+    return checked;
+}
+
+void FileEngine::keepTablePagesInMemory() const {
+    // Rows come in list order, scattered over the file's pages: with the engine's small default
+    // cache, a walk through a large table read one page from the disk cache for nearly every
+    // row. A page is only taken when read, so a small table costs no more than before.
+    if (sqlite3 *const handle = SqliteHandle(connection_.database()))
+        sqlite3_exec(handle, "pragma cache_size = -32768", nullptr, nullptr, nullptr);
+}
+
+Result<void> FileEngine::checkTable(const QString &shownPath, bool wholeFileKnownGood) const {
+    QSqlQuery query(connection_.database());
+    query.setForwardOnly(true);
+    // The whole-file check reads every page: most of the time a start takes on a large table.
+    // The cheap checks of the table itself below always run.
+    if (!wholeFileKnownGood) {
+        if (!query.exec(QStringLiteral("pragma quick_check")))
+            return NoticeText(QStringLiteral("数据文件「%1」无法读取：%2")
+                                  .arg(shownPath, query.lastError().text()));
+        QStringList findings;
+        while (query.next())
+            findings << query.value(0).toString();
+        query.finish();
+        if (findings != QStringList{QStringLiteral("ok")})
+            return NoticeText(
+                QStringLiteral("数据文件「%1」已损坏：%2").arg(shownPath, findings.join(u'；')));
+    }
+
+    // A view of that name would pass the column check below and then fail on every change.
+    query.prepare(QStringLiteral("select type from sqlite_master where name = ?"));
+    query.addBindValue(ModuleTableName);
+    if (!query.exec())
+        return NoticeText(
+            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, query.lastError().text()));
+    const QString kind = query.next() ? query.value(0).toString() : QString();
+    query.finish();
+    if (kind == QLatin1String("view"))
+        return NoticeText(QStringLiteral("数据文件「%1」中的「%2」是视图，不是数据表。")
+                              .arg(shownPath, ModuleTableName));
+
+    if (!query.exec(QStringLiteral("pragma table_info(%1)").arg(ModuleTableName)))
+        return NoticeText(
+            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, query.lastError().text()));
+    QStringList presentColumns;
+    while (query.next())
+        presentColumns << query.value(1).toString();
+    query.finish();
+    if (presentColumns.isEmpty())
+        return NoticeText(
+            QStringLiteral("数据文件「%1」中没有数据表「%2」。").arg(shownPath, ModuleTableName));
+    QStringList missingColumns;
+    for (const auto &column : ModuleColumnNames())
+        if (!presentColumns.contains(column, Qt::CaseInsensitive))
+            missingColumns << column;
+    if (!missingColumns.isEmpty())
+        return NoticeText(QStringLiteral("数据文件「%1」中的数据表「%2」缺少列：%3")
+                              .arg(shownPath, ModuleTableName, missingColumns.join(u'、')));
+    return {};
+}
+
+void FileEngine::close() {
+    // Every handle on the connection goes before the connection itself is removed.
+    stateStatement_.reset();
+    rowsStatement_.reset();
+    oneRowStatement_.reset();
+    connection_.reset();
+    readOnly_ = false;
+}
+
+bool FileEngine::isOpen() const {
+    return connection_.isOpen();
+}
+
+QString FileEngine::readOnlyText(const QString &notDone) const {
+    if (!readOnly_)
+        return {};
+    if (!readOnlyReason_.isEmpty())
+        return readOnlyReason_ + u'，' + notDone;
+    return QStringLiteral("数据文件「%1」是只读的（文件或所在文件夹不可写），%2")
+        .arg(QDir::toNativeSeparators(filePath_), notDone);
+}
+
+Result<Listing> FileEngine::listRows(RowOrder order) const {
+    static const QString estimateOrder = estimateOrderSql();
+    static const QString editorOrder = editorOrderSql();
+    const bool editor = order == RowOrder::EditorOrder;
+    const ListingMemo memo(cacheFolder_,
+                           editor ? QStringLiteral("editor") : QStringLiteral("estimate"));
+    const auto fingerprint = memo.isEnabled() ? openFileFingerprint() : std::nullopt;
+    if (fingerprint)
+        if (auto listing = memo.recall(*fingerprint))
+            return std::move(*listing);
+    Result<Listing> listed = readListing(editor ? editorOrder : estimateOrder, nullptr);
+    if (listed && fingerprint)
+        memo.remember(*fingerprint, *listed);
+    return listed;
+}
+
+std::optional<FileFingerprint> FileEngine::openFileFingerprint() const {
+    // Taken before the listing is read, so a commit in between leaves a memo that never
+    // matches again rather than one that hides the commit.
+    auto fingerprint = FileFingerprint::of(filePath_);
+    // The file at the path may have been replaced since this connection opened it; a memo of
+    // the new one must not list the rows of the one still open.
+    sqlite3 *const handle = SqliteHandle(connection_.database());
+    if (!fingerprint || handle == nullptr ||
+        RollbackChangeCounter(handle) != fingerprint->changeCounter)
+        return std::nullopt;
+    return fingerprint;
+}
+
+Result<Listing> FileEngine::listRowsByColumn(const QString &column, bool descending) const {
+    // The column comes from the fixed list of columns, never from typed text.
+    const QString sql = QStringLiteral("select rowid, 显示屏名称 from %1 order by \"%2\" %3, "
+                                       "显示类型,显示颜色,点间距,显示屏名称,rowid")
+                            .arg(ModuleTableName, column,
+                                 descending ? QStringLiteral("desc") : QStringLiteral("asc"));
+    return readListing(sql, nullptr);
+}
+
+Result<Listing> FileEngine::findByName(const QString &name) const {
+    static const QString sql = findByNameSql();
+    return readListing(sql, &name);
+}
+
+Result<Listing> FileEngine::readListing(const QString &sql, const QString *boundName) const {
+    const Result<sqlite3 *> opened = openHandle();
+    if (!opened)
+        return opened.notice();
+    sqlite3 *const handle = *opened;
+    QString error;
+    // Finalized on every way out: an open statement would block the other connection's writes.
+    const SqliteStatement statement = PrepareStatement(handle, sql, error);
+    if (!statement)
+        return readFailure(error);
+    if (boundName != nullptr)
+        sqlite3_bind_text16(statement.get(), 1, boundName->utf16(),
+                            int(boundName->size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    Listing listing;
+    int stepCode = SQLITE_ROW;
+    while ((stepCode = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        listing.rowIds.append(sqlite3_column_int64(statement.get(), 0));
+        listing.names.append(ColumnText(statement.get(), 1));
+    }
+    if (stepCode != SQLITE_DONE)
+        return readFailure(QString::fromUtf8(sqlite3_errmsg(handle)));
+    return listing;
+}
+
+Result<sqlite3 *> FileEngine::openHandle() const {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    sqlite3 *const handle = SqliteHandle(connection_.database());
+    if (handle == nullptr)
+        return readFailure(QStringLiteral("数据库驱动不是 SQLite。"));
+    return handle;
+}
+
+Result<std::optional<TableState>> FileEngine::tableState() const {
+    const Result<sqlite3 *> opened = openHandle();
+    if (!opened)
+        return opened.notice();
+    sqlite3 *const handle = *opened;
+    // A cursor asks at every step: the engine's own question below is a read transaction of
+    // its own, several system calls a row, most of the time a walk through a large table took.
+    if (const auto counter = RollbackChangeCounter(handle))
+        return std::optional<TableState>(
+            TableState{*counter, true, sqlite3_total_changes64(handle)});
+    static const QString sql = QStringLiteral("pragma data_version");
+    const Result<sqlite3_stmt *> prepared = preparedOnce(stateStatement_, handle, sql);
+    if (!prepared)
+        return prepared.notice();
+    sqlite3_stmt *const statement = *prepared;
+    QString error;
+    const bool read = sqlite3_step(statement) == SQLITE_ROW;
+    TableState state{sqlite3_column_int64(statement, 0), false, sqlite3_total_changes64(handle)};
+    if (!read)
+        error = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_reset(statement);
+    if (!read)
+        return readFailure(error);
+    return std::optional<TableState>(state);
+}
+
+Result<QList<Result<StoredRow>>> FileEngine::readRows(const QList<qint64> &rowIds) const {
+    const Result<sqlite3 *> opened = openHandle();
+    if (!opened)
+        return opened.notice();
+    sqlite3 *const handle = *opened;
+    // One row (a lookup by name, a row read before a change) is read by its rowid alone: the
+    // run's statement would first gather all its marks into a temporary index.
+    static const QString runSql = selectRowsSql(rowsReadAtOnce_);
+    static const QString oneRowSql = selectRowsSql(1);
+    const bool oneRow = rowIds.size() == 1;
+    const int marks = oneRow ? 1 : int(rowsReadAtOnce_);
+    const Result<sqlite3_stmt *> prepared = oneRow
+                                                ? preparedOnce(oneRowStatement_, handle, oneRowSql)
+                                                : preparedOnce(rowsStatement_, handle, runSql);
+    if (!prepared)
+        return prepared.notice();
+    sqlite3_stmt *const statement = *prepared;
+    QString error;
+    for (int mark = 0; mark < marks; ++mark) {
+        if (mark < rowIds.size())
+            sqlite3_bind_int64(statement, mark + 1, rowIds.at(mark));
+        else
+            sqlite3_bind_null(statement, mark + 1);
+    }
+    QHash<qint64, ModuleRecord> found;
+    found.reserve(rowIds.size());
+    int stepCode = SQLITE_ROW;
+    while ((stepCode = sqlite3_step(statement)) == SQLITE_ROW)
+        found.insert(sqlite3_column_int64(statement, 0), RecordFromRow(statement, 1));
+    if (stepCode != SQLITE_DONE)
+        error = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_reset(statement);
+    if (stepCode != SQLITE_DONE)
+        return readFailure(error);
+
+    QList<Result<StoredRow>> rows;
+    rows.reserve(rowIds.size());
+    for (const qint64 rowId : rowIds) {
+        const auto row = found.constFind(rowId);
+        // No row and no error: another connection deleted it after the cursor opened.
+        rows.append(row == found.cend() ? Result<StoredRow>(NoticeText(StoreRefusal::vanishedRead))
+                                        : Result<StoredRow>(StoredRow{*row, 0}));
+    }
+    return rows;
+}
+
+Result<StoredRow> FileEngine::readOneRow(qint64 rowId) const {
+    Result<QList<Result<StoredRow>>> rows = readRows({rowId});
+    if (!rows)
+        return rows.notice();
+    return rows->constFirst();
+}
+
+Result<void> FileEngine::beginWrite(const QString &failure) {
+    QSqlQuery begin(connection_.database());
+    if (!begin.exec(QStringLiteral("begin immediate")))
+        return NoticeText(failure.arg(begin.lastError().text()));
+    return {};
+}
+
+void FileEngine::rollback() {
+    connection_.database().rollback();
+}
+
+Result<void> FileEngine::commit(const QString &failure) {
+    if (!connection_.database().commit()) {
+        const QString text = connection_.database().lastError().text();
+        rollback();
+        return NoticeText(failure.arg(text));
+    }
+    return {};
+}
+
+// On a file there is no row version; the values themselves tell whether another desk saved
+// the row after this desk read it.
+Result<void> FileEngine::checkUnchanged(qint64 rowId, const std::optional<StoredRow> &shown,
+                                        const QString &vanished, const QString &changed) const {
+    if (!shown)
+        return {};
+    const auto now = readOneRow(rowId);
+    if (!now)
+        return StoreRefusal::AfterFailedRead(now.notice(), vanished);
+    if (now->values != shown->values)
+        return NoticeText(changed);
+    return {};
+}
+
+namespace {
+
+// Runs a prepared change inside the open transaction; rolls back on failure. A change of a
+// row that affected none found its row gone: `vanished`.
+Result<void> runPrepared(QSqlQuery &query, QSqlDatabase &db, const QString &failure,
+                         const QString &vanished) {
+    if (!query.exec()) {
+        const QString text = query.lastError().text();
+        query.finish();
+        db.rollback();
+        return NoticeText(failure.arg(text));
+    }
+    if (!vanished.isEmpty() && query.numRowsAffected() < 1) {
+        query.finish();
+        db.rollback();
+        return NoticeText(vanished);
+    }
+    query.finish();
+    return {};
+}
+
+} // namespace
+
+Result<void> FileEngine::insertRow(const ModuleRecord &record) {
+    if (!isOpen())
+        return NoticeText(QStringLiteral("数据文件未打开，未保存。"));
+    const QString failure = QStringLiteral("添加记录失败：%1");
+    static const QString sql = insertRowSql();
+    QSqlQuery query(connection_.database());
+    if (!query.prepare(sql))
+        return NoticeText(failure.arg(query.lastError().text()));
+    bindRecord(query, record);
+    if (auto begun = beginWrite(failure); !begun)
+        return begun;
+    if (auto done = runPrepared(query, connection_.database(), failure, {}); !done)
+        return done;
+    return commit(failure);
+}
+
+Result<StoredRow> FileEngine::updateRow(qint64 rowId, const std::optional<StoredRow> &shown,
+                                        const ModuleRecord &record) {
+    if (!isOpen())
+        return NoticeText(QStringLiteral("数据文件未打开，未保存。"));
+    const QString failure = QStringLiteral("修改记录失败：%1");
+    static const QString sql = updateRowSql();
+    QSqlQuery query(connection_.database());
+    if (!query.prepare(sql))
+        return NoticeText(failure.arg(query.lastError().text()));
+    bindRecord(query, record);
+    query.addBindValue(rowId);
+    if (auto begun = beginWrite(failure); !begun)
+        return begun.notice();
+    if (auto unchanged =
+            checkUnchanged(rowId, shown, StoreRefusal::vanishedRow, StoreRefusal::changedByOthers);
+        !unchanged) {
+        rollback();
+        return unchanged.notice();
+    }
+    if (auto done = runPrepared(query, connection_.database(), failure, StoreRefusal::vanishedRow);
+        !done)
+        return done.notice();
+    // Read back inside the transaction, so the next save compares with exactly what was stored.
+    Result<StoredRow> stored = readOneRow(rowId);
+    if (auto committed = commit(failure); !committed)
+        return committed.notice();
+    return stored ? stored : Result<StoredRow>(StoredRow{record, 0});
+}
+
+Result<void> FileEngine::deleteRow(qint64 rowId, const std::optional<StoredRow> &shown) {
+    if (!isOpen())
+        return NoticeText(QStringLiteral("数据文件未打开，未删除。"));
+    const QString failure = QStringLiteral("删除记录失败：%1");
+    static const QString sql = deleteRowSql();
+    QSqlQuery query(connection_.database());
+    if (!query.prepare(sql))
+        return NoticeText(failure.arg(query.lastError().text()));
+    query.addBindValue(rowId);
+    if (auto begun = beginWrite(failure); !begun)
+        return begun;
+    if (auto unchanged = checkUnchanged(rowId, shown, StoreRefusal::vanishedRead,
+                                        StoreRefusal::changedBeforeDelete);
+        !unchanged) {
+        rollback();
+        return unchanged;
+    }
+    if (auto done = runPrepared(query, connection_.database(), failure, StoreRefusal::vanishedRead);
+        !done)
+        return done;
+    return commit(failure);
+}
+
+Result<std::optional<QList<PriceEntry>>> FileEngine::readPrices() const {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    if (!connection_.database().tables().contains(PriceTableName()))
+        return std::optional<QList<PriceEntry>>();
+    QSqlQuery query(connection_.database());
+    query.setForwardOnly(true);
+    if (!query.exec(priceSelectSql))
+        return NoticeText(QStringLiteral("读不出单价表：%1").arg(query.lastError().text()));
+    QList<PriceEntry> entries;
+    while (query.next()) {
+        bool whole = true;
+        PriceEntry entry{query.value(0).toString(), query.value(1).toString(),
+                         storedWhole(query.value(2), &whole), storedWhole(query.value(3), &whole),
+                         0};
+        if (!whole)
+            return NoticeText(
+                QStringLiteral("单价表中「%1 %2」一行的数值无效。").arg(entry.kind, entry.name));
+        entries << entry;
+    }
+    return std::optional<QList<PriceEntry>>(entries);
+}
+
+Result<PriceSaveOutcome> FileEngine::savePrices(const QList<PriceEntryChange> &changes) {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    QSqlDatabase &db = connection_.database();
+    const auto fail = [this](const QString &what, const QSqlQuery &query) {
+        const QString reason = query.lastError().text();
+        rollback();
+        return NoticeText(QStringLiteral("单价表没有保存（%1）：%2").arg(what, reason));
+    };
+    const QString failure = QStringLiteral("单价表没有保存：%1");
+    if (auto begun = beginWrite(failure); !begun)
+        return begun.notice();
+    QSqlQuery query(db);
+    // Checked under the write lock, so two first saves cannot both create the table.
+    if (!db.tables().contains(PriceTableName()) && !query.exec(PriceTableDefinition()))
+        return fail(QStringLiteral("建表"), query);
+    PriceSaveOutcome outcome;
+    for (const PriceEntryChange &change : changes) {
+        if (!query.prepare(priceEntrySql))
+            return fail(QStringLiteral("读取「%1」").arg(change.name), query);
+        query.addBindValue(change.kind);
+        query.addBindValue(change.name);
+        if (!query.exec())
+            return fail(QStringLiteral("读取「%1」").arg(change.name), query);
+        std::optional<PriceEntry> stored;
+        if (query.next()) {
+            bool whole = true;
+            stored = PriceEntry{change.kind, change.name, storedWhole(query.value(0), &whole),
+                                storedWhole(query.value(1), &whole), 0};
+        }
+        query.finish();
+        const auto same = [&](const std::optional<PriceEntry> &entry) {
+            return entry.has_value() == stored.has_value() &&
+                   (!entry || entry->sameValues(*stored));
+        };
+        if (!same(change.read)) {
+            // Another desk got there first; no harm done when it stored just what this one
+            // wants.
+            (same(change.wanted) ? outcome.applied : outcome.refused) << change;
+            continue;
+        }
+        if (change.wanted) {
+            if (!query.prepare(stored ? priceUpdateSql : priceInsertSql))
+                return fail(QStringLiteral("写入「%1」").arg(change.name), query);
+            if (!stored) {
+                query.addBindValue(change.kind);
+                query.addBindValue(change.name);
+            }
+            query.addBindValue(boundWhole(change.wanted->value));
+            query.addBindValue(boundWhole(change.wanted->grams));
+            if (stored) {
+                query.addBindValue(change.kind);
+                query.addBindValue(change.name);
+            }
+        } else {
+            if (!query.prepare(priceDeleteSql))
+                return fail(QStringLiteral("清除「%1」").arg(change.name), query);
+            query.addBindValue(change.kind);
+            query.addBindValue(change.name);
+        }
+        if (!query.exec())
+            return fail(QStringLiteral("写入「%1」").arg(change.name), query);
+        query.finish();
+        outcome.applied << change;
+    }
+    if (auto committed = commit(failure); !committed)
+        return committed.notice();
+    return outcome;
+}
+
+namespace {
+
+Notice fileFailure(const QString &what, const QSqlError &error) {
+    return NoticeText(QStringLiteral("%1：%2").arg(what, error.text()));
+}
+
+} // namespace
+
+Result<std::optional<QList<SenderRow>>> FileEngine::readSenders() const {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    return ReadSenderTable(connection_.database(), fileFailure);
+}
+
+Result<void> FileEngine::replaceSenders(const QList<SenderRow> &senders) {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    const QString failure = QStringLiteral("发送器表没有保存：%1");
+    if (auto begun = beginWrite(failure); !begun)
+        return begun;
+    if (auto written = WriteSenderTable(connection_.database(), senders, fileFailure); !written) {
+        rollback();
+        return written;
+    }
+    return commit(failure);
+}

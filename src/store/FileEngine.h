@@ -1,0 +1,76 @@
+#pragma once
+
+#include "CheckedFileMemo.h"
+#include "SqlConnection.h"
+#include "SqliteRows.h"
+#include "StoreEngine.h"
+
+// The tables in a Varno.dat file, through Qt's SQLite driver for the checks and changes and
+// SQLite's own interface, on the same handle, for the reads that grow with the table. Changes
+// run in transactions begun immediate, so what a change checks under the write lock still holds
+// when it is written.
+class FileEngine final : public StoreEngine {
+public:
+    // `cacheFolder`: see CatalogueLocation::cacheFolder. `readOnlyReason`: a file that must not
+    // be changed opens read-only and refuses each change with this text.
+    FileEngine(QString filePath, QString cacheFolder, QString readOnlyReason);
+    ~FileEngine() override;
+
+    Result<void> open() override;
+    void close() override;
+    bool isOpen() const override;
+    bool isReadOnly() const override { return readOnly_; }
+    QString readOnlyText(const QString &notDone) const override;
+
+    Result<Listing> listRows(RowOrder order) const override;
+    Result<Listing> listRowsByColumn(const QString &column, bool descending) const override;
+    Result<Listing> findByName(const QString &name) const override;
+    qsizetype rowsReadAtOnce() const override { return rowsReadAtOnce_; }
+    Result<std::optional<TableState>> tableState() const override;
+    Result<QList<Result<StoredRow>>> readRows(const QList<qint64> &rowIds) const override;
+
+    Result<void> insertRow(const ModuleRecord &record) override;
+    Result<StoredRow> updateRow(qint64 rowId, const std::optional<StoredRow> &shown,
+                                const ModuleRecord &record) override;
+    Result<void> deleteRow(qint64 rowId, const std::optional<StoredRow> &shown) override;
+
+    Result<std::optional<QList<PriceEntry>>> readPrices() const override;
+    Result<PriceSaveOutcome> savePrices(const QList<PriceEntryChange> &changes) override;
+
+    Result<std::optional<QList<SenderRow>>> readSenders() const override;
+    Result<void> replaceSenders(const QList<SenderRow> &senders) override;
+
+private:
+    // A walk through the table reads this many rows in one statement.
+    static constexpr qsizetype rowsReadAtOnce_ = 256;
+
+    Result<sqlite3 *> openHandle() const;
+    Result<Listing> readListing(const QString &sql, const QString *boundName) const;
+    Result<StoredRow> readOneRow(qint64 rowId) const;
+    // The open file's fingerprint, when the file at its path is the one this engine has open.
+    std::optional<FileFingerprint> openFileFingerprint() const;
+    // wholeFileKnownGood: the file is unchanged since its whole-file check last passed.
+    Result<void> checkTable(const QString &shownPath, bool wholeFileKnownGood) const;
+    void keepTablePagesInMemory() const;
+    QString checkedFilesMemoPath() const;
+    // Begins the one kind of write transaction: immediate, so the write lock is held from the
+    // first read of the check on.
+    Result<void> beginWrite(const QString &failure);
+    void rollback();
+    Result<void> commit(const QString &failure);
+    // Refuses with `changed` a row that differs from `shown`, with `vanished` one that is gone.
+    Result<void> checkUnchanged(qint64 rowId, const std::optional<StoredRow> &shown,
+                                const QString &vanished, const QString &changed) const;
+
+    QString filePath_;
+    QString cacheFolder_;
+    QString readOnlyReason_;
+    SqlConnection connection_;
+    bool readOnly_ = false;
+    // The statements every cursor step runs, prepared once per connection. Each is reset after
+    // its read, so between calls they hold no lock and never stand in the way of the other
+    // connection's writes.
+    mutable SqliteStatement stateStatement_;
+    mutable SqliteStatement rowsStatement_;
+    mutable SqliteStatement oneRowStatement_;
+};
