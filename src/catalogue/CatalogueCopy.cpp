@@ -2,14 +2,14 @@
 
 #include "ModuleRecord.h"
 #include "PriceStore.h"
+#include "SafeSave.h"
 #include "ServerConnection.h"
 #include "ServerSchema.h"
+#include "SqliteRows.h"
 #include "SqliteTable.h"
 #include "StorableText.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,10 +17,7 @@
 #include <QUrl>
 #include <QVariant>
 
-#include <cerrno>
 #include <cmath>
-#include <csignal>
-#include <filesystem>
 
 namespace {
 
@@ -281,31 +278,9 @@ Result<CopiedRows> writeServerRows(QSqlDatabase &server, const CatalogueRows &ca
     return CopiedRows{rows.size(), prices.size()};
 }
 
-// A file under construction and the files SQLite keeps beside it while it writes.
-void removeWithCompanions(const QString &path) {
-    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(suffix));
-}
-
-// The temporary files of a pull that was killed before it could remove them: named after a
-// process that no longer runs. A pull still running elsewhere keeps its own.
-void removeStaleParts(const QFileInfo &target) {
-    const QString prefix = target.fileName() + QStringLiteral(".part-");
-    const QDir folder = target.absoluteDir();
-    const QStringList found =
-        folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : found) {
-        bool isNumber = false;
-        const qint64 pid = name.mid(prefix.size()).toLongLong(&isNumber);
-        if (!isNumber || pid <= 0 || pid == QCoreApplication::applicationPid())
-            continue; // a companion (…-journal) goes with its own file
-        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
-            continue;
-        removeWithCompanions(folder.filePath(name));
-    }
-}
-
-// Builds the file beside the target and renames it over the target only when complete.
+// Builds the file under a temporary name beside the target through the one safe save, which
+// renames it over the target only when complete: a full disk or a failed pull keeps the file
+// that was there. A pull killed midway leaves its file for the next pull to remove.
 Result<CopiedRows> writeFileRows(const CatalogueRows &catalogue, const QString &filePath) {
     const QList<RowValues> &rows = catalogue.modules;
     const QString shown = QDir::toNativeSeparators(filePath);
@@ -313,59 +288,52 @@ Result<CopiedRows> writeFileRows(const CatalogueRows &catalogue, const QString &
     if (!target.absoluteDir().exists())
         return NoticeText(QStringLiteral("文件夹「%1」不存在。")
                               .arg(QDir::toNativeSeparators(target.absolutePath())));
-    removeStaleParts(target);
-    const QString partPath = target.absoluteFilePath() +
-                             QStringLiteral(".part-%1").arg(QCoreApplication::applicationPid());
-    removeWithCompanions(partPath);
     const QString failure = QStringLiteral("无法写入数据文件「%1」").arg(shown);
-    Result<void> written;
-    {
+    const auto write = [&](const QString &partPath) -> Result<void> {
         SqlConnection connection(QStringLiteral("QSQLITE"), QStringLiteral("pull-file"));
         QSqlDatabase &db = connection.database();
         db.setDatabaseName(partPath);
-        auto fail = [&](const QSqlError &error) {
-            written = NoticeText(QStringLiteral("%1：%2").arg(failure, error.text()));
+        // A full disk is said as every save says it.
+        const auto fail = [&](const QSqlError &error) -> Result<void> {
+            if (const int cause = SqliteSystemError(db); IsOutOfSpace(cause))
+                return SaveFailure(filePath, cause);
+            return NoticeText(QStringLiteral("%1：%2").arg(failure, error.text()));
         };
-        if (!db.open()) {
-            fail(db.lastError());
-        } else {
-            QSqlQuery query(db);
-            bool ok = db.transaction();
-            for (const QString &statement : SqliteModuleTableStatements())
-                ok = ok && query.exec(statement);
-            ok = ok && query.prepare(fileInsertSql());
-            for (qsizetype r = 0; ok && r < rows.size(); ++r) {
-                for (int i = 0; i < rows[r].size(); ++i)
-                    query.bindValue(i, rows[r][i]);
+        if (!db.open())
+            return fail(db.lastError());
+        QSqlQuery query(db);
+        // The safe save syncs the whole file before the rename.
+        bool ok = query.exec(QStringLiteral("pragma synchronous = off")) &&
+                  query.exec(QStringLiteral("begin immediate"));
+        for (const QString &statement : SqliteModuleTableStatements())
+            ok = ok && query.exec(statement);
+        ok = ok && query.prepare(fileInsertSql());
+        for (qsizetype r = 0; ok && r < rows.size(); ++r) {
+            for (int i = 0; i < rows[r].size(); ++i)
+                query.bindValue(i, rows[r][i]);
+            ok = query.exec();
+        }
+        if (catalogue.prices) {
+            ok = ok && query.exec(PriceTableDefinition()) && query.prepare(insertPriceSql());
+            for (qsizetype r = 0; ok && r < catalogue.prices->size(); ++r) {
+                for (int i = 0; i < catalogue.prices->at(r).size(); ++i)
+                    query.bindValue(i, catalogue.prices->at(r)[i]);
                 ok = query.exec();
             }
-            if (catalogue.prices) {
-                ok = ok && query.exec(PriceTableDefinition()) && query.prepare(insertPriceSql());
-                for (qsizetype r = 0; ok && r < catalogue.prices->size(); ++r) {
-                    for (int i = 0; i < catalogue.prices->at(r).size(); ++i)
-                        query.bindValue(i, catalogue.prices->at(r)[i]);
-                    ok = query.exec();
-                }
-            }
-            if (!ok)
-                fail(query.lastError().isValid() ? query.lastError() : db.lastError());
-            else if (!db.commit())
-                fail(db.lastError());
-            query.finish();
         }
-    }
-    if (written) {
-        std::error_code error;
-        std::filesystem::rename(partPath.toStdString(), target.absoluteFilePath().toStdString(),
-                                error);
-        if (error)
-            written = NoticeText(
-                QStringLiteral("%1：%2").arg(failure, QString::fromStdString(error.message())));
-    }
-    if (!written) {
-        removeWithCompanions(partPath);
-        return written.notice();
-    }
+        if (!ok) {
+            const QSqlError error =
+                query.lastError().isValid() ? query.lastError() : db.lastError();
+            query.finish();
+            return fail(error);
+        }
+        query.finish();
+        if (!db.commit())
+            return fail(db.lastError());
+        return {};
+    };
+    if (auto saved = SaveThrough(filePath, write, TemporaryName::OfThisProcess); !saved)
+        return saved.notice();
     return CopiedRows{rows.size(), catalogue.prices ? catalogue.prices->size() : 0};
 }
 

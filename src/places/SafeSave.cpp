@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,17 +55,57 @@ struct Temporary {
     int fd = -1;
 };
 
-Result<Temporary> createTemporary(const QString &target) {
+// Removes a temporary file and what its writer kept beside it under its name ("…-journal").
+void removeWithCompanions(const QString &path) {
+    const QFileInfo file(path);
+    ::unlink(encoded(path).constData());
+    const QStringList companions = file.absoluteDir().entryList(
+        {file.fileName() + QStringLiteral("-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : companions)
+        ::unlink(encoded(file.absoluteDir().filePath(name)).constData());
+}
+
+QString partPrefix(const QFileInfo &target) {
+    return target.fileName() + QStringLiteral(".part-");
+}
+
+// The temporary files of saves killed before they could remove them: named after a process that
+// no longer runs.
+void removeStaleParts(const QFileInfo &target) {
+    const QString prefix = partPrefix(target);
+    const QDir folder = target.absoluteDir();
+    const QStringList found =
+        folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : found) {
+        bool isNumber = false;
+        const qint64 pid = name.mid(prefix.size()).toLongLong(&isNumber);
+        if (!isNumber || pid <= 0 || pid == ::getpid())
+            continue; // a companion (…-journal) goes with its own file
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        removeWithCompanions(folder.filePath(name));
+    }
+}
+
+Result<Temporary> createTemporary(const QString &target, TemporaryName naming) {
     const QFileInfo info(target);
     // A file being replaced keeps who may read it; a new one gets the umask.
     struct stat existing {};
     const bool replaces =
         ::stat(encoded(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode);
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    const bool ofThisProcess = naming == TemporaryName::OfThisProcess;
+    if (ofThisProcess && info.absoluteDir().exists()) {
+        removeStaleParts(info);
+        removeWithCompanions(info.absolutePath() + u'/' + partPrefix(info) +
+                             QString::number(::getpid()));
+    }
+    for (int attempt = 0; attempt < (ofThisProcess ? 1 : 100); ++attempt) {
         const QString path =
-            info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-            QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16,
-                                      QChar(u'0'));
+            ofThisProcess
+                ? info.absolutePath() + u'/' + partPrefix(info) + QString::number(::getpid())
+                : info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                      QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() & 0xffffff,
+                                                6, 16, QChar(u'0'));
         const int fd = retried([&] {
             return ::open(encoded(path).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -151,7 +193,7 @@ Notice SaveFailure(const QString &path, int error) {
 
 Result<void> SaveBytes(const QString &path, const QByteArray &bytes) {
     const QString target = QFileInfo(path).absoluteFilePath();
-    auto temporary = createTemporary(target);
+    auto temporary = createTemporary(target, TemporaryName::Hidden);
     if (!temporary)
         return temporary.notice();
     if (auto written = writeAll(temporary->fd, bytes, path); !written) {
@@ -163,14 +205,15 @@ Result<void> SaveBytes(const QString &path, const QByteArray &bytes) {
 }
 
 Result<void> SaveThrough(const QString &path,
-                         const std::function<Result<void>(const QString &temporaryPath)> &write) {
+                         const std::function<Result<void>(const QString &temporaryPath)> &write,
+                         TemporaryName naming) {
     const QString target = QFileInfo(path).absoluteFilePath();
-    auto temporary = createTemporary(target);
+    auto temporary = createTemporary(target, naming);
     if (!temporary)
         return temporary.notice();
     ::close(temporary->fd);
     temporary->fd = -1;
-    const auto discard = [&] { ::unlink(encoded(temporary->path).constData()); };
+    const auto discard = [&] { removeWithCompanions(temporary->path); };
     if (auto written = write(temporary->path); !written) {
         discard();
         return written;

@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QVariant>
 
+#include <cerrno>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -34,6 +35,15 @@ std::optional<quint32> RollbackChangeCounter(sqlite3 *handle) {
     if (!header || header->writeAheadLog)
         return std::nullopt;
     return header->changeCounter;
+}
+
+int SqliteSystemError(const QSqlDatabase &database) {
+    sqlite3 *const handle = SqliteHandle(database);
+    if (handle == nullptr)
+        return 0;
+    if ((sqlite3_errcode(handle) & 0xff) == SQLITE_FULL)
+        return ENOSPC;
+    return sqlite3_system_errno(handle);
 }
 
 SqliteStatement PrepareStatement(sqlite3 *handle, const QString &sql, QString &error) {

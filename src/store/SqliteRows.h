@@ -32,6 +32,10 @@ using SqliteStatement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 std::optional<quint32> RollbackChangeCounter(sqlite3 *handle);
 
 // Prepares `sql`; on failure the statement is empty and `error` holds the engine's text.
+// The system's error number behind the last failed call on this connection (ENOSPC when the
+// engine found the disk full), or 0.
+int SqliteSystemError(const QSqlDatabase &database);
+
 SqliteStatement PrepareStatement(sqlite3 *handle, const QString &sql, QString &error);
 
 // A text column as Qt's driver gives it: numbers in Qt's shortest form, text as stored, NULL as

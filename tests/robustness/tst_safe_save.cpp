@@ -1,13 +1,16 @@
 // Every file writer of the program meets a full disk, a read-only folder and a missing folder:
 // the save is refused with a clear message, the older file stays byte for byte, and no
 // temporary file is left behind.
+#include "CatalogueCopy.h"
 #include "CheckedFileMemo.h"
 #include "DiskTrouble.h"
+#include "FixtureCatalogue.h"
 #include "QuoteNumber.h"
 #include "QuotePdf.h"
 #include "QuoteText.h"
 #include "QuoteWorkbook.h"
 #include "SafeSave.h"
+#include "ServerCopy.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -69,6 +72,13 @@ void writeSettledTable(const QString &folder) {
                              QFileDevice::FileModificationTime));
 }
 
+// The shipped table on the test server, put there once before any trouble starts.
+ServerAddress testCatalogue() {
+    static QTemporaryDir dir;
+    static const FixtureCatalogue catalogue(FixtureCatalogue::Kind::Server, dir.path());
+    return catalogue.location().server;
+}
+
 Writer writer(const QString &kind) {
     static const Quote quote = sampleQuote();
     if (kind == u"csv")
@@ -92,6 +102,21 @@ Writer writer(const QString &kind) {
                     return {};
                 },
                 true};
+    if (kind == u"pulled catalogue")
+        return {QStringLiteral("pulled.dat"),
+                [server = testCatalogue()](const QString &folder, const QString &) -> Result<void> {
+                    const auto pulled =
+                        PullCatalogue(server, folder + QStringLiteral("/pulled.dat"));
+                    if (!pulled)
+                        return pulled.notice();
+                    return {};
+                }};
+    if (kind == u"offline copy")
+        return {QStringLiteral("copy.dat"),
+                [server = testCatalogue()](const QString &folder, const QString &) {
+                    return RefreshServerCopy(server, folder + QStringLiteral("/copy.dat"));
+                },
+                true};
     // The memo swallows its failures: a memo not written is only a slower next open.
     return {QStringLiteral("checked-tables"),
             [](const QString &folder, const QString &scratch) -> Result<void> {
@@ -106,8 +131,9 @@ Writer writer(const QString &kind) {
 }
 
 QStringList leftovers(const QString &folder, const QString &fileName) {
-    return QDir(folder).entryList({u'.' + fileName + QStringLiteral(".*")},
-                                  QDir::Files | QDir::Hidden);
+    return QDir(folder).entryList(
+        {u'.' + fileName + QStringLiteral(".*"), fileName + QStringLiteral(".part-*")},
+        QDir::Files | QDir::Hidden);
 }
 
 } // namespace
@@ -131,7 +157,8 @@ void SafeSaveTest::troubleKeepsTheOldFile_data() {
         {Kind::ReadOnlyFolder, "read-only folder"},
         {Kind::MissingFolder, "missing folder"},
     };
-    for (const char *kind : {"csv", "xlsx", "pdf", "quote number", "memo"})
+    for (const char *kind :
+         {"csv", "xlsx", "pdf", "quote number", "memo", "pulled catalogue", "offline copy"})
         for (const auto &[trouble, name] : troubles)
             QTest::addRow("%s, %s", kind, name) << QString::fromLatin1(kind) << trouble;
 }
