@@ -4,6 +4,7 @@
 #include "Prompts.h"
 #include "ServerConnection.h"
 #include "UserPlaces.h"
+#include "frm_modifydata.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -100,6 +101,19 @@ void RefreshServerCopyAfterFirstPaint(QWidget &window, const ServerAddress &serv
                                       const QString &copyPath,
                                       std::function<void(const QString &)> report) {
     new CopyRefresh(window, server, copyPath, std::move(report));
+}
+
+void ShowCatalogueStatus(frm_modifydata &window, const CatalogueLocation &catalogue,
+                         const QString &copyPath) {
+    if (catalogue.isServer) {
+        RefreshServerCopyAfterFirstPaint(
+            window, catalogue.server, copyPath, [&window](const QString &status) {
+                window.showStatus(EstimateStatus::CatalogueRefresh, status);
+            });
+    } else if (QFileInfo(catalogue.filePath) == QFileInfo(copyPath)) {
+        window.showStatus(EstimateStatus::ReadOnlyCopy,
+                          QStringLiteral("只读副本，更新于 %1").arg(CopyUpdatedText(copyPath)));
+    }
 }
 
 QString CopyUpdatedText(const QString &copyPath) {

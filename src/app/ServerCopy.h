@@ -9,6 +9,7 @@
 
 class Prompts;
 class QWidget;
+class frm_modifydata;
 
 // A desk on a team's server keeps a copy of the whole catalogue in its per-user data folder,
 // so that it can still estimate, read-only, while the server is away.
@@ -33,6 +34,13 @@ Result<void> RefreshServerCopy(const ServerAddress &server, const QString &copyP
 void RefreshServerCopyAfterFirstPaint(QWidget &window, const ServerAddress &server,
                                       const QString &copyPath,
                                       std::function<void(const QString &)> report);
+
+// What the estimate window's status bar says of the catalogue it started on: for a server, the
+// refresh of its copy (started after the first paint, its progress and result under
+// CatalogueRefresh); for the copy itself, that it is read-only and how old (ReadOnlyCopy).
+// `catalogue` is what CatalogueAtStart returned.
+void ShowCatalogueStatus(frm_modifydata &window, const CatalogueLocation &catalogue,
+                         const QString &copyPath);
 
 // The catalogue the program starts on: `chosen` itself, unless it is a server that cannot be
 // reached. Then, if a copy exists, the user is told why (refused, no such host, timed out) and

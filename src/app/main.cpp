@@ -55,10 +55,7 @@ int main(int argc, char *argv[]) {
     if (!estimateWindow.load())
         return 1;
     ExitAfterFirstPaintWhenAsked(estimateWindow);
-    if (catalogue->isServer)
-        RefreshServerCopyAfterFirstPaint(
-            estimateWindow, catalogue->server, serverCopy,
-            [](const QString &status) { qInfo("%s", qPrintable(status)); });
+    ShowCatalogueStatus(estimateWindow, *catalogue, serverCopy);
     estimateWindow.show();
     windows.offerLeftProjects(estimateWindow, &estimateWindow);
     return QApplication::exec();

@@ -108,6 +108,7 @@ private slots:
     void copyRefusesChanges();
     void oneCopyPerCatalogue();
     void windowAnswersWhileTheServerHangs();
+    void statusBarNamesTheCopy();
 };
 
 void ServerCopyTest::copyHoldsServerCatalogue() {
@@ -284,12 +285,11 @@ void ServerCopyTest::windowAnswersWhileTheServerHangs() {
     AppWindows windows(prompts, processEnd, settingsPath, CatalogueLocation::file(table));
     frm_modifydata window(windows.context());
     QVERIFY(window.load());
-    QStringList reports;
-    RefreshServerCopyAfterFirstPaint(window, hanging->server, copyPath,
-                                     [&reports](const QString &status) { reports << status; });
+    ShowCatalogueStatus(window, *hanging, copyPath);
+    const auto status = [&window] { return window.statusText(EstimateStatus::CatalogueRefresh); };
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(reports.size(), 1);
+    QTRY_COMPARE(status(), QStringLiteral("正在更新模组参数库的本机副本……"));
     QVERIFY(silent.takeConnection());
 
     // Posted, so only the window's own event loop can handle it.
@@ -300,14 +300,41 @@ void ServerCopyTest::windowAnswersWhileTheServerHangs() {
     QCoreApplication::postEvent(
         length, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
     QTRY_COMPARE(length->text(), QStringLiteral("7"));
-    QCOMPARE(reports.size(), 1); // the refresh still waits for the server
+    // The refresh still waits for the server.
+    QCOMPARE(status(), QStringLiteral("正在更新模组参数库的本机副本……"));
 
-    // The server hangs up: the refresh ends, says so, and leaves no copy.
+    // The server hangs up: the refresh ends, says so in the status bar, and leaves no copy.
     silent.letGo();
-    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 2, 30000);
-    QVERIFY2(reports.last().startsWith(QStringLiteral("本机副本没有更新")),
-             qPrintable(reports.last()));
+    QTRY_VERIFY_WITH_TIMEOUT(status().startsWith(QStringLiteral("本机副本没有更新")), 30000);
     QVERIFY(!QFile::exists(copyPath));
+}
+
+// On the copy, the status bar says that it is read-only and how old it is.
+void ServerCopyTest::statusBarNamesTheCopy() {
+    QTemporaryDir dir;
+    const QString settingsPath = dir.filePath(QStringLiteral("ledestimate.ini"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("LEDESTIMATE_SOURCE_DIR") +
+                            QStringLiteral("/data/ledestimate.ini"),
+                        settingsPath));
+    const QString copyPath = CopySeedTable(dir.path());
+    QVERIFY(!copyPath.isEmpty());
+    {
+        QFile file(copyPath);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 1), QTime(8, 30)),
+                                 QFileDevice::FileModificationTime));
+    }
+    CatalogueLocation copy = CatalogueLocation::file(copyPath);
+    copy.readOnlyReason = QStringLiteral("这是模组参数库的本机副本，只能查看");
+    RecordingPrompts prompts;
+    RecordingProcessEnd processEnd;
+    AppWindows windows(prompts, processEnd, settingsPath, copy);
+    frm_modifydata window(windows.context());
+    QVERIFY(window.load());
+    ShowCatalogueStatus(window, copy, copyPath);
+    QCOMPARE(window.statusText(EstimateStatus::ReadOnlyCopy),
+             QStringLiteral("只读副本，更新于 2026-12-01 08:30"));
+    QCOMPARE(window.statusText(EstimateStatus::CatalogueRefresh), QString());
 }
 
 QTEST_MAIN(ServerCopyTest)
