@@ -292,14 +292,7 @@ void ProjectWindow::closeEvent(QCloseEvent *event) {
         return;
     }
     // Closed cleanly: the copy goes, and the next opening starts with a new project.
-    project_ = Project();
-    path_.clear();
-    modified_ = false;
-    editedScreen_.reset();
-    choice_ = TableChoice::SavedValues;
-    estimates_.clear();
-    startAutosave();
-    showState();
+    startNewProject();
     event->accept();
 }
 
@@ -312,8 +305,11 @@ bool ProjectWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void ProjectWindow::newProject() {
-    if (!mayLeaveProject())
-        return;
+    if (mayLeaveProject())
+        startNewProject();
+}
+
+void ProjectWindow::startNewProject() {
     project_ = Project();
     path_.clear();
     modified_ = false;

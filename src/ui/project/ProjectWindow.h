@@ -80,6 +80,8 @@ private:
     QString projectTitle() const;
 
     void newProject();
+    // An empty, unnamed project in place of the one shown, with its own autosave copy.
+    void startNewProject();
     bool save();
     bool saveAs();
     void addCurrent();
