@@ -763,18 +763,46 @@ void frm_modifydata::openPlan() {
     context_.opener.openPlan(*confirmedTexts_, confirmedSupply_, this);
 }
 
+// A 功率计算 or card 计算 after a whole "确定", on the results that "确定" showed, belongs to that
+// screen: a project takes it with the screen and replays it (a press on stale results does not,
+// since replaying it on the confirmed inputs would give other figures).
+bool frm_modifydata::continuesConfirmedScreen(const EstimateForm &now) const {
+    return confirmedInputs_.has_value() && !sinceConfirm_.resultsStale(now);
+}
+
 void frm_modifydata::pressPowerCalc() {
-    const PressOutcome outcome = PressPowerCalc(snapshot());
+    const EstimateForm before = snapshot();
+    const PressOutcome outcome = PressPowerCalc(before);
     apply(outcome);
-    if (!outcome.refused())
-        sinceConfirm_.recordPowerCalc(snapshot(), outcome.cableOverLimit);
+    if (outcome.refused()) {
+        markStaleResults();
+        return;
+    }
+    if (continuesConfirmedScreen(before)) {
+        confirmedInputs_->totalPower = before.texts[EstimateField::totalPower];
+        confirmedInputs_->twoPhase = before.supply == SupplySystem::TwoPhase;
+    }
+    sinceConfirm_.recordPowerCalc(snapshot(), outcome.cableOverLimit);
     markStaleResults();
 }
 
 void frm_modifydata::pressCardCalc() {
-    const PressOutcome outcome = PressCardCalc(snapshot());
+    const EstimateForm before = snapshot();
+    const PressOutcome outcome = PressCardCalc(before);
     apply(outcome);
-    if (!outcome.refused())
-        sinceConfirm_.recordCardCalc(snapshot());
+    if (outcome.refused()) {
+        markStaleResults();
+        return;
+    }
+    if (continuesConfirmedScreen(before)) {
+        const EstimateRequest cards = RequestFromForm(before);
+        confirmedInputs_->cardModel = cards.cardModel;
+        confirmedInputs_->cardWidth = cards.cardWidth;
+        confirmedInputs_->cardHeight = cards.cardHeight;
+        confirmedInputs_->cabinetsPerCard = cards.cabinetsPerCard;
+        confirmedInputs_->cabinetWidth = cards.cabinetWidth;
+        confirmedInputs_->cabinetHeight = cards.cabinetHeight;
+    }
+    sinceConfirm_.recordCardCalc(snapshot());
     markStaleResults();
 }

@@ -131,6 +131,7 @@ private:
     void pressConfirm();
     void pressPowerCalc();
     void pressCardCalc();
+    bool continuesConfirmedScreen(const EstimateForm &now) const;
     bool quotable();
     void openQuote();
     void openPlan();

@@ -31,6 +31,7 @@ private slots:
     void init();
     void cleanup();
     void addEditReorderRemove();
+    void laterPressesGoWithTheScreen();
     void unsavedChanges_data();
     void unsavedChanges();
     void estimateWindowWaysIn();
@@ -197,6 +198,36 @@ void ProjectWindowTest::addEditReorderRemove() {
     QVERIFY(window_->openFile(chosenPath_));
     QCOMPARE(names(), (QStringList{QStringLiteral("主屏"), QStringLiteral("屏2")}));
     QVERIFY(!grid()->item(0, 2)->text().isEmpty());
+}
+
+// A 功率计算 and a card 计算 after "确定" are part of the screen the project keeps, and come back
+// with 编辑; the same presses on results that belong to earlier inputs are not.
+void ProjectWindowTest::laterPressesGoWithTheScreen() {
+    QVERIFY(confirm(QStringLiteral("5"), QStringLiteral("3")));
+    QVERIFY(estimateDriver_.type(QStringLiteral("Text2(14)"), QStringLiteral("400")));
+    QVERIFY(estimateDriver_.click(QStringLiteral("Command3")));
+    QVERIFY(estimateDriver_.click(QStringLiteral("Command5"))); // the card panel
+    QVERIFY(estimateDriver_.pick(QStringLiteral("Combo6(0)"), QStringLiteral("NOVA")));
+    QVERIFY(estimateDriver_.click(QStringLiteral("Command6")));
+    const QString cards = estimateDriver_.text(QStringLiteral("Text6(3)"));
+    QVERIFY(projectDriver_.click(QStringLiteral("Command6")));
+    const EstimateRequest kept = window_->project().screens[0].inputs;
+    QCOMPARE(kept.totalPower, std::optional<QString>(QStringLiteral("400")));
+    QCOMPARE(kept.cardModel, std::optional<QString>(QStringLiteral("NOVA")));
+
+    // A new length typed without "确定": the presses after it stay out of the kept screen.
+    QVERIFY(estimateDriver_.type(QStringLiteral("Text1(1)"), QStringLiteral("9")));
+    QVERIFY(estimateDriver_.type(QStringLiteral("Text2(14)"), QStringLiteral("500")));
+    QVERIFY(estimateDriver_.click(QStringLiteral("Command3")));
+    QVERIFY(projectDriver_.click(QStringLiteral("Command6")));
+    QCOMPARE(window_->project().screens[1].inputs.across, QStringLiteral("5"));
+    QCOMPARE(window_->project().screens[1].inputs.totalPower,
+             std::optional<QString>(QStringLiteral("400")));
+
+    selectRow(0);
+    QVERIFY(projectDriver_.click(QStringLiteral("Command7")));
+    QCOMPARE(estimateDriver_.text(QStringLiteral("Text2(14)")), QStringLiteral("400"));
+    QCOMPARE(estimateDriver_.text(QStringLiteral("Text6(3)")), cards);
 }
 
 void ProjectWindowTest::unsavedChanges_data() {
