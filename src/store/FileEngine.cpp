@@ -216,7 +216,18 @@ Result<void> FileEngine::open() {
     if (fingerprint && !wholeFileKnownGood)
         memo.remember(*fingerprint);
     keepTablePagesInMemory();
+    if (!readOnly_)
+        syncFolderOnCommit();
     return checked;
+}
+
+void FileEngine::syncFolderOnCommit() const {
+    // A commit ends when the journal beside the table is deleted. Without a sync of the folder
+    // after that, a power cut can bring the journal back, and the next open rolls back a change
+    // that was reported as saved. The engine's EXTRA level adds that sync; it costs one more
+    // fsync per save, within the noise of the ones a save already makes.
+    if (sqlite3 *const handle = SqliteHandle(connection_.database()))
+        sqlite3_exec(handle, "pragma synchronous = extra", nullptr, nullptr, nullptr);
 }
 
 void FileEngine::keepTablePagesInMemory() const {

@@ -51,6 +51,7 @@ private:
     std::optional<FileFingerprint> openFileFingerprint() const;
     // wholeFileKnownGood: the file is unchanged since its whole-file check last passed.
     Result<void> checkTable(const QString &shownPath, bool wholeFileKnownGood) const;
+    void syncFolderOnCommit() const;
     void keepTablePagesInMemory() const;
     QString checkedFilesMemoPath() const;
     // Begins the one kind of write transaction: immediate, so the write lock is held from the
