@@ -31,6 +31,10 @@ QString CommandHelp(const QString &command);
 int ReportUsageError(CliStreams &io, const QString &command, const QString &message);
 int ReportFailure(CliStreams &io, const QString &command, const QString &message);
 
+// A document's UTF-8 bytes on standard output, or saved to `output` through the one safe save
+// when one is named. A leading byte-order mark goes to standard output as its character.
+Result<void> PrintOrSave(CliStreams &io, const QString &output, const QByteArray &utf8);
+
 // Reads a command's options. Returns the exit code to end with at once (a usage error, or
 // success after printing the command's help), or std::nullopt to go on with `options`. A
 // command takes `positionalCount` plain arguments; `positionalsWanted` says what to give when

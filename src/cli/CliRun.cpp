@@ -5,6 +5,7 @@
 #include "CatalogueLocation.h"
 #include "CliCommands.h"
 #include "ModuleStore.h"
+#include "SafeSave.h"
 
 #include <QFileInfo>
 
@@ -43,6 +44,17 @@ int ReportFailure(CliStreams &io, const QString &command, const QString &message
     io.err << "ledestimate-cli " << command << "：" << EscapedForOneLine(message) << '\n';
     io.err.flush();
     return ExitCode::Failure;
+}
+
+Result<void> PrintOrSave(CliStreams &io, const QString &output, const QByteArray &utf8) {
+    if (!output.isEmpty())
+        return SaveBytes(output, utf8);
+    const QByteArray bom("\xEF\xBB\xBF");
+    if (utf8.startsWith(bom))
+        io.out << QChar(0xFEFF) << QString::fromUtf8(utf8.mid(bom.size()));
+    else
+        io.out << QString::fromUtf8(utf8);
+    return {};
 }
 
 std::optional<OutputFormat> FormatFromOption(const QString &word) {

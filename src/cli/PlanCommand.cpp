@@ -208,16 +208,10 @@ int RunPlanCommand(const QStringList &givenArgs, CliStreams &io, const CliEnviro
     Result<void> saved;
     switch (*format) {
     case PlanFormat::Text:
-        if (output.isEmpty())
-            io.out << PlanPlainText(*plan);
-        else
-            saved = SaveBytes(output, PlanPlainText(*plan).toUtf8());
+        saved = PrintOrSave(io, output, PlanPlainText(*plan).toUtf8());
         break;
     case PlanFormat::Json:
-        if (output.isEmpty())
-            io.out << QString::fromUtf8(PlanJson(*plan));
-        else
-            saved = SaveBytes(output, PlanJson(*plan));
+        saved = PrintOrSave(io, output, PlanJson(*plan));
         break;
     case PlanFormat::Csv:
         if (output.isEmpty())

@@ -436,14 +436,11 @@ int runQuote(const QStringList &givenArgs, CliStreams &io, const CliEnvironment 
 
     Result<void> saved;
     if (formatWord == QLatin1String("text")) {
-        io.out << ProjectQuotePlainText(*quote);
+        saved = PrintOrSave(io, output, ProjectQuotePlainText(*quote).toUtf8());
     } else if (formatWord == QLatin1String("json")) {
-        io.out << QString::fromUtf8(ProjectQuoteJson(*quote));
+        saved = PrintOrSave(io, output, ProjectQuoteJson(*quote));
     } else if (formatWord == QLatin1String("csv")) {
-        if (output.isEmpty())
-            io.out << QChar(0xFEFF) << QString::fromUtf8(ProjectQuoteCsv(*quote).mid(3));
-        else
-            saved = SaveBytes(output, ProjectQuoteCsv(*quote));
+        saved = PrintOrSave(io, output, ProjectQuoteCsv(*quote));
     } else if (formatWord == QLatin1String("xlsx")) {
         saved = SaveProjectWorkbook(*quote, output);
     } else {

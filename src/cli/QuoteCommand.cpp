@@ -148,23 +148,13 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
     Result<void> saved;
     switch (*format) {
     case QuoteFormat::Text:
-        if (output.isEmpty())
-            io.out << QuotePlainText(*quote);
-        else
-            saved = SaveBytes(output, QuotePlainText(*quote).toUtf8());
+        saved = PrintOrSave(io, output, QuotePlainText(*quote).toUtf8());
         break;
     case QuoteFormat::Json:
-        if (output.isEmpty())
-            io.out << QString::fromUtf8(QuoteJson(*quote));
-        else
-            saved = SaveBytes(output, QuoteJson(*quote));
+        saved = PrintOrSave(io, output, QuoteJson(*quote));
         break;
     case QuoteFormat::Csv:
-        if (output.isEmpty())
-            // The byte-order mark as a character: the stream writes UTF-8 itself.
-            io.out << QChar(0xFEFF) << QString::fromUtf8(QuoteCsv(*quote).mid(3));
-        else
-            saved = SaveBytes(output, QuoteCsv(*quote));
+        saved = PrintOrSave(io, output, QuoteCsv(*quote));
         break;
     case QuoteFormat::Pdf:
         saved = env.writeQuotePdf
