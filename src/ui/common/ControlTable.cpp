@@ -182,6 +182,17 @@ ControlFont Song(double points, bool bold) {
     return ControlFont{ControlFont::Face::Song, points, bold};
 }
 
+ControlDescription PlainControl(ControlKind kind, const char *name, const char *parent,
+                                const char *caption, QRect rect, ControlTraits traits) {
+    ControlDescription d{kind, QString::fromUtf8(name), QString::fromUtf8(parent),
+                         QString::fromUtf8(caption), rect};
+    d.font = kind == ControlKind::Frame    ? Song(10.5, true)
+             : kind == ControlKind::Button ? windowDefaultFont
+                                           : Song(10.5);
+    d.traits = traits;
+    return d;
+}
+
 ControlFont SongColumns(double points) {
     return ControlFont{ControlFont::Face::SongColumns, points, false};
 }

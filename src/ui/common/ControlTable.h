@@ -98,6 +98,13 @@ struct WindowTable {
     QList<ControlDescription> controls;
 };
 
+// The windows added beside the first ones (quote, installer's sheet, project) share one style:
+// a caption bar and thin borders around the client area, 宋体 10.5 with bold frame captions,
+// and buttons in the window's own font.
+inline constexpr QSize plainWindowBorderTwips(90, 390);
+ControlDescription PlainControl(ControlKind kind, const char *name, const char *parent,
+                                const char *caption, QRect rect, ControlTraits traits = NoTrait);
+
 // "Text2(14)": the name of one element of a control array.
 QString IndexedName(const QString &array, int index);
 

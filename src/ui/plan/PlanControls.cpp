@@ -2,25 +2,13 @@
 
 namespace {
 
-// Between the outer size and the client area: a caption bar and thin borders.
-constexpr QSize borderTwips(90, 390);
-
-ControlDescription control(ControlKind kind, const char *name, const char *parent,
-                           const char *caption, QRect rect, ControlTraits traits = NoTrait) {
-    ControlDescription d{kind, QString::fromUtf8(name), QString::fromUtf8(parent),
-                         QString::fromUtf8(caption), rect};
-    d.font = kind == ControlKind::Frame    ? Song(10.5, true)
-             : kind == ControlKind::Button ? windowDefaultFont
-                                           : Song(10.5);
-    d.traits = traits;
-    return d;
-}
+constexpr QSize borderTwips = plainWindowBorderTwips;
 
 QList<ControlDescription> buildControls() {
     using K = ControlKind;
     QList<ControlDescription> c;
     // The crew's choices, one row.
-    c << control(K::Frame, "Frame1", "", "走线与供电", QRect(120, 60, 16500, 1110));
+    c << PlainControl(K::Frame, "Frame1", "", "走线与供电", QRect(120, 60, 16500, 1110));
     const struct {
         const char *label;
         const char *name;
@@ -33,33 +21,33 @@ QList<ControlDescription> buildControls() {
                    {"网口规则", "Combo4", 5640, 1020, 1740},
                    {"发送器", "Combo5", 10380, 780, 3300}};
     for (const auto &picker : pickers) {
-        c << control(K::Label, "", "Frame1", picker.label,
-                     QRect(picker.left, 330, picker.labelWidth, 345));
-        c << control(K::Picker, picker.name, "Frame1", "",
-                     QRect(picker.left + picker.labelWidth, 315, picker.width, 375));
+        c << PlainControl(K::Label, "", "Frame1", picker.label,
+                          QRect(picker.left, 330, picker.labelWidth, 345));
+        c << PlainControl(K::Picker, picker.name, "Frame1", "",
+                          QRect(picker.left + picker.labelWidth, 315, picker.width, 375));
     }
-    c << control(K::Label, "", "Frame1", "帧率", QRect(8460, 330, 540, 345));
-    c << control(K::Field, "Text1(0)", "Frame1", "", QRect(9000, 315, 600, 375), NumberInput);
-    c << control(K::Label, "", "Frame1", "Hz", QRect(9630, 330, 420, 345));
-    c << control(K::Label, "", "Frame1", "网口上限", QRect(5640, 720, 1020, 345));
-    c << control(K::Field, "Text1(1)", "Frame1", "", QRect(6660, 705, 600, 375), NumberInput);
-    c << control(K::Label, "", "Frame1", "%", QRect(7290, 720, 300, 345));
-    c << control(K::Label, "", "Frame1", "钢结构", QRect(120, 720, 780, 345));
-    c << control(K::Field, "Text1(2)", "Frame1", "", QRect(900, 705, 1080, 375), NumberInput);
-    c << control(K::Label, "", "Frame1", "公斤", QRect(2010, 720, 600, 345));
-    c << control(K::Label, "", "Frame1", "模组重量", QRect(2700, 720, 1020, 345));
-    c << control(K::Field, "Text1(3)", "Frame1", "", QRect(3720, 705, 900, 375), NumberInput);
-    c << control(K::Label, "", "Frame1", "公斤/块", QRect(4650, 720, 900, 345));
+    c << PlainControl(K::Label, "", "Frame1", "帧率", QRect(8460, 330, 540, 345));
+    c << PlainControl(K::Field, "Text1(0)", "Frame1", "", QRect(9000, 315, 600, 375), NumberInput);
+    c << PlainControl(K::Label, "", "Frame1", "Hz", QRect(9630, 330, 420, 345));
+    c << PlainControl(K::Label, "", "Frame1", "网口上限", QRect(5640, 720, 1020, 345));
+    c << PlainControl(K::Field, "Text1(1)", "Frame1", "", QRect(6660, 705, 600, 375), NumberInput);
+    c << PlainControl(K::Label, "", "Frame1", "%", QRect(7290, 720, 300, 345));
+    c << PlainControl(K::Label, "", "Frame1", "钢结构", QRect(120, 720, 780, 345));
+    c << PlainControl(K::Field, "Text1(2)", "Frame1", "", QRect(900, 705, 1080, 375), NumberInput);
+    c << PlainControl(K::Label, "", "Frame1", "公斤", QRect(2010, 720, 600, 345));
+    c << PlainControl(K::Label, "", "Frame1", "模组重量", QRect(2700, 720, 1020, 345));
+    c << PlainControl(K::Field, "Text1(3)", "Frame1", "", QRect(3720, 705, 900, 375), NumberInput);
+    c << PlainControl(K::Label, "", "Frame1", "公斤/块", QRect(4650, 720, 900, 345));
     ControlDescription message =
-        control(K::Label, "Label1", "Frame1", "", QRect(7680, 720, 8700, 345));
+        PlainControl(K::Label, "Label1", "Frame1", "", QRect(7680, 720, 8700, 345));
     message.textColour = QColor(200, 0, 0);
     c << message;
 
     // The drawing, and the figures beside it.
-    c << control(K::Frame, "Frame2", "", "后视图（滚轮缩放，拖动平移）",
-                 QRect(120, 1230, 10980, 8220));
+    c << PlainControl(K::Frame, "Frame2", "", "后视图（滚轮缩放，拖动平移）",
+                      QRect(120, 1230, 10980, 8220));
     ControlDescription grid =
-        control(K::Grid, "Grid1", "", "项目|数值", QRect(11220, 1290, 5400, 8160));
+        PlainControl(K::Grid, "Grid1", "", "项目|数值", QRect(11220, 1290, 5400, 8160));
     c << grid;
 
     const struct {
@@ -72,10 +60,10 @@ QList<ControlDescription> buildControls() {
                    {"Command5", "复制"}};
     int left = 120;
     for (const auto &button : buttons) {
-        c << control(K::Button, button.name, "", button.caption, QRect(left, 9600, 1230, 375));
+        c << PlainControl(K::Button, button.name, "", button.caption, QRect(left, 9600, 1230, 375));
         left += 1290;
     }
-    c << control(K::Button, "Command9", "", "关闭", QRect(15390, 9600, 1230, 375));
+    c << PlainControl(K::Button, "Command9", "", "关闭", QRect(15390, 9600, 1230, 375));
     return c;
 }
 

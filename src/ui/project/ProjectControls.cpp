@@ -4,17 +4,12 @@
 
 namespace {
 
-// Between the outer size and the client area: a caption bar and thin borders, as the quote
-// window has.
-constexpr QSize borderTwips(90, 390);
+constexpr QSize borderTwips = plainWindowBorderTwips;
 
+// Every control sits on the window itself.
 ControlDescription control(ControlKind kind, const char *name, const char *caption, QRect rect,
                            ControlTraits traits = NoTrait) {
-    ControlDescription d{kind, QString::fromUtf8(name), QString(), QString::fromUtf8(caption),
-                         rect};
-    d.font = kind == ControlKind::Button ? windowDefaultFont : Song(10.5);
-    d.traits = traits;
-    return d;
+    return PlainControl(kind, name, "", caption, rect, traits);
 }
 
 QList<ControlDescription> buildControls() {

@@ -4,37 +4,25 @@
 
 namespace {
 
-// Between the outer size and the client area: a caption bar and thin borders.
-constexpr QSize borderTwips(90, 390);
-
-ControlDescription control(ControlKind kind, const char *name, const char *parent,
-                           const char *caption, QRect rect, ControlTraits traits = NoTrait) {
-    ControlDescription d{kind, QString::fromUtf8(name), QString::fromUtf8(parent),
-                         QString::fromUtf8(caption), rect};
-    d.font = kind == ControlKind::Frame    ? Song(10.5, true)
-             : kind == ControlKind::Button ? windowDefaultFont
-                                           : Song(10.5);
-    d.traits = traits;
-    return d;
-}
+constexpr QSize borderTwips = plainWindowBorderTwips;
 
 QList<ControlDescription> buildControls() {
     using K = ControlKind;
     QList<ControlDescription> c;
-    c << control(K::Frame, "Frame1", "", "报价信息", QRect(120, 120, 10800, 1110));
-    c << control(K::Label, "", "Frame1", "客户：", QRect(120, 330, 900, 345));
-    c << control(K::Field, "Text1(0)", "Frame1", "", QRect(1020, 330, 4200, 345));
-    c << control(K::Label, "", "Frame1", "报价编号：", QRect(5520, 330, 1200, 345));
-    c << control(K::Field, "Text1(2)", "Frame1", "", QRect(6720, 330, 2400, 345));
-    c << control(K::Label, "", "Frame1", "项目：", QRect(120, 720, 900, 345));
-    c << control(K::Field, "Text1(1)", "Frame1", "", QRect(1020, 720, 4200, 345));
-    c << control(K::Label, "", "Frame1", "日期：", QRect(5520, 720, 1200, 345));
-    c << control(K::Field, "Text1(3)", "Frame1", "", QRect(6720, 720, 2400, 345), Disabled);
-    c << control(K::Button, "Command10", "Frame1", "卖方信息…", QRect(9240, 300, 1440, 375));
+    c << PlainControl(K::Frame, "Frame1", "", "报价信息", QRect(120, 120, 10800, 1110));
+    c << PlainControl(K::Label, "", "Frame1", "客户：", QRect(120, 330, 900, 345));
+    c << PlainControl(K::Field, "Text1(0)", "Frame1", "", QRect(1020, 330, 4200, 345));
+    c << PlainControl(K::Label, "", "Frame1", "报价编号：", QRect(5520, 330, 1200, 345));
+    c << PlainControl(K::Field, "Text1(2)", "Frame1", "", QRect(6720, 330, 2400, 345));
+    c << PlainControl(K::Label, "", "Frame1", "项目：", QRect(120, 720, 900, 345));
+    c << PlainControl(K::Field, "Text1(1)", "Frame1", "", QRect(1020, 720, 4200, 345));
+    c << PlainControl(K::Label, "", "Frame1", "日期：", QRect(5520, 720, 1200, 345));
+    c << PlainControl(K::Field, "Text1(3)", "Frame1", "", QRect(6720, 720, 2400, 345), Disabled);
+    c << PlainControl(K::Button, "Command10", "Frame1", "卖方信息…", QRect(9240, 300, 1440, 375));
     // The language of the document the customer gets.
-    c << control(K::Picker, "Combo2", "Frame1", "", QRect(9240, 720, 1440, 345));
+    c << PlainControl(K::Picker, "Combo2", "Frame1", "", QRect(9240, 720, 1440, 345));
 
-    c << control(K::Frame, "Frame2", "", "费率与钢结构", QRect(120, 1320, 10800, 1110));
+    c << PlainControl(K::Frame, "Frame2", "", "费率与钢结构", QRect(120, 1320, 10800, 1110));
     const struct {
         const char *label;
         const char *field;
@@ -46,42 +34,43 @@ QList<ControlDescription> buildControls() {
                  {"税率", "Text2(2)", 4200, 720, "%"},
                  {"钢结构", "Text2(3)", 6480, 1200, "公斤"}};
     for (const auto &rate : rates) {
-        c << control(K::Label, "", "Frame2", rate.label, QRect(rate.left, 330, 900, 345));
-        c << control(K::Field, rate.field, "Frame2", "",
-                     QRect(rate.left + 900, 330, rate.width, 345), NumberInput);
-        c << control(K::Label, "", "Frame2", rate.unit,
-                     QRect(rate.left + 930 + rate.width, 330, 600, 345));
+        c << PlainControl(K::Label, "", "Frame2", rate.label, QRect(rate.left, 330, 900, 345));
+        c << PlainControl(K::Field, rate.field, "Frame2", "",
+                          QRect(rate.left + 900, 330, rate.width, 345), NumberInput);
+        c << PlainControl(K::Label, "", "Frame2", rate.unit,
+                          QRect(rate.left + 930 + rate.width, 330, 600, 345));
     }
     // The steel helper: the auxiliary window's profile weights, times a length.
-    c << control(K::Label, "", "Frame2", "型材", QRect(120, 720, 900, 345));
-    c << control(K::Picker, "Combo1", "Frame2", "", QRect(1020, 720, 1200, 345));
-    c << control(K::Label, "Label4", "Frame2", "直径 壁厚(mm)", QRect(2280, 720, 1500, 345));
-    c << control(K::Field, "Text2(4)", "Frame2", "", QRect(3780, 720, 660, 345), NumberInput);
-    c << control(K::Field, "Text2(5)", "Frame2", "", QRect(4500, 720, 660, 345), NumberInput);
-    c << control(K::Field, "Text2(6)", "Frame2", "", QRect(5220, 720, 660, 345),
-                 Hidden | NumberInput);
-    c << control(K::Label, "", "Frame2", "长度(米)", QRect(6000, 720, 900, 345));
-    c << control(K::Field, "Text2(7)", "Frame2", "", QRect(6900, 720, 780, 345), NumberInput);
-    c << control(K::Button, "Command8", "Frame2", "计算钢重", QRect(7800, 690, 1200, 375));
+    c << PlainControl(K::Label, "", "Frame2", "型材", QRect(120, 720, 900, 345));
+    c << PlainControl(K::Picker, "Combo1", "Frame2", "", QRect(1020, 720, 1200, 345));
+    c << PlainControl(K::Label, "Label4", "Frame2", "直径 壁厚(mm)", QRect(2280, 720, 1500, 345));
+    c << PlainControl(K::Field, "Text2(4)", "Frame2", "", QRect(3780, 720, 660, 345), NumberInput);
+    c << PlainControl(K::Field, "Text2(5)", "Frame2", "", QRect(4500, 720, 660, 345), NumberInput);
+    c << PlainControl(K::Field, "Text2(6)", "Frame2", "", QRect(5220, 720, 660, 345),
+                      Hidden | NumberInput);
+    c << PlainControl(K::Label, "", "Frame2", "长度(米)", QRect(6000, 720, 900, 345));
+    c << PlainControl(K::Field, "Text2(7)", "Frame2", "", QRect(6900, 720, 780, 345), NumberInput);
+    c << PlainControl(K::Button, "Command8", "Frame2", "计算钢重", QRect(7800, 690, 1200, 375));
     // The installer's sheet as a further page of the PDF and the print.
-    c << control(K::Check, "Check1", "Frame2", "附施工配置", QRect(9180, 705, 1560, 345));
+    c << PlainControl(K::Check, "Check1", "Frame2", "附施工配置", QRect(9180, 705, 1560, 345));
 
-    c << control(K::Frame, "Frame3", "", "屏体参数", QRect(120, 2520, 10800, 1800));
+    c << PlainControl(K::Frame, "Frame3", "", "屏体参数", QRect(120, 2520, 10800, 1800));
     ControlDescription summary =
-        control(K::Label, "Label1", "Frame3", "", QRect(120, 330, 10560, 1410), WordWrap);
+        PlainControl(K::Label, "Label1", "Frame3", "", QRect(120, 330, 10560, 1410), WordWrap);
     summary.alignment = Qt::AlignLeft | Qt::AlignTop;
     c << summary;
 
-    ControlDescription grid = control(K::Grid, "Grid1", "", "", QRect(120, 4410, 10800, 3360));
+    ControlDescription grid = PlainControl(K::Grid, "Grid1", "", "", QRect(120, 4410, 10800, 3360));
     grid.caption = DocumentColumnTitles().join(u'|');
     c << grid;
 
     // The warnings and the totals start under the grid, so five lines of totals keep clear of
     // the buttons.
     ControlDescription warnings =
-        control(K::Label, "Label3", "", "", QRect(120, 7890, 5700, 1950), WordWrap);
+        PlainControl(K::Label, "Label3", "", "", QRect(120, 7890, 5700, 1950), WordWrap);
     warnings.alignment = Qt::AlignLeft | Qt::AlignTop;
-    ControlDescription totals = control(K::Label, "Label2", "", "", QRect(6000, 7890, 4920, 1950));
+    ControlDescription totals =
+        PlainControl(K::Label, "Label2", "", "", QRect(6000, 7890, 4920, 1950));
     totals.alignment = Qt::AlignRight | Qt::AlignTop;
     c << warnings << totals;
 
@@ -93,10 +82,10 @@ QList<ControlDescription> buildControls() {
                    {"Command7", "单价表"}};
     int left = 120;
     for (const auto &button : buttons) {
-        c << control(K::Button, button.name, "", button.caption, QRect(left, 9960, 1230, 375));
+        c << PlainControl(K::Button, button.name, "", button.caption, QRect(left, 9960, 1230, 375));
         left += 1290;
     }
-    c << control(K::Button, "Command9", "", "关闭", QRect(9690, 9960, 1230, 375));
+    c << PlainControl(K::Button, "Command9", "", "关闭", QRect(9690, 9960, 1230, 375));
     return c;
 }
 
@@ -107,22 +96,22 @@ QList<ControlDescription> buildProfileControls() {
                             "报价有效期", "付款方式", "交货期", "质保期", "备注"};
     int top = 120;
     for (int i = 0; i < int(std::size(labels)); ++i) {
-        c << control(K::Label, "", "", labels[i], QRect(120, top, 1200, 345));
+        c << PlainControl(K::Label, "", "", labels[i], QRect(120, top, 1200, 345));
         const QByteArray name = "Text1(" + QByteArray::number(i) + ")";
         const bool days = i == 6;
-        c << control(K::Field, name.constData(), "", "", QRect(1380, top, days ? 900 : 6600, 345),
-                     days ? NumberInput : NoTrait);
+        c << PlainControl(K::Field, name.constData(), "", "",
+                          QRect(1380, top, days ? 900 : 6600, 345), days ? NumberInput : NoTrait);
         if (days)
-            c << control(K::Label, "", "", "天", QRect(2340, top, 600, 345));
+            c << PlainControl(K::Label, "", "", "天", QRect(2340, top, 600, 345));
         top += 450;
     }
-    c << control(K::Label, "", "", "公司标志", QRect(120, top, 1200, 345));
-    c << control(K::Label, "Label2", "", "", QRect(1380, top, 3600, 345));
-    c << control(K::Button, "Command1", "", "选择…", QRect(5100, top - 15, 1200, 375));
-    c << control(K::Button, "Command2", "", "不用标志", QRect(6420, top - 15, 1560, 375));
+    c << PlainControl(K::Label, "", "", "公司标志", QRect(120, top, 1200, 345));
+    c << PlainControl(K::Label, "Label2", "", "", QRect(1380, top, 3600, 345));
+    c << PlainControl(K::Button, "Command1", "", "选择…", QRect(5100, top - 15, 1200, 375));
+    c << PlainControl(K::Button, "Command2", "", "不用标志", QRect(6420, top - 15, 1560, 375));
     top += 600;
-    c << control(K::Button, "Command3", "", "保存", QRect(5580, top, 1140, 375));
-    c << control(K::Button, "Command4", "", "取消", QRect(6840, top, 1140, 375));
+    c << PlainControl(K::Button, "Command3", "", "保存", QRect(5580, top, 1140, 375));
+    c << PlainControl(K::Button, "Command4", "", "取消", QRect(6840, top, 1140, 375));
     return c;
 }
 
@@ -130,11 +119,11 @@ QList<ControlDescription> buildPriceListControls() {
     using K = ControlKind;
     QList<ControlDescription> c;
     ControlDescription grid =
-        control(K::Grid, "Grid1", "", "类别|名称|单价(元)/费率(%)|重量(kg/块)",
-                QRect(120, 120, 8760, 7500), NumberInput);
+        PlainControl(K::Grid, "Grid1", "", "类别|名称|单价(元)/费率(%)|重量(kg/块)",
+                     QRect(120, 120, 8760, 7500), NumberInput);
     c << grid;
-    c << control(K::Button, "Command1", "", "保存", QRect(6480, 7800, 1140, 375));
-    c << control(K::Button, "Command2", "", "取消", QRect(7740, 7800, 1140, 375));
+    c << PlainControl(K::Button, "Command1", "", "保存", QRect(6480, 7800, 1140, 375));
+    c << PlainControl(K::Button, "Command2", "", "取消", QRect(7740, 7800, 1140, 375));
     return c;
 }
 
