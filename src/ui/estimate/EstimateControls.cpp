@@ -1,5 +1,7 @@
 #include "EstimateControls.h"
 
+#include "EstimateForm.h"
+
 namespace {
 
 // Frames are bold "宋体" 12 pt; labels, fields, pickers and pictures "宋体" 12 pt; options and
@@ -58,49 +60,56 @@ constexpr FieldColumn edgingRows{"Frame5", 90, 1020, 1200, 480, 360, 360, 345};
 constexpr FieldColumn cardChoices{"Frame6", 90, 1290, 1080, 720, 360, 345, 330};
 constexpr FieldColumn cardCounts{"Frame6", 3330, 1290, 1020, 480, 360, 345, 330};
 
+// A row of label, field and unit; the words come from the field's own entry.
 struct FieldRow {
     const FieldColumn &column;
     int row;
-    const char *label;
     const char *name;
     ControlKind kind;
-    const char *unit;
 };
 
-// Label, field and unit of one row; a row without a name holds only its label, a row without
-// a unit has none.
+// The caption and unit around a field are the ones the estimate lists for it, so the window,
+// the command line and a copied text name each field alike.
+const FieldInfo &fieldAt(const QString &control) {
+    static const FieldInfo none;
+    for (const FieldInfo &field : EstimateWindowFields())
+        if (field.control == control)
+            return field;
+    Q_ASSERT_X(false, "fieldAt", "a control of the window that the estimate does not list");
+    return none;
+}
+
 ControlDescription describe(ControlKind kind, const QString &name, const char *parent,
-                            const char *caption, QRect rect, FontRole font = FontRole::ByKind,
+                            const QString &caption, QRect rect, FontRole font = FontRole::ByKind,
                             ControlTraits traits = NoTrait) {
-    ControlDescription d{kind, name, QString::fromUtf8(parent), QString::fromUtf8(caption), rect};
+    ControlDescription d{kind, name, QString::fromUtf8(parent), caption, rect};
     d.font = fontFor(kind, font);
     d.traits = traits | (kind == ControlKind::Label ? WordWrap : NoTrait);
     return d;
 }
 
-QString withoutColon(const char *caption) {
-    QString label = QString::fromUtf8(caption);
+QString withoutColon(QString label) {
     if (label.endsWith(u'：'))
         label.chop(1);
     return label;
 }
 
+// Label, field and unit of one row; a field without a unit has no unit label.
 void addRow(QList<ControlDescription> &descriptions, QList<CaptionedField> &captioned,
             const FieldRow &row) {
-    if (row.name)
-        captioned.append({withoutColon(row.label), QString::fromUtf8(row.name),
-                          QString::fromUtf8(row.unit ? row.unit : "")});
+    const QString name = QString::fromUtf8(row.name);
+    const FieldInfo &field = fieldAt(name);
+    captioned.append({withoutColon(field.label), name, field.unit});
     const FieldColumn &c = row.column;
     const int top = c.top + row.row * c.rowStep;
     const int fieldLeft = c.left + c.labelWidth + gap;
     const int unitLeft = fieldLeft + c.fieldWidth + gap;
-    descriptions.append(describe(ControlKind::Label, {}, c.frame, row.label,
+    descriptions.append(describe(ControlKind::Label, {}, c.frame, field.label,
                                  QRect(c.left, top, c.labelWidth, c.height)));
-    if (row.name)
-        descriptions.append(describe(row.kind, QString::fromUtf8(row.name), c.frame, "",
-                                     QRect(fieldLeft, top, c.fieldWidth, c.height)));
-    if (row.unit)
-        descriptions.append(describe(ControlKind::Label, {}, c.frame, row.unit,
+    descriptions.append(
+        describe(row.kind, name, c.frame, {}, QRect(fieldLeft, top, c.fieldWidth, c.height)));
+    if (!field.unit.isEmpty())
+        descriptions.append(describe(ControlKind::Label, {}, c.frame, field.unit,
                                      QRect(unitLeft, top, c.unitWidth, c.height)));
 }
 
@@ -125,13 +134,21 @@ struct EstimateTables {
 EstimateTables buildTables() {
     QList<ControlDescription> descriptions;
     QList<CaptionedField> captioned;
-    auto caption = [&](const char *label, const char *name, const char *unit = "") {
-        captioned.append({withoutColon(label), QString::fromUtf8(name), QString::fromUtf8(unit)});
+    // A field placed by hand: its caption as the reader meets it, under another field's label
+    // where it shares that field's row.
+    auto caption = [&](const char *name, const char *labelOf = nullptr) {
+        const QString control = QString::fromUtf8(name);
+        const FieldInfo &field = fieldAt(control);
+        const QString label = labelOf ? fieldAt(QString::fromUtf8(labelOf)).label : field.label;
+        captioned.append({withoutColon(label), control, field.unit});
     };
-    auto add = [&](ControlKind kind, const QString &name, const char *parent, const char *caption,
-                   QRect rect, FontRole font = FontRole::ByKind, ControlTraits traits = NoTrait) {
+    auto add = [&](ControlKind kind, const QString &name, const char *parent,
+                   const QString &caption, QRect rect, FontRole font = FontRole::ByKind,
+                   ControlTraits traits = NoTrait) {
         descriptions.append(describe(kind, name, parent, caption, rect, font, traits));
     };
+    auto labelOf = [](const char *name) { return fieldAt(QString::fromUtf8(name)).label; };
+    auto unitOf = [](const QString &name) { return fieldAt(name).unit; };
     using K = ControlKind;
 
     // The window's own surface.
@@ -162,25 +179,26 @@ EstimateTables buildTables() {
             FontRole::ByKind, Hidden);
 
     // "预算数值": the picker, the wanted size in the three units, the mode options and "确定".
-    add(K::Label, "", "Frame4", "类型：", QRect(90, 360, 720, 360));
+    add(K::Label, "", "Frame4", labelOf("Combo1"), QRect(90, 360, 720, 360));
     // Typing a name never picks; only a choice from the list (and "确定"'s own lookup) does.
     add(K::Picker, "Combo1", "Frame4", "", QRect(810, 360, 2460, 360), FontRole::ByKind,
         SuggestOnly);
-    caption("类型：", "Combo1");
-    const char *sizeRows[] = {"屏长：", "屏高："};
+    caption("Combo1");
+    // Length, then height; each in metres, pixels and modules.
+    const char *sizeRows[] = {"Text1(1)", "Text1(2)"};
     for (int r = 0; r < 2; ++r) {
         const FieldColumn &c = estimateInputs;
         const int top = c.top + r * c.rowStep;
-        add(K::Label, "", "Frame4", sizeRows[r], QRect(c.left, top, c.labelWidth, c.height));
-        const char *units[] = {"米", "点", "块"};
+        add(K::Label, "", "Frame4", labelOf(sizeRows[r]),
+            QRect(c.left, top, c.labelWidth, c.height));
         const int widths[] = {600, 600, 480};
         int left = c.left + c.labelWidth;
         for (int u = 0; u < 3; ++u) {
             const QString name = IndexedName(QStringLiteral("Text1"), 1 + r + 2 * u);
-            add(K::Field, name, "Frame4", "", QRect(left, top, widths[u], c.height));
-            captioned.append({withoutColon(sizeRows[r]), name, QString::fromUtf8(units[u])});
+            add(K::Field, name, "Frame4", {}, QRect(left, top, widths[u], c.height));
+            captioned.append({withoutColon(labelOf(sizeRows[r])), name, unitOf(name)});
             left += widths[u] + 15;
-            add(K::Label, "", "Frame4", units[u], QRect(left, top, c.unitWidth, c.height));
+            add(K::Label, "", "Frame4", unitOf(name), QRect(left, top, c.unitWidth, c.height));
             left += c.unitWidth + 15;
         }
     }
@@ -191,43 +209,35 @@ EstimateTables buildTables() {
 
     // "屏体参数表": the results of the layout, power and cable steps.
     const FieldRow resultRows[] = {
-        {resultsLeft, 1, "显示长度", "Text2(0)", K::Field, "米"},
-        {resultsLeft, 2, "显示高度", "Text2(1)", K::Field, "米"},
-        {resultsLeft, 3, "显示面积", "Text2(2)", K::Field, "平米"},
-        {resultsLeft, 4, "整屏长度", "Text2(3)", K::Field, "米"},
-        {resultsLeft, 5, "整屏高度", "Text2(4)", K::Field, "米"},
-        {resultsLeft, 6, "整屏面积", "Text2(5)", K::Field, "平米"},
-        {resultsLeft, 7, "长度点数", "Text2(6)", K::Field, "点"},
-        {resultsLeft, 8, "高度点数", "Text2(7)", K::Field, "点"},
-        {resultsLeft, 9, "整屏点数", "Text2(8)", K::Field, "点"},
-        {resultsLeft, 10, "长度模组", "Text2(9)", K::Field, "个"},
-        {resultsLeft, 11, "高度模组", "Text2(10)", K::Field, "个"},
-        {resultsRight, 0, "模组数量", "Text2(11)", K::Field, "个"},
-        {resultsRight, 1, "电源类型", nullptr, K::Field, nullptr},
-        {resultsRight, 2, "电源数量", "Text2(13)", K::Field, "个"},
-        {resultsRight, 3, "模组宽度", "Text5(0)", K::Field, "mm"},
-        {resultsRight, 4, "模组高度", "Text5(1)", K::Field, "mm"},
-        {resultsRight, 5, "扫描方式", "Text5(2)", K::Field, "分之一"},
-        {resultsRight, 6, "电源带载", "Text2(17)", K::Field, "块单元板"},
-        {resultsRight, 7, "总功率", "Text2(14)", K::Field, "千瓦"},
-        {resultsRight, 8, "总电流", "Text2(15)", K::Field, "安"},
-        {resultsRight, 9, "线截面", "Text2(16)", K::Field, "平方"},
+        {resultsLeft, 1, "Text2(0)", K::Field},   {resultsLeft, 2, "Text2(1)", K::Field},
+        {resultsLeft, 3, "Text2(2)", K::Field},   {resultsLeft, 4, "Text2(3)", K::Field},
+        {resultsLeft, 5, "Text2(4)", K::Field},   {resultsLeft, 6, "Text2(5)", K::Field},
+        {resultsLeft, 7, "Text2(6)", K::Field},   {resultsLeft, 8, "Text2(7)", K::Field},
+        {resultsLeft, 9, "Text2(8)", K::Field},   {resultsLeft, 10, "Text2(9)", K::Field},
+        {resultsLeft, 11, "Text2(10)", K::Field}, {resultsRight, 0, "Text2(11)", K::Field},
+        {resultsRight, 2, "Text2(13)", K::Field}, {resultsRight, 3, "Text5(0)", K::Field},
+        {resultsRight, 4, "Text5(1)", K::Field},  {resultsRight, 5, "Text5(2)", K::Field},
+        {resultsRight, 6, "Text2(17)", K::Field}, {resultsRight, 7, "Text2(14)", K::Field},
+        {resultsRight, 8, "Text2(15)", K::Field}, {resultsRight, 9, "Text2(16)", K::Field},
     };
     // The module name is long, so its picker also takes the unit label's room.
-    add(K::Label, "", "Frame3", "规格：", rowRect(resultsLeft, 0, 90, 720));
-    add(K::Picker, "Combo2", "Frame3", "", rowRect(resultsLeft, 0, 840, 2070));
-    caption("规格：", "Combo2");
+    add(K::Label, "", "Frame3", labelOf("Combo2"), rowRect(resultsLeft, 0, 90, 720));
+    add(K::Picker, "Combo2", "Frame3", {}, rowRect(resultsLeft, 0, 840, 2070));
+    caption("Combo2");
     for (const FieldRow &row : resultRows) {
         addRow(descriptions, captioned, row);
-        // The supply type's two fields are placed below; they are read in their row.
-        if (!row.name) {
-            caption(row.label, "Text2(12)");
-            caption(row.label, "Text3", "W");
+        // The supply type and the wattage of one supply share the second row on the right,
+        // under the type's label; they are read there.
+        if (QLatin1String(row.name) == QLatin1String("Text2(11)")) {
+            add(K::Label, "", "Frame3", labelOf("Text2(12)"), rowRect(resultsRight, 1, 3060, 1020));
+            caption("Text2(12)");
+            caption("Text3", "Text2(12)");
         }
     }
-    add(K::Field, "Text2(12)", "Frame3", "", rowRect(resultsRight, 1, 4110, 900));
-    add(K::Field, "Text3", "Frame3", "", rowRect(resultsRight, 1, 5040, 540));
-    add(K::Label, "", "Frame3", "W", rowRect(resultsRight, 1, 5610, 300));
+    add(K::Field, "Text2(12)", "Frame3", {}, rowRect(resultsRight, 1, 4110, 900));
+    add(K::Field, "Text3", "Frame3", {}, rowRect(resultsRight, 1, 5040, 540));
+    add(K::Label, "", "Frame3", unitOf(QStringLiteral("Text3")),
+        rowRect(resultsRight, 1, 5610, 300));
     add(K::Option, "Option1", "Frame3", "三相制", rowRect(resultsRight, 10, 3060, 1200));
     add(K::Option, "Option2", "Frame3", "两相制", rowRect(resultsRight, 10, 4320, 1200));
     add(K::Button, "Command3", "Frame3", "功率计算",
@@ -235,10 +245,10 @@ EstimateTables buildTables() {
 
     // "框架包边参数".
     const FieldRow edgingFields[] = {
-        {edgingRows, 0, "左右宽度", "Text8(1)", K::Field, "mm"},
-        {edgingRows, 1, "上下高度", "Text8(2)", K::Field, "mm"},
-        {edgingRows, 2, "框架厚度", "Text8(3)", K::Field, "mm"},
-        {edgingRows, 3, "包边面积", "Text8(4)", K::Field, "平米"},
+        {edgingRows, 0, "Text8(1)", K::Field},
+        {edgingRows, 1, "Text8(2)", K::Field},
+        {edgingRows, 2, "Text8(3)", K::Field},
+        {edgingRows, 3, "Text8(4)", K::Field},
     };
     for (const FieldRow &row : edgingFields)
         addRow(descriptions, captioned, row);
@@ -247,17 +257,12 @@ EstimateTables buildTables() {
 
     // "控制卡计算": the choices on the left, the counts and cabinet sizes on the right.
     const FieldRow cardFields[] = {
-        {cardChoices, 0, "控制卡型号", "Combo6(0)", K::Picker, nullptr},
-        {cardChoices, 1, "箱体种类", "Combo6(1)", K::Picker, "类"},
-        {cardChoices, 2, "接收卡类", "Combo6(2)", K::Picker, "箱一卡"},
-        {cardChoices, 3, "卡宽度控点", "Combo6(3)", K::Picker, "点"},
-        {cardChoices, 4, "卡高度模组", "Combo6(4)", K::Picker, "块"},
-        {cardCounts, 0, "发送卡数量", "Text6(0)", K::Field, "块"},
-        {cardCounts, 1, "接收卡宽度", "Text6(1)", K::Field, "块"},
-        {cardCounts, 2, "接收卡高度", "Text6(2)", K::Field, "块"},
-        {cardCounts, 3, "接收卡共计", "Text6(3)", K::Field, "块"},
-        {cardCounts, 4, "箱体宽度", "Text6(4)", K::Field, "mm"},
-        {cardCounts, 5, "箱体高度", "Text6(5)", K::Field, "mm"},
+        {cardChoices, 0, "Combo6(0)", K::Picker}, {cardChoices, 1, "Combo6(1)", K::Picker},
+        {cardChoices, 2, "Combo6(2)", K::Picker}, {cardChoices, 3, "Combo6(3)", K::Picker},
+        {cardChoices, 4, "Combo6(4)", K::Picker}, {cardCounts, 0, "Text6(0)", K::Field},
+        {cardCounts, 1, "Text6(1)", K::Field},    {cardCounts, 2, "Text6(2)", K::Field},
+        {cardCounts, 3, "Text6(3)", K::Field},    {cardCounts, 4, "Text6(4)", K::Field},
+        {cardCounts, 5, "Text6(5)", K::Field},
     };
     for (const FieldRow &row : cardFields)
         addRow(descriptions, captioned, row);
