@@ -10,6 +10,7 @@
 #include "RecordingSeams.h"
 #include "TableFiles.h"
 #include "UiContext.h"
+#include "WindowDriver.h"
 #include "frm_modifydata.h"
 
 #include <QComboBox>
@@ -269,12 +270,14 @@ void throughWindowStart(const DamagedTable &table, Outcome expected, const QStri
     if (table.estimable.isEmpty())
         return;
     window.show();
-    picker->setCurrentText(table.estimable);
-    window.findChild<QLineEdit *>("Text1(1)")->setText("5");
-    window.findChild<QLineEdit *>("Text1(2)")->setText("3");
-    QTest::mouseClick(window.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowDriver driver(&window);
+    QVERIFY(driver.pick(QStringLiteral("Combo1"), table.estimable));
+    QVERIFY(driver.type(QStringLiteral("Text1(1)"), QStringLiteral("5")));
+    QVERIFY(driver.type(QStringLiteral("Text1(2)"), QStringLiteral("3")));
+    QVERIFY(driver.click(QStringLiteral("Command1")));
     QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.texts().join(u'\n')));
-    QCOMPARE(window.findChild<QLineEdit *>("Text2(0)")->text(), QStringLiteral("5.12"));
+    QCOMPARE(driver.text(QStringLiteral("Text2(0)")), QStringLiteral("5.12"));
 }
 
 } // namespace

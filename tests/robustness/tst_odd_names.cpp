@@ -11,6 +11,7 @@
 #include "RecordingSeams.h"
 #include "TableFiles.h"
 #include "UiContext.h"
+#include "WindowDriver.h"
 #include "frm_Varnob.h"
 
 #include <QComboBox>
@@ -181,16 +182,18 @@ void OddNamesTest::oddName() {
             UiContext{prompts, processEnd, opener, settings, CatalogueLocation::file(tablePath)},
             adding);
         editor.show();
-        QTest::mouseClick(editor.findChild<QPushButton *>("cmdAdd"), Qt::LeftButton);
-        editor.findChild<QComboBox *>("Combo3(2)")->setEditText(type);
-        editor.findChild<QComboBox *>("Combo3(3)")->setEditText(colour);
-        editor.findChild<QComboBox *>("Combo3(1)")->setEditText(odd);
-        editor.findChild<QLineEdit *>("Text3(0)")->setText("4");
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        WindowDriver driver(&editor);
+        QVERIFY(driver.click(QStringLiteral("cmdAdd")));
+        QVERIFY(driver.type(QStringLiteral("Combo3(2)"), type));
+        QVERIFY(driver.type(QStringLiteral("Combo3(3)"), colour));
+        QVERIFY(driver.paste(QStringLiteral("Combo3(1)"), odd));
+        QVERIFY(driver.type(QStringLiteral("Text3(0)"), QStringLiteral("4")));
         // A field keeps at most 32767 characters; the name is made of what it kept.
-        const QString kept = editor.findChild<QComboBox *>("Combo3(1)")->currentText();
+        const QString kept = driver.text(QStringLiteral("Combo3(1)"));
         const QString savedName = type + colour + kept;
         const bool duplicate = stored && kept == odd;
-        QTest::mouseClick(editor.findChild<QPushButton *>("cmdSave"), Qt::LeftButton);
+        QVERIFY(driver.click(QStringLiteral("cmdSave")));
         if (savedName.toUtf8().size() > 2000 || savedName.contains(QChar(0))) {
             // A name the team catalogue cannot store (a NUL, or longer than it can index) is
             // refused on every engine.

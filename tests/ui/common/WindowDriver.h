@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -37,11 +38,7 @@ public:
     // Replaces the text of a field or a picker as the user does: select all, delete, then keys
     // for Latin text and the input method's committed text for Chinese.
     bool type(const QString &name, const QString &typed) {
-        QLineEdit *edit = nullptr;
-        if (auto *picker = window_->findChild<QComboBox *>(name))
-            edit = picker->lineEdit();
-        else
-            edit = window_->findChild<QLineEdit *>(name);
+        QLineEdit *edit = lineEditOf(name);
         if (!usable(edit, name))
             return false;
         edit->selectAll();
@@ -57,6 +54,20 @@ public:
         }
         return check(edit->text() == typed, name + QStringLiteral(" shows ") + edit->text() +
                                                 QStringLiteral(" after typing ") + typed);
+    }
+
+    // Replaces the text of a field or a picker with what the clipboard holds, as a user pastes
+    // a name copied from elsewhere: control characters, a NUL and over-long text arrive that
+    // no keyboard types. The field keeps what it accepts; the caller reads that back.
+    bool paste(const QString &name, const QString &copied) {
+        QLineEdit *edit = lineEditOf(name);
+        if (!usable(edit, name))
+            return false;
+        QGuiApplication::clipboard()->setText(copied);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        return true;
     }
 
     // A button, option or check box pressed with the mouse.
@@ -87,6 +98,11 @@ public:
     }
 
 private:
+    QLineEdit *lineEditOf(const QString &name) const {
+        if (auto *picker = window_->findChild<QComboBox *>(name))
+            return picker->lineEdit();
+        return window_->findChild<QLineEdit *>(name);
+    }
     bool usable(const QWidget *control, const QString &name) {
         return check(control != nullptr, QStringLiteral("no control named ") + name) &&
                check(control->isVisible(), name + QStringLiteral(" is hidden")) &&

@@ -52,16 +52,9 @@ private slots:
 
 private:
     void type(QWidget *window, const QString &name, const QString &text) {
-        auto *edit = window->findChild<QLineEdit *>(name);
-        QVERIFY2(edit, qPrintable(name));
-        // setText: the test keyboard types ASCII only, and the customer is Chinese.
-        edit->setText(text);
+        QVERIFY(WindowDriver(window).type(name, text));
     }
-    void click(QWidget *window, const QString &name) {
-        auto *button = window->findChild<QAbstractButton *>(name);
-        QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(name));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    void click(QWidget *window, const QString &name) { QVERIFY(WindowDriver(window).click(name)); }
     void confirm(const QString &length, const QString &height) {
         type(estimate_.get(), QStringLiteral("Text1(1)"), length);
         type(estimate_.get(), QStringLiteral("Text1(2)"), height);
@@ -125,8 +118,7 @@ void QuoteWindowTest::asksForConfirmFirst() {
 
     // So does a picker that names no module.
     confirm(QStringLiteral("5"), QStringLiteral("3"));
-    auto *picker = estimate_->findChild<QComboBox *>(QStringLiteral("Combo1"));
-    picker->setEditText(QStringLiteral("没有的模组"));
+    type(estimate_.get(), QStringLiteral("Combo1"), QStringLiteral("没有的模组"));
     prompts_.shown.clear();
     click(estimate_.get(), QStringLiteral("Command9"));
     QCOMPARE(prompts_.texts(), QStringList{askForConfirm});
@@ -276,7 +268,7 @@ void QuoteWindowTest::typedRatesAndSteel() {
     QuoteWindow window(context(), opener_.quotedTexts.first());
     window.show();
     // A 50 × 3 square tube, 12 m: (50 - 3) × 3 × 4 × 7.85 / 1000 kg/m.
-    window.findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+    QVERIFY(WindowDriver(&window).pick(QStringLiteral("Combo1"), QStringLiteral("方管")));
     type(&window, QStringLiteral("Text2(4)"), QStringLiteral("50"));
     type(&window, QStringLiteral("Text2(5)"), QStringLiteral("3"));
     type(&window, QStringLiteral("Text2(7)"), QStringLiteral("12"));
@@ -361,17 +353,19 @@ void QuoteWindowTest::sellerDetailsAreKept() {
     QFile::remove(CurrentUserPlaces().quoteProfile());
     {
         QuoteProfileDialog dialog(context());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         type(&dialog, QStringLiteral("Text1(0)"), QStringLiteral("某某光电"));
         type(&dialog, QStringLiteral("Text1(7)"), QStringLiteral("合同签订后预付 50%"));
         // A validity that is no whole number of days is named and nothing is stored.
         type(&dialog, QStringLiteral("Text1(6)"), QStringLiteral("三十"));
         prompts_.shown.clear();
-        dialog.save();
+        click(&dialog, QStringLiteral("Command3"));
         QCOMPARE(prompts_.shown.size(), 1);
         QVERIFY(prompts_.shown.first().text.contains(QStringLiteral("报价有效期")));
         QVERIFY(!QFile::exists(CurrentUserPlaces().quoteProfile()));
         type(&dialog, QStringLiteral("Text1(6)"), QStringLiteral("15"));
-        dialog.save();
+        click(&dialog, QStringLiteral("Command3"));
         QCOMPARE(prompts_.shown.size(), 1);
     }
     const auto stored = LoadQuoteProfile(CurrentUserPlaces().quoteProfile());
