@@ -6,6 +6,9 @@
 //       COUNT changes or (COUNT 0) until killed. Before each change it prints
 //       "begin insert|update|delete ROW VERSION", after it "done", or "fail TEXT" when the store
 //       refused, each line flushed, so whoever kills it knows which change was in flight.
+//       LEDESTIMATE_TABLE_WRITER_PLANT (journal-off, sync-off, no-folder-sync) weakens the
+//       writer's own connections after the open, for the power-cut replay to show that it finds
+//       the fault. Only this test program knows the variable; the product has no such switch.
 //   table_writer hold FILE
 //       Holds an EXCLUSIVE write transaction on the file, prints "held", and lets go when its
 //       standard input closes.
@@ -46,6 +49,28 @@ int holdExclusive(const QString &path) {
     return 0;
 }
 
+// The engine settings a planted fault puts on every connection the store opened.
+const QMap<QString, QString> plantedFaults = {
+    {QStringLiteral("journal-off"), QStringLiteral("pragma journal_mode = off")},
+    {QStringLiteral("sync-off"), QStringLiteral("pragma synchronous = off")},
+    {QStringLiteral("no-folder-sync"), QStringLiteral("pragma synchronous = full")},
+};
+
+bool plantFault() {
+    const QString fault = qEnvironmentVariable("LEDESTIMATE_TABLE_WRITER_PLANT");
+    if (fault.isEmpty())
+        return true;
+    if (!plantedFaults.contains(fault))
+        return false;
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        QSqlQuery query(db);
+        if (db.isOpen() && !query.exec(plantedFaults.value(fault)))
+            return false;
+    }
+    return true;
+}
+
 int writeRows(const QString &catalogue, int writer, quint32 seed, int count) {
     const auto location = CatalogueLocation::fromText(catalogue);
     if (!location) {
@@ -55,6 +80,11 @@ int writeRows(const QString &catalogue, int writer, quint32 seed, int count) {
     ModuleStore store(*location);
     if (const auto opened = store.openStore(); !opened) {
         say(QStringLiteral("fail ") + opened.notice().text);
+        return 1;
+    }
+    if (!plantFault()) {
+        say(QStringLiteral("fail cannot plant ") +
+            qEnvironmentVariable("LEDESTIMATE_TABLE_WRITER_PLANT"));
         return 1;
     }
     QRandomGenerator random(seed);
