@@ -1,6 +1,7 @@
 #include "DataPlaces.h"
 
 #include "SafeSave.h"
+#include "SqliteFileHeader.h"
 #include "UserPlaces.h"
 
 #include <QCoreApplication>
@@ -13,12 +14,11 @@ namespace {
 const QString tableName = QStringLiteral("Varno.dat");
 const QString settingsName = QStringLiteral("ledestimate.ini");
 
-// Every SQLite database file starts with this header; an empty or cut-off file does not.
-const QByteArray sqliteHeader("SQLite format 3\0", 16);
+// A database is at least one page; an empty or cut-off copy is not.
 constexpr qsizetype smallestPage = 512;
 
 bool isWholeDatabaseFile(const QByteArray &content) {
-    return content.size() >= smallestPage && content.startsWith(sqliteHeader);
+    return content.size() >= smallestPage && SqliteFileHeader::hasSignature(content);
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 
 // What the first bytes of a table file say: whether it is an SQLite database at all, whether
 // it keeps a write-ahead log, and its change counter. The one place that reads them, for the
-// open's signature check, the fingerprints of the memos and the cursors' cheap state check.
+// open's signature check, the fingerprints of the memos, the cursors' cheap state check and the
+// copy of the shipped table.
 struct SqliteFileHeader {
     // Enough bytes for every field below.
     static constexpr qsizetype bytesNeeded = 28;
