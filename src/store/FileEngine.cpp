@@ -293,6 +293,7 @@ void FileEngine::close() {
     stateStatement_.reset();
     rowsStatement_.reset();
     oneRowStatement_.reset();
+    byNameStatement_.reset();
     connection_.reset();
     readOnly_ = false;
 }
@@ -320,7 +321,7 @@ Result<Listing> FileEngine::listRows(RowOrder order) const {
     if (fingerprint)
         if (auto listing = memo.recall(*fingerprint))
             return std::move(*listing);
-    Result<Listing> listed = readListing(editor ? editorOrder : estimateOrder, nullptr);
+    Result<Listing> listed = readListing(editor ? editorOrder : estimateOrder);
     if (listed && fingerprint)
         memo.remember(*fingerprint, *listed);
     return listed;
@@ -345,35 +346,47 @@ Result<Listing> FileEngine::listRowsByColumn(const QString &column, bool descend
                                        "显示类型,显示颜色,点间距,显示屏名称,rowid")
                             .arg(ModuleTableName, column,
                                  descending ? QStringLiteral("desc") : QStringLiteral("asc"));
-    return readListing(sql, nullptr);
+    return readListing(sql);
 }
 
 Result<Listing> FileEngine::findByName(const QString &name) const {
+    // A batch or an import looks up a name for each of its rows: the statement is prepared once.
     static const QString sql = findByNameSql();
-    return readListing(sql, &name);
-}
-
-Result<Listing> FileEngine::readListing(const QString &sql, const QString *boundName) const {
     const Result<sqlite3 *> opened = openHandle();
     if (!opened)
         return opened.notice();
-    sqlite3 *const handle = *opened;
+    const Result<sqlite3_stmt *> prepared = preparedOnce(byNameStatement_, *opened, sql);
+    if (!prepared)
+        return prepared.notice();
+    sqlite3_bind_text16(*prepared, 1, name.utf16(), int(name.size() * sizeof(char16_t)),
+                        SQLITE_TRANSIENT);
+    return stepListing(*opened, *prepared);
+}
+
+Result<Listing> FileEngine::readListing(const QString &sql) const {
+    const Result<sqlite3 *> opened = openHandle();
+    if (!opened)
+        return opened.notice();
     QString error;
-    // Finalized on every way out: an open statement would block the other connection's writes.
-    const SqliteStatement statement = PrepareStatement(handle, sql, error);
+    const SqliteStatement statement = PrepareStatement(*opened, sql, error);
     if (!statement)
         return readFailure(error);
-    if (boundName != nullptr)
-        sqlite3_bind_text16(statement.get(), 1, boundName->utf16(),
-                            int(boundName->size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    return stepListing(*opened, statement.get());
+}
+
+Result<Listing> FileEngine::stepListing(sqlite3 *handle, sqlite3_stmt *statement) const {
     Listing listing;
     int stepCode = SQLITE_ROW;
-    while ((stepCode = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        listing.rowIds.append(sqlite3_column_int64(statement.get(), 0));
-        listing.names.append(ColumnText(statement.get(), 1));
+    while ((stepCode = sqlite3_step(statement)) == SQLITE_ROW) {
+        listing.rowIds.append(sqlite3_column_int64(statement, 0));
+        listing.names.append(ColumnText(statement, 1));
     }
+    const QString error =
+        stepCode == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(handle));
+    // Reset on every way out: a statement left open would block the other connection's writes.
+    sqlite3_reset(statement);
     if (stepCode != SQLITE_DONE)
-        return readFailure(QString::fromUtf8(sqlite3_errmsg(handle)));
+        return readFailure(error);
     return listing;
 }
 
@@ -629,21 +642,27 @@ Result<PriceSaveOutcome> FileEngine::savePrices(const QList<PriceEntryChange> &c
     // Checked under the write lock, so two first saves cannot both create the table.
     if (!db.tables().contains(PriceTableName()) && !query.exec(PriceTableDefinition()))
         return fail(QStringLiteral("建表"), query);
+    // Each statement is prepared once for the whole save: an import changes every entry, and
+    // preparing per entry cost more than the entries' own reads and writes.
+    QSqlQuery read(db), insert(db), update(db), remove(db);
+    const auto prepared = [](QSqlQuery &statement, const QString &sql) {
+        return statement.lastQuery() == sql || statement.prepare(sql);
+    };
     PriceSaveOutcome outcome;
     for (const PriceEntryChange &change : changes) {
-        if (!query.prepare(priceEntrySql))
-            return fail(QStringLiteral("读取「%1」").arg(change.name), query);
-        query.addBindValue(change.kind);
-        query.addBindValue(change.name);
-        if (!query.exec())
-            return fail(QStringLiteral("读取「%1」").arg(change.name), query);
+        if (!prepared(read, priceEntrySql))
+            return fail(QStringLiteral("读取「%1」").arg(change.name), read);
+        read.addBindValue(change.kind);
+        read.addBindValue(change.name);
+        if (!read.exec())
+            return fail(QStringLiteral("读取「%1」").arg(change.name), read);
         std::optional<PriceEntry> stored;
-        if (query.next()) {
+        if (read.next()) {
             bool whole = true;
-            stored = PriceEntry{change.kind, change.name, storedWhole(query.value(0), &whole),
-                                storedWhole(query.value(1), &whole), 0};
+            stored = PriceEntry{change.kind, change.name, storedWhole(read.value(0), &whole),
+                                storedWhole(read.value(1), &whole), 0};
         }
-        query.finish();
+        read.finish();
         const auto same = [&](const std::optional<PriceEntry> &entry) {
             return entry.has_value() == stored.has_value() &&
                    (!entry || entry->sameValues(*stored));
@@ -654,28 +673,32 @@ Result<PriceSaveOutcome> FileEngine::savePrices(const QList<PriceEntryChange> &c
             (same(change.wanted) ? outcome.applied : outcome.refused) << change;
             continue;
         }
+        QSqlQuery &write = !change.wanted ? remove : stored ? update : insert;
+        const QString &sql = !change.wanted ? priceDeleteSql
+                             : stored       ? priceUpdateSql
+                                            : priceInsertSql;
+        if (!prepared(write, sql))
+            return fail(change.wanted ? QStringLiteral("写入「%1」").arg(change.name)
+                                      : QStringLiteral("清除「%1」").arg(change.name),
+                        write);
         if (change.wanted) {
-            if (!query.prepare(stored ? priceUpdateSql : priceInsertSql))
-                return fail(QStringLiteral("写入「%1」").arg(change.name), query);
             if (!stored) {
-                query.addBindValue(change.kind);
-                query.addBindValue(change.name);
+                write.addBindValue(change.kind);
+                write.addBindValue(change.name);
             }
-            query.addBindValue(boundWhole(change.wanted->value));
-            query.addBindValue(boundWhole(change.wanted->grams));
+            write.addBindValue(boundWhole(change.wanted->value));
+            write.addBindValue(boundWhole(change.wanted->grams));
             if (stored) {
-                query.addBindValue(change.kind);
-                query.addBindValue(change.name);
+                write.addBindValue(change.kind);
+                write.addBindValue(change.name);
             }
         } else {
-            if (!query.prepare(priceDeleteSql))
-                return fail(QStringLiteral("清除「%1」").arg(change.name), query);
-            query.addBindValue(change.kind);
-            query.addBindValue(change.name);
+            write.addBindValue(change.kind);
+            write.addBindValue(change.name);
         }
-        if (!query.exec())
-            return fail(QStringLiteral("写入「%1」").arg(change.name), query);
-        query.finish();
+        if (!write.exec())
+            return fail(QStringLiteral("写入「%1」").arg(change.name), write);
+        write.finish();
         outcome.applied << change;
     }
     if (auto committed = commit(failure); !committed)

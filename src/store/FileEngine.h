@@ -45,7 +45,8 @@ private:
     static constexpr qsizetype rowsReadAtOnce_ = 256;
 
     Result<sqlite3 *> openHandle() const;
-    Result<Listing> readListing(const QString &sql, const QString *boundName) const;
+    Result<Listing> readListing(const QString &sql) const;
+    Result<Listing> stepListing(sqlite3 *handle, sqlite3_stmt *statement) const;
     Result<StoredRow> readOneRow(qint64 rowId) const;
     // The open file's fingerprint, when the file at its path is the one this engine has open.
     std::optional<FileFingerprint> openFileFingerprint() const;
@@ -74,4 +75,5 @@ private:
     mutable SqliteStatement stateStatement_;
     mutable SqliteStatement rowsStatement_;
     mutable SqliteStatement oneRowStatement_;
+    mutable SqliteStatement byNameStatement_;
 };
