@@ -11,6 +11,7 @@
 #include "ProjectWindow.h"
 #include "QuoteProfileDialog.h"
 #include "QuoteWindow.h"
+#include "SenderListWindow.h"
 #include "UserPlaces.h"
 #include "Yggg.h"
 #include "frm_Varnob.h"
@@ -75,6 +76,19 @@ void AppWindows::openModal(WindowId window, QWidget *opener) {
         break;
     case WindowId::PriceEditor:
         dialog = std::make_unique<PriceListWindow>(context_, PriceListMode::Edit, opener);
+        break;
+    case WindowId::SenderGate: {
+        // The editor's gate again, leading to the senders table.
+        GateMembers members = MmdlMembers();
+        members.target = WindowId::SenderEditor;
+        dialog = std::make_unique<PasswordGate>(context_, members, opener);
+        break;
+    }
+    case WindowId::SenderList:
+        dialog = std::make_unique<SenderListWindow>(context_, SenderListMode::View, opener);
+        break;
+    case WindowId::SenderEditor:
+        dialog = std::make_unique<SenderListWindow>(context_, SenderListMode::Edit, opener);
         break;
     }
     dialog->setWindowModality(Qt::ApplicationModal);

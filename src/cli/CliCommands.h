@@ -19,6 +19,7 @@ int RunCableCommand(const QStringList &args, CliStreams &io, const CliEnvironmen
 int RunQuoteCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunPlanCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunPricesCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
+int RunSendersCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunSetPasswordCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunCatalogueCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);
 int RunProjectCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env);

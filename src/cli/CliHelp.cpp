@@ -15,6 +15,7 @@ QString ProgramHelp() {
         "  quote          由预算出报价单（文本、JSON、CSV、PDF、Excel）\n"
         "  plan           施工配置：网口与接收卡走线、回路与相位、进线电缆核对、发热与荷载\n"
         "  prices         列出单价表，或从 CSV 导入单价\n"
+        "  senders        列出发送器表，或添加、删除、从 CSV 导入发送器\n"
         "  set-password   改“参数设置”或“其他参数”的密码\n"
         "  catalogue      团队共用的模组参数库（PostgreSQL）：建立、上传、下载\n"
         "  project        工程：几块屏存在一个 .ledproj 文件里，一起报价\n"
@@ -121,6 +122,11 @@ QString CommandHelp(const QString &command) {
                    "  --tax 百分数                   税率（默认用单价表的）\n"
                    "  --steel-kg 公斤                钢结构重量\n"
                    "  --language zh|en              报价单的文字：中文（默认）或英文\n"
+                   "  --with-plan                   PDF 后面加一页施工配置（横向 A4）；可再给 plan "
+                   "的\n"
+                   "                                --port-pixels、--colour-depth/--hz、--fill、\n"
+                   "                                --pattern、--start、--breaker、--sender、\n"
+                   "                                --module-kg，钢结构用 --steel-kg\n"
                    "  --as-typed                    各值原样填进字段，按窗口的读数规则读\n"
                    "                                （空的费率为 0，与报价单窗口一样）\n"
                    "  --format text|json|csv|pdf|xlsx   输出格式（默认 text）\n"
@@ -174,6 +180,24 @@ QString CommandHelp(const QString &command) {
             "  运输）或 费率（备件率、利润率、税率，以 % 计）；单价留空即未定价；\n"
             "也读三列的模组单价：模组名称,单价,重量。第一行可以是表头（类别,名称,单价,重量 或\n"
             "模组名称,单价,重量）。单价最大 9999999999999.99 元，一个模组只能有一行。\n"
+            "要先输入“参数设置”的密码。有一行不对就整个文件不导入，并指出是哪一行。\n");
+    if (command == QLatin1String("senders"))
+        return QStringLiteral(
+            "用法：ledestimate-cli senders [--format text|json|csv] [--catalogue 文件|地址]\n"
+            "      ledestimate-cli senders --add 名称 网口数 带载像素上限 [--catalogue 文件|地址] "
+            "[--settings 文件]\n"
+            "      ledestimate-cli senders --remove 名称 [--catalogue 文件|地址] "
+            "[--settings 文件]\n"
+            "      ledestimate-cli senders --import 文件.csv [--catalogue 文件|地址] "
+            "[--settings 文件]\n"
+            "\n"
+            "列出发送器表（施工配置用）：名称、网口数、带载像素上限。参数库里还没有发送器表时\n"
+            "列出两个通用发送器；第一次修改时建表。\n"
+            "--add 添加一个发送器；名称不分大小写，不能与已有的重名。\n"
+            "--remove 删除一个发送器；发送器表至少要留一行。\n"
+            "--import 从 UTF-8 编码的 CSV 导入，读 --format csv 写出的格式：\n"
+            "  名称,网口数,带载像素上限  第一行可以是表头；同名的发送器被替换，其余的添加。\n"
+            "网口数为 1 到 1000、带载像素上限为 1 到 1000000000000 的整数。\n"
             "要先输入“参数设置”的密码。有一行不对就整个文件不导入，并指出是哪一行。\n");
     if (command == QLatin1String("set-password"))
         return QStringLiteral(

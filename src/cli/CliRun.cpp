@@ -114,11 +114,17 @@ int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env) {
         Command run;
     };
     static const Entry commands[] = {
-        {"modules", RunModulesCommand},     {"estimate", RunEstimateCommand},
-        {"batch", RunBatchCommand},         {"cable", RunCableCommand},
-        {"quote", RunQuoteCommand},         {"plan", RunPlanCommand},
-        {"prices", RunPricesCommand},       {"set-password", RunSetPasswordCommand},
-        {"catalogue", RunCatalogueCommand}, {"project", RunProjectCommand},
+        {"modules", RunModulesCommand},
+        {"estimate", RunEstimateCommand},
+        {"batch", RunBatchCommand},
+        {"cable", RunCableCommand},
+        {"quote", RunQuoteCommand},
+        {"plan", RunPlanCommand},
+        {"prices", RunPricesCommand},
+        {"senders", RunSendersCommand},
+        {"set-password", RunSetPasswordCommand},
+        {"catalogue", RunCatalogueCommand},
+        {"project", RunProjectCommand},
     };
 
     if (args.isEmpty()) {
@@ -155,8 +161,8 @@ int RunCli(const QStringList &args, CliStreams io, const CliEnvironment &env) {
             return command.run(args.mid(1), io, env);
 
     io.err << "ledestimate-cli：没有命令“" << EscapedForOneLine(first)
-           << "”；可用的命令：modules、estimate、batch、cable、quote、plan、prices、set-"
-              "password、catalogue、project（ledestimate-cli "
+           << "”；可用的命令：modules、estimate、batch、cable、quote、plan、prices、senders、"
+              "set-password、catalogue、project（ledestimate-cli "
               "--help）\n";
     io.err.flush();
     return ExitCode::Usage;

@@ -18,6 +18,9 @@ template <typename T> class Result;
 using QuotePdfWriter = std::function<Result<void>(const Quote &quote, const QString &path)>;
 using ProjectPdfWriter =
     std::function<Result<void>(const ProjectQuote &quote, const QString &path)>;
+// The same with the installer's sheet as a further page, turned sideways.
+using QuotePlanPdfWriter =
+    std::function<Result<void>(const Quote &quote, const InstallPlan &plan, const QString &path)>;
 
 // The installer's sheet drawn as a picture, by a module loaded only for that (it needs QtGui).
 enum class PlanPictureKind { Svg, Png };
@@ -40,6 +43,7 @@ struct CliEnvironment {
     QString dataPathProblem = QString();
     PlanPictureDrawer drawPlan = nullptr; // none where this program cannot draw
     QString cacheFolder = {}; // the per-user memos of table files (CatalogueLocation::cacheFolder)
+    QuotePlanPdfWriter writeQuotePlanPdf = nullptr; // quote --with-plan; as writeQuotePdf
 };
 
 struct CliStreams {

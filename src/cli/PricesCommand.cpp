@@ -1,24 +1,17 @@
-#include "AppSettings.h"
 #include "CliCommands.h"
 #include "CsvRecordReader.h"
 #include "CsvText.h"
+#include "EditorChange.h"
 #include "ModuleLookup.h"
 #include "ModuleStore.h"
 #include "Money.h"
 #include "PriceStore.h"
-#include "SecretReader.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
-
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -244,22 +237,6 @@ Result<int> readImport(CsvRecordReader &reader, PriceList &prices, ModuleLookup 
     return read;
 }
 
-// Why an import could not be saved at all: a read-only copy, or a table file or folder that
-// cannot be written (the journal beside the table needs the folder). Said before the password is
-// asked for, so nobody types it for nothing. The server checks its own rights.
-QString whyPricesCannotBeSaved(const CatalogueLocation &catalogue) {
-    if (!catalogue.readOnlyReason.isEmpty())
-        return catalogue.readOnlyReason;
-    if (catalogue.isServer)
-        return {};
-    const QFileInfo table(catalogue.filePath);
-    for (const QString &path : {table.absoluteFilePath(), table.absolutePath()})
-        if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
-            return QStringLiteral("参数表是只读的（「%1」不能写：%2）")
-                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
-    return {};
-}
-
 } // namespace
 
 int RunPricesCommand(const QStringList &args, CliStreams &io, const CliEnvironment &env) {
@@ -290,16 +267,13 @@ int RunPricesCommand(const QStringList &args, CliStreams &io, const CliEnvironme
     const QString importPath = options.value(QStringLiteral("import"));
     if (const QString refused = NotARegularFile(importPath); !refused.isEmpty())
         return ReportFailure(io, command, refused);
-    if (const QString why = whyPricesCannotBeSaved(*catalogue); !why.isEmpty())
+    if (const QString why = WhyCatalogueCannotBeSaved(*catalogue); !why.isEmpty())
         return ReportFailure(io, command, why + QStringLiteral("，单价没有导入"));
 
     // Changing prices is the editor's business, behind its password as in the window.
     if (!env.secrets)
         return ReportFailure(io, command, QStringLiteral("无法读取密码"));
-    io.err.flush();
-    const auto typed = env.secrets->readSecret(QStringLiteral("“参数设置”的密码："));
-    const AppSettings settings(options.value(QStringLiteral("settings"), env.settingsPath));
-    if (!typed || settings.checkPassword(GateId::Editor, *typed) != PasswordVerdict::Right)
+    if (!EditorPasswordGiven(options, io, env))
         return ReportFailure(io, command, QStringLiteral("密码不对，单价没有改"));
 
     QFile file(importPath);

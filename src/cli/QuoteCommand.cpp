@@ -1,5 +1,7 @@
 #include "AppSettings.h"
 #include "CliCommands.h"
+#include "InstallPlan.h"
+#include "PlanSheetOptions.h"
 #include "PriceStore.h"
 #include "QuoteNumber.h"
 #include "QuoteText.h"
@@ -52,19 +54,22 @@ Result<void> applyRate(const ParsedOptions &options, const QString &name, BasisP
 } // namespace
 
 int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvironment &env) {
-    static const QList<KnownOption> known = ScreenCommandOptions({
-        KnownOption{QStringLiteral("format"), 1, OptionValues::Text},
-        KnownOption{QStringLiteral("settings"), 1, OptionValues::Text},
-        KnownOption{QStringLiteral("output"), 1, OptionValues::Text},
-        KnownOption{QStringLiteral("customer"), 1, OptionValues::Text},
-        KnownOption{QStringLiteral("project"), 1, OptionValues::Text},
-        KnownOption{QStringLiteral("number"), 1, OptionValues::Text},
-        KnownOption{QStringLiteral("spare-rate"), 1, OptionValues::Number},
-        KnownOption{QStringLiteral("markup"), 1, OptionValues::Number},
-        KnownOption{QStringLiteral("tax"), 1, OptionValues::Number},
-        KnownOption{QStringLiteral("steel-kg"), 1, OptionValues::Number},
-        KnownOption{QStringLiteral("language"), 1, OptionValues::Text},
-    });
+    static const QList<KnownOption> known =
+        ScreenCommandOptions(QList<KnownOption>{
+                                 KnownOption{QStringLiteral("format"), 1, OptionValues::Text},
+                                 KnownOption{QStringLiteral("settings"), 1, OptionValues::Text},
+                                 KnownOption{QStringLiteral("output"), 1, OptionValues::Text},
+                                 KnownOption{QStringLiteral("customer"), 1, OptionValues::Text},
+                                 KnownOption{QStringLiteral("project"), 1, OptionValues::Text},
+                                 KnownOption{QStringLiteral("number"), 1, OptionValues::Text},
+                                 KnownOption{QStringLiteral("spare-rate"), 1, OptionValues::Number},
+                                 KnownOption{QStringLiteral("markup"), 1, OptionValues::Number},
+                                 KnownOption{QStringLiteral("tax"), 1, OptionValues::Number},
+                                 KnownOption{QStringLiteral("steel-kg"), 1, OptionValues::Number},
+                                 KnownOption{QStringLiteral("language"), 1, OptionValues::Text},
+                                 KnownOption{QStringLiteral("with-plan"), 0, OptionValues::Text},
+                             } +
+                             PlanSheetOptions());
     // "-o FILE" is the usual short form of the output file.
     QStringList args = givenArgs;
     for (QString &arg : args)
@@ -87,6 +92,20 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
     if (toFile && output.isEmpty())
         return ReportUsageError(io, command, QStringLiteral("pdf 和 xlsx 要用 -o 文件 指定输出"));
 
+    // The installer's sheet as a further page of the PDF, with the choices `plan` takes.
+    const bool withPlan = options.has(QStringLiteral("with-plan"));
+    if (!withPlan)
+        for (const KnownOption &option : PlanSheetOptions())
+            if (options.has(option.name))
+                return ReportUsageError(
+                    io, command,
+                    QStringLiteral("选项 --%1 只和 --with-plan 一起用").arg(option.name));
+    if (withPlan && *format != QuoteFormat::Pdf)
+        return ReportUsageError(io, command, QStringLiteral("--with-plan 只用于 --format pdf"));
+    Result<PlanOptions> planChoices = withPlan ? ReadPlanSheetOptions(options) : PlanOptions();
+    if (!planChoices)
+        return ReportUsageError(io, command, planChoices.notice().text);
+
     const auto screen = EstimateScreen(read, env);
     if (!screen)
         return ReportFailure(io, command, screen.notice().text);
@@ -103,6 +122,22 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
     auto priceList = prices.load();
     if (!priceList)
         return ReportFailure(io, command, priceList.notice().text);
+
+    std::optional<InstallPlan> plan;
+    if (withPlan) {
+        if (const auto failed = TakePlanChoicesFromCatalogue(*planChoices, options, *catalogue,
+                                                             read.request.moduleName, io, command))
+            return *failed;
+        // Asked for by name, so a sheet that cannot be drawn stops the quote instead of
+        // leaving its page out unsaid.
+        const auto made = MakeInstallPlan(estimate.texts,
+                                          read.request.twoPhase ? SupplySystem::TwoPhase
+                                                                : SupplySystem::ThreePhase,
+                                          *planChoices);
+        if (!made)
+            return ReportFailure(io, command, QStringLiteral("施工配置：") + made.notice().text);
+        plan = *made;
+    }
 
     QuoteRequest quoteRequest;
     quoteRequest.texts = estimate.texts.byControl();
@@ -157,9 +192,14 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
         saved = PrintOrSave(io, output, QuoteCsv(*quote));
         break;
     case QuoteFormat::Pdf:
-        saved = env.writeQuotePdf
-                    ? env.writeQuotePdf(*quote, output)
-                    : Result<void>(NoticeText(QStringLiteral("此程序不能写 PDF 文件")));
+        if (plan)
+            saved = env.writeQuotePlanPdf
+                        ? env.writeQuotePlanPdf(*quote, *plan, output)
+                        : Result<void>(NoticeText(QStringLiteral("此程序不能写 PDF 文件")));
+        else
+            saved = env.writeQuotePdf
+                        ? env.writeQuotePdf(*quote, output)
+                        : Result<void>(NoticeText(QStringLiteral("此程序不能写 PDF 文件")));
         break;
     case QuoteFormat::Xlsx:
         saved = SaveQuoteWorkbook(*quote, output);

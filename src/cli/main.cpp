@@ -50,6 +50,7 @@ int main(int argc, char *argv[]) {
     std::unique_ptr<QCoreApplication> application;
     QuotePdfWriter writeQuotePdf;
     ProjectPdfWriter writeProjectPdf;
+    QuotePlanPdfWriter writeQuotePlanPdf;
     PlanPictureDrawer drawPlan;
     if (asksFor(argc, argv, "plan", {"svg", "png"})) {
         if (const auto module = LoadPlanPictureModule()) {
@@ -68,12 +69,17 @@ int main(int argc, char *argv[]) {
             application.reset((*module)->makeApplication(argc, argv));
             writeQuotePdf = (*module)->savePdf;
             writeProjectPdf = (*module)->saveProjectPdf;
+            writeQuotePlanPdf = (*module)->savePdfWithPlan;
         } else {
             // Said when the PDF is to be written, after the command's own checks.
             writeQuotePdf = [notice = module.notice()](const Quote &, const QString &) {
                 return Result<void>(notice);
             };
             writeProjectPdf = [notice = module.notice()](const ProjectQuote &, const QString &) {
+                return Result<void>(notice);
+            };
+            writeQuotePlanPdf = [notice = module.notice()](const Quote &, const InstallPlan &,
+                                                           const QString &) {
                 return Result<void>(notice);
             };
         }
@@ -93,6 +99,7 @@ int main(int argc, char *argv[]) {
     environment.cacheFolder = CurrentUserPlaces().memoFolder();
     environment.writeQuotePdf = writeQuotePdf;
     environment.writeProjectPdf = writeProjectPdf;
+    environment.writeQuotePlanPdf = writeQuotePlanPdf;
     environment.drawPlan = drawPlan;
     // A table that could not be copied is said only by a command that needs it: --data may
     // name another table.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InstallPlan.h"
 #include "ProjectQuote.h"
 #include "Quote.h"
 #include "Result.h"
@@ -17,6 +18,9 @@ struct QuotePdfEntry {
     QCoreApplication *(*makeApplication)(int &argc, char **argv);
     Result<void> (*savePdf)(const Quote &quote, const QString &path);
     Result<void> (*saveProjectPdf)(const ProjectQuote &quote, const QString &path);
+    // The quote with the installer's sheet as a further page.
+    Result<void> (*savePdfWithPlan)(const Quote &quote, const InstallPlan &plan,
+                                    const QString &path);
 };
 
 inline constexpr char quotePdfEntryName[] = "ledestimate_quote_pdf_entry";

@@ -1,4 +1,5 @@
 #include "AppVersion.h"
+#include "PlanDrawing.h"
 #include "QuotePdf.h"
 #include "QuotePdfEntry.h"
 
@@ -13,7 +14,14 @@ QCoreApplication *makeApplication(int &argc, char **argv) {
     return new QGuiApplication(argc, argv);
 }
 
-const QuotePdfEntry entry{AppVersion::text, makeApplication, SaveQuotePdf, SaveProjectQuotePdf};
+Result<void> saveWithPlan(const Quote &quote, const InstallPlan &plan, const QString &path) {
+    return SaveQuotePdf(quote, path, [&plan](QPainter &painter, const QRectF &page) {
+        PaintInstallPlan(painter, plan, page);
+    });
+}
+
+const QuotePdfEntry entry{AppVersion::text, makeApplication, SaveQuotePdf, SaveProjectQuotePdf,
+                          saveWithPlan};
 
 } // namespace
 

@@ -67,6 +67,7 @@ private slots:
     void moduleTableIsNeverWritten();
     void amountBeyondTheLargestIsRefused();
     void realProgramWritesPdfAndWorkbook();
+    void realProgramAddsTheSheetPage();
     void programWithoutItsPdfModuleSaysSo();
 
 private:
@@ -205,6 +206,18 @@ void CliQuoteTest::usageFaults_data() {
         << QStringList{"quote", "--module", "无此模组", "--metres", "5", "3"} << 1 << "无此模组";
     QTest::addRow("unwritable folder")
         << screen + QStringList{"--format", "csv", "-o", "/无此文件夹/q.csv"} << 1 << "无此文件夹";
+    // The installer's sheet's page: its choices only with --with-plan, and only for a PDF.
+    const QStringList pdf{"--format", "pdf", "-o", "/tmp/never-written.pdf", "--number", "Q"};
+    QTest::addRow("sheet choice without the sheet")
+        << screen + QStringList{"--breaker", "32"} << 2 << "--with-plan";
+    QTest::addRow("sheet page in text")
+        << screen + QStringList{"--with-plan"} << 2 << "--format pdf";
+    QTest::addRow("sheet with a breaker no rating")
+        << screen + pdf + QStringList{"--with-plan", "--breaker", "15"} << 2 << "--breaker";
+    QTest::addRow("sheet with an unknown sender")
+        << screen + pdf + QStringList{"--with-plan", "--sender", "八网口"} << 2 << "八网口";
+    QTest::addRow("sheet with negative steel")
+        << screen + pdf + QStringList{"--with-plan", "--steel-kg", "-1"} << 2 << "--steel-kg";
 }
 
 void CliQuoteTest::usageFaults() {
@@ -343,6 +356,57 @@ void CliQuoteTest::realProgramWritesPdfAndWorkbook() {
     QVERIFY2(pdf.contains(QStringLiteral("合计")) && pdf.contains(module) &&
                  pdf.contains(QStringLiteral("单元模组")),
              qPrintable(pdf));
+}
+
+// --with-plan adds the installer's sheet as a second, landscape page, drawn with the choices
+// given; without it the PDF stays one page.
+void CliQuoteTest::realProgramAddsTheSheetPage() {
+    const auto write = [this](const QStringList &extra, const QString &name) {
+        const QString output = dir_.filePath(name);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(LEDESTIMATE_CLI_PATH),
+                      QStringList{"quote", "--module", module, "--metres", "5", "3", "--data",
+                                  tablePath_, "--number", "Q", "--format", "pdf", "-o", output} +
+                          extra);
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            qWarning("%s", process.readAllStandardError().constData());
+        return output;
+    };
+    const auto pages = [](const QString &pdf) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished(60000);
+        return QString::fromUtf8(info.readAllStandardOutput());
+    };
+    const auto pageText = [](const QString &pdf, const char *page) {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {"-f", page, "-l", page, pdf, "-"});
+        text.waitForFinished(60000);
+        return QString::fromUtf8(text.readAllStandardOutput())
+            .normalized(QString::NormalizationForm_KC);
+    };
+    const QString alone = write({}, QStringLiteral("无配置.pdf"));
+    QVERIFY2(pages(alone).contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(pages(alone)));
+
+    const QString both = write({"--with-plan", "--breaker", "32", "--pattern", "columns"},
+                               QStringLiteral("附配置.pdf"));
+    const QString info = pages(both);
+    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\n")), qPrintable(info));
+    QVERIFY2(pageText(both, "1").contains(QStringLiteral("合计")), qPrintable(pageText(both, "1")));
+    const QString sheet = pageText(both, "2");
+    QVERIFY2(sheet.contains(QStringLiteral("图例")) && sheet.contains(QStringLiteral("× 32 A")),
+             qPrintable(sheet));
+    // The second page lies sideways: wider than high.
+    QProcess size;
+    size.start(QStringLiteral("pdfinfo"), {"-f", "2", "-l", "2", both});
+    QVERIFY(size.waitForFinished(60000));
+    const auto match = QRegularExpression(QStringLiteral("Page +2 size: +([0-9.]+) x ([0-9.]+)"))
+                           .match(QString::fromUtf8(size.readAllStandardOutput()));
+    QVERIFY(match.hasMatch());
+    QVERIFY(match.captured(1).toDouble() > match.captured(2).toDouble());
 }
 
 // A program copied away from its PDF module still writes the workbook, and a PDF fails with a

@@ -17,6 +17,8 @@ public:
 
     bool pending() const { return pending_; }
     void saved() { pending_ = false; }
+    // What the user did through the window's own buttons, such as a row added or removed.
+    void changedByUser() { pending_ = true; }
 
 private:
     bool pending_ = false;

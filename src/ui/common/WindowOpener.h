@@ -27,6 +27,9 @@ enum class WindowId {
     QuoteProfile,  // QuoteProfileDialog, the seller's details of every quote
     AllModules,    // AllModulesWindow, opened through pickFromAllModules
     Plan,          // PlanWindow, opened through openPlan with the estimate it lays out
+    SenderGate,    // Mmdl again, in front of the senders table's editor
+    SenderList,    // SenderListWindow, read-only
+    SenderEditor,  // SenderListWindow for changing the senders
 };
 
 // What the quote window prices: the estimate window's texts as they stand when it opens, and

@@ -53,11 +53,8 @@ QList<ControlDescription> buildControls() {
     const struct {
         const char *name;
         const char *caption;
-    } buttons[] = {{"Command1", "适合窗口"},
-                   {"Command2", "保存PNG"},
-                   {"Command3", "保存SVG"},
-                   {"Command4", "保存PDF"},
-                   {"Command5", "复制"}};
+    } buttons[] = {{"Command1", "适合窗口"}, {"Command2", "保存PNG"}, {"Command3", "保存SVG"},
+                   {"Command4", "保存PDF"},  {"Command5", "复制"},    {"Command6", "发送器表…"}};
     int left = 120;
     for (const auto &button : buttons) {
         c << PlainControl(K::Button, button.name, "", button.caption, QRect(left, 9600, 1230, 375));
@@ -67,7 +64,25 @@ QList<ControlDescription> buildControls() {
     return c;
 }
 
+// The senders (发送器表): one row each; the buttons that change it show only in the editor.
+QList<ControlDescription> buildSenderControls() {
+    using K = ControlKind;
+    QList<ControlDescription> c;
+    c << PlainControl(K::Grid, "Grid1", "", "名称|网口数|带载像素上限",
+                      QRect(120, 120, 6720, 3900));
+    c << PlainControl(K::Button, "Command3", "", "添加行", QRect(120, 4200, 1140, 375));
+    c << PlainControl(K::Button, "Command4", "", "删除行", QRect(1380, 4200, 1140, 375));
+    c << PlainControl(K::Button, "Command1", "", "保存", QRect(4440, 4200, 1140, 375));
+    c << PlainControl(K::Button, "Command2", "", "取消", QRect(5700, 4200, 1140, 375));
+    return c;
+}
+
 } // namespace
+
+const WindowTable &SenderListWindowTable() {
+    static const WindowTable table{borderTwips, buildSenderControls()};
+    return table;
+}
 
 const WindowTable &PlanWindowTable() {
     static const WindowTable table{borderTwips, buildControls()};

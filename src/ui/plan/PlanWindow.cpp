@@ -13,6 +13,7 @@
 #include "SafeSave.h"
 #include "SenderStore.h"
 #include "Twips.h"
+#include "WindowOpener.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -49,18 +51,46 @@ PlanWindow::PlanWindow(const UiContext &context, const QHash<QString, QString> &
 void PlanWindow::loadCatalogue() {
     // Without the catalogue's tables the sheet still opens, with the generic senders and no
     // weight.
-    SenderStore senders(context_.catalogue);
-    if (senders.open())
-        if (auto list = senders.load())
-            senders_ = *list;
-    if (senders_.isEmpty())
-        senders_ = GenericSenders();
+    loadSenders();
     PriceStore prices(context_.catalogue);
     if (prices.open())
         if (const auto list = prices.load())
             if (const auto price = list->modulePrice(texts_[EstimateField::moduleName]))
                 if (price->gramsPerModule)
                     kilogramsPerModule_ = double(*price->gramsPerModule) / 1000;
+}
+
+void PlanWindow::loadSenders() {
+    senders_.clear();
+    SenderStore senders(context_.catalogue);
+    if (senders.open())
+        if (auto list = senders.load())
+            senders_ = *list;
+    if (senders_.isEmpty())
+        senders_ = GenericSenders();
+}
+
+void PlanWindow::fillSenders(const QString &chosen) {
+    auto *sender = controls_.get<QComboBox>(QStringLiteral("Combo5"));
+    const QSignalBlocker quiet(sender);
+    sender->clear();
+    for (const SenderModel &model : senders_)
+        sender->addItem(QStringLiteral("%1（%2 口）").arg(model.name).arg(model.ports));
+    // The sender picked before stays picked while the table still has it.
+    int index = 0;
+    for (int i = 0; i < senders_.size(); ++i)
+        if (FindSender({senders_[i]}, chosen))
+            index = i;
+    sender->setCurrentIndex(index);
+}
+
+void PlanWindow::editSenders() {
+    const int current = controls_.get<QComboBox>(QStringLiteral("Combo5"))->currentIndex();
+    const QString chosen = senders_.value(current).name;
+    context_.opener.openModal(WindowId::SenderList, this);
+    loadSenders();
+    fillSenders(chosen);
+    refresh();
 }
 
 void PlanWindow::createControls() {
@@ -101,8 +131,7 @@ void PlanWindow::createControls() {
                                  : QStringLiteral("%1 位色深").arg(depth),
                       depth);
     auto *sender = picker("Combo5");
-    for (const SenderModel &model : senders_)
-        sender->addItem(QStringLiteral("%1（%2 口）").arg(model.name).arg(model.ports));
+    fillSenders(QString());
     controls_.get<QLineEdit>(QStringLiteral("Text1(0)"))->setText(QStringLiteral("60"));
     controls_.get<QLineEdit>(QStringLiteral("Text1(1)"))->setText(QStringLiteral("100"));
     if (kilogramsPerModule_)
@@ -126,6 +155,7 @@ void PlanWindow::createControls() {
     connect(button("Command4"), &QPushButton::clicked, this,
             [this] { savePicture(QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf")); });
     connect(button("Command5"), &QPushButton::clicked, this, &PlanWindow::copyToClipboard);
+    connect(button("Command6"), &QPushButton::clicked, this, &PlanWindow::editSenders);
     connect(button("Command9"), &QPushButton::clicked, this, &QDialog::accept);
 }
 

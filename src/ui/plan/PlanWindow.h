@@ -32,6 +32,11 @@ public:
 private:
     void createControls();
     void loadCatalogue();
+    void loadSenders();
+    // Lists the senders in the picker, keeping `chosen` picked while the table has it.
+    void fillSenders(const QString &chosen);
+    // 发送器表…: the table, and behind the editor's password its editor; picked up again after.
+    void editSenders();
     PlanOptions chosenOptions() const;
     void refresh();
     void showFigures();

@@ -26,17 +26,18 @@ QList<ControlDescription> buildControls() {
     const struct {
         const char *name;
         const char *caption;
-    } buttons[] = {{"Command1", "新建"},   {"Command2", "打开"},  {"Command3", "保存"},
-                   {"Command4", "另存为"}, {"Command5", "最近"},  {"Command6", "添加当前屏"},
-                   {"Command7", "编辑"},   {"Command8", "复制"},  {"Command9", "删除"},
-                   {"Command10", "上移"},  {"Command11", "下移"}, {"Command12", "报价单…"}};
+    } buttons[] = {{"Command1", "新建"},    {"Command2", "打开"},  {"Command3", "保存"},
+                   {"Command4", "另存为"},  {"Command5", "最近"},  {"Command6", "添加当前屏"},
+                   {"Command7", "编辑"},    {"Command8", "复制"},  {"Command9", "删除"},
+                   {"Command10", "上移"},   {"Command11", "下移"}, {"Command13", "施工配置…"},
+                   {"Command12", "报价单…"}};
     int top = 120;
     for (const auto &button : buttons) {
         c << control(K::Button, button.name, button.caption, QRect(9420, top, 1500, 375),
                      NotDefault);
         // Gaps between the file's buttons, the screens' buttons and the quote.
         const std::string_view name = button.name;
-        top += name == "Command5" || name == "Command11" ? 600 : 450;
+        top += name == "Command5" || name == "Command13" ? 600 : 450;
     }
     return c;
 }

@@ -15,6 +15,7 @@
 #include "ScreenPlacement.h"
 #include "Twips.h"
 #include "UserPlaces.h"
+#include "WindowOpener.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableWidget>
 
 namespace {
@@ -151,6 +153,10 @@ void ProjectWindow::connectHandlers() {
     connect(button("Command10"), &QPushButton::clicked, this, [this] { moveScreen(-1); });
     connect(button("Command11"), &QPushButton::clicked, this, [this] { moveScreen(1); });
     connect(button("Command12"), &QPushButton::clicked, this, &ProjectWindow::quoteProject);
+    connect(button("Command13"), &QPushButton::clicked, this, &ProjectWindow::openPlan);
+    // The same key as in the estimate window.
+    auto *planShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(planShortcut, &QShortcut::activated, this, &ProjectWindow::openPlan);
     connect(Grid1, &QTableWidget::cellChanged, this, &ProjectWindow::cellEdited);
 }
 
@@ -543,6 +549,26 @@ void ProjectWindow::editScreen() {
         return;
     editedScreen_ = index;
     estimate_.estimateInputs(project_.screens[index].inputs);
+}
+
+void ProjectWindow::openPlan() {
+    const int index = selectedScreen();
+    if (index < 0) {
+        showMessage(QStringLiteral("请先在列表里选一块屏。"));
+        return;
+    }
+    const ProjectScreen &screen = project_.screens[index];
+    const ReplayedScreen &estimate = estimates_[index];
+    if (!estimate.quotable()) {
+        const QString why =
+            estimate.result.finished ? ModuleGoneText() : estimate.result.finished.notice().text;
+        showMessage(QStringLiteral("「%1」没有预算结果，不能出施工配置：%2").arg(screen.name, why));
+        return;
+    }
+    // The sheet of the screen as the project estimates it now, with its own supply system.
+    context_.opener.openPlan(
+        estimate.result.texts.byControl(),
+        screen.inputs.twoPhase ? SupplySystem::TwoPhase : SupplySystem::ThreePhase, this);
 }
 
 void ProjectWindow::copyScreen() {

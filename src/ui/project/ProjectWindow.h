@@ -86,6 +86,8 @@ private:
     bool saveAs();
     void addCurrent();
     void editScreen();
+    // 施工配置… (Ctrl+L): the installer's sheet of the selected screen.
+    void openPlan();
     void copyScreen();
     void removeScreen();
     void moveScreen(int by);

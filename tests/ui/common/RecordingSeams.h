@@ -58,6 +58,12 @@ public:
         quotedTexts.append(estimate.texts);
         openModal(WindowId::Quote, opener);
     }
+    void openPlan(const QHash<QString, QString> &texts, SupplySystem supply,
+                  QWidget *opener) override {
+        planTexts.append(texts);
+        planSupplies.append(supply);
+        openModal(WindowId::Plan, opener);
+    }
     void project(ProjectCommand command, EstimateLink &, QWidget *) override {
         projectCommands.append(command);
     }
@@ -66,6 +72,8 @@ public:
     QList<ProjectCommand> projectCommands;
     QList<QHash<QString, QString>> quotedTexts; // what each quote window was opened for
     QList<QuotedEstimate> quoted;               // the same with what changed since "确定"
+    QList<QHash<QString, QString>> planTexts;   // what each installer's sheet was opened for
+    QList<SupplySystem> planSupplies;           // and with which supply system
     std::function<void(WindowId, QWidget *)> onOpen;
 };
 

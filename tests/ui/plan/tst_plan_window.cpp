@@ -7,7 +7,10 @@
 #include "PlanView.h"
 #include "PlanWindow.h"
 #include "RecordingSeams.h"
+#include "SenderListWindow.h"
+#include "SenderStore.h"
 #include "UiContext.h"
+#include "WindowDriver.h"
 #include "frm_modifydata.h"
 
 #include <QAbstractButton>
@@ -37,7 +40,11 @@ QString figure(QTableWidget *grid, const QString &label) {
 // Records the sheets opened and with which supply system.
 class PlanRecordingOpener final : public WindowOpener {
 public:
-    void openModal(WindowId window, QWidget *) override { opened.append(window); }
+    void openModal(WindowId window, QWidget *opener) override {
+        opened.append(window);
+        if (onOpen)
+            onOpen(window, opener);
+    }
     void openPlan(const QHash<QString, QString> &texts, SupplySystem supply, QWidget *) override {
         planTexts.append(texts);
         supplies.append(supply);
@@ -46,7 +53,28 @@ public:
     QList<WindowId> opened;
     QList<QHash<QString, QString>> planTexts;
     QList<SupplySystem> supplies;
+    std::function<void(WindowId, QWidget *)> onOpen;
 };
+
+// A double-click on the cell, the text typed into its editor, Enter.
+void typeIntoCell(QTableWidget *grid, int row, int column, const QString &text) {
+    const QRect cell = grid->visualItemRect(grid->item(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QLineEdit *editor = nullptr;
+    QTRY_VERIFY((editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) != nullptr);
+    QVERIFY(grid->isAncestorOf(editor));
+    editor->setText(text); // Chinese names, which the test keyboard cannot type
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+QList<SenderModel> storedSenders(const QString &tablePath) {
+    SenderStore store(tablePath);
+    if (!store.open())
+        return {};
+    const auto senders = store.load();
+    return senders ? *senders : QList<SenderModel>();
+}
 
 } // namespace
 
@@ -60,6 +88,10 @@ private slots:
     void opensAfterAConfirmByKeyAndMenu();
     void sheetFollowsTheChoices();
     void pictureZoomsPansAndFits();
+    void sendersViewedAndEditedBehindTheGate();
+    void sendersEditorRefusesWhatIsNoSender_data();
+    void sendersEditorRefusesWhatIsNoSender();
+    void sheetPicksUpTheEditedSenders();
 
 private:
     void type(QWidget *window, const QString &name, const QString &text) {
@@ -96,6 +128,13 @@ void PlanWindowTest::initTestCase() {
 }
 
 void PlanWindowTest::init() {
+    FailOnWindowWarnings();
+    // Every test starts from the generic senders.
+    SenderStore senders(tablePath_);
+    QVERIFY(senders.open());
+    QVERIFY(senders.save(GenericSenders()));
+    opener_.onOpen = nullptr;
+    prompts_.answers.clear();
     prompts_.shown.clear();
     opener_.opened.clear();
     opener_.planTexts.clear();
@@ -197,6 +236,125 @@ void PlanWindowTest::pictureZoomsPansAndFits() {
     QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("Command1")),
                       Qt::LeftButton);
     QCOMPARE(view->zoom(), 1.0);
+}
+
+// Anyone may look; the editor's buttons show only behind the password, which "修改…" asks for.
+void PlanWindowTest::sendersViewedAndEditedBehindTheGate() {
+    SenderListWindow view(context(), SenderListMode::View);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    WindowDriver driver(&view);
+    auto *grid = driver.find<QTableWidget>(QStringLiteral("Grid1"));
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("四网口发送器"));
+    QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("2300000"));
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!driver.find<QAbstractButton>(QStringLiteral("Command3"))->isVisible());
+    QVERIFY(!driver.find<QAbstractButton>(QStringLiteral("Command4"))->isVisible());
+    SaveShot(&view, QStringLiteral("senders-view"));
+    // Behind the gate another desk's editor stores a third; the list shows it once back.
+    opener_.onOpen = [this](WindowId, QWidget *) {
+        SenderStore senders(tablePath_);
+        QVERIFY(senders.open());
+        QVERIFY(senders.save(GenericSenders() +
+                             QList<SenderModel>{{QStringLiteral("八网口发送器"), 8, 5200000}}));
+    };
+    QVERIFY(driver.click(QStringLiteral("Command1")));
+    QCOMPARE(opener_.opened, QList<WindowId>{WindowId::SenderGate});
+    QCOMPARE(grid->rowCount(), 3);
+
+    // The editor: a row added and typed, one removed, all stored by "保存" in one go.
+    SenderListWindow editor(context(), SenderListMode::Edit);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    driver.setWindow(&editor);
+    grid = driver.find<QTableWidget>(QStringLiteral("Grid1"));
+    QVERIFY(driver.click(QStringLiteral("Command3")));
+    QCOMPARE(grid->rowCount(), 4);
+    typeIntoCell(grid, 3, 0, QStringLiteral("十六网口发送器"));
+    typeIntoCell(grid, 3, 1, QStringLiteral("16"));
+    typeIntoCell(grid, 3, 2, QStringLiteral("10400000"));
+    SaveShot(&editor, QStringLiteral("senders-editor"));
+    grid->selectRow(0);
+    QVERIFY(driver.click(QStringLiteral("Command4")));
+    // Escape asks before dropping it; 否 keeps the window and what was typed.
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    QCOMPARE(prompts_.shown.size(), 1);
+    QVERIFY(editor.isVisible());
+    QVERIFY(driver.click(QStringLiteral("Command1")));
+    QCOMPARE(prompts_.shown.size(), 1);
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(storedSenders(tablePath_),
+             (QList<SenderModel>{{QStringLiteral("四网口发送器"), 4, 2300000},
+                                 {QStringLiteral("八网口发送器"), 8, 5200000},
+                                 {QStringLiteral("十六网口发送器"), 16, 10400000}}));
+}
+
+// One row typed into the editor: what is no sender is named and nothing is stored; a row left
+// wholly blank is no entry.
+void PlanWindowTest::sendersEditorRefusesWhatIsNoSender_data() {
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("no name") << QStringList{"", "2", "650000"} << "第 3 行：发送器没有名称";
+    QTest::newRow("no ports") << QStringList{"甲", "0", "650000"} << "第 3 行：发送器“甲”的网口数";
+    QTest::newRow("ports with decimals") << QStringList{"甲", "2.5", "650000"} << "网口数“2.5”不对";
+    QTest::newRow("ports beyond 1000") << QStringList{"甲", "1001", "650000"} << "1 到 1000";
+    QTest::newRow("pixels not a number") << QStringList{"甲", "2", "很多"} << "带载像素上限“很多”";
+    QTest::newRow("pixels negative") << QStringList{"甲", "2", "-1"} << "带载像素上限“-1”";
+    QTest::newRow("name taken") << QStringList{"四网口发送器", "4", "650000"} << "不能重名";
+    QTest::newRow("blank row") << QStringList{"", "", ""} << QString();
+}
+
+void PlanWindowTest::sendersEditorRefusesWhatIsNoSender() {
+    QFETCH(QStringList, row);
+    QFETCH(QString, reasonPart);
+    SenderListWindow editor(context(), SenderListMode::Edit);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    WindowDriver driver(&editor);
+    auto *grid = driver.find<QTableWidget>(QStringLiteral("Grid1"));
+    QVERIFY(driver.click(QStringLiteral("Command3")));
+    for (int column = 0; column < 3; ++column)
+        typeIntoCell(grid, 2, column, row[column]);
+    QVERIFY(driver.click(QStringLiteral("Command1")));
+    QCOMPARE(storedSenders(tablePath_), GenericSenders());
+    if (reasonPart.isEmpty()) {
+        QVERIFY(prompts_.shown.isEmpty());
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        return;
+    }
+    QCOMPARE(prompts_.shown.size(), 1);
+    QVERIFY2(prompts_.texts().first().contains(reasonPart), qPrintable(prompts_.texts().first()));
+    QVERIFY(editor.isVisible());
+}
+
+// "发送器表…" in the sheet opens the table; what was stored behind it is offered at once, and the
+// sender picked before stays picked.
+void PlanWindowTest::sheetPicksUpTheEditedSenders() {
+    confirm();
+    QTest::keyClick(estimate_.get(), Qt::Key_L, Qt::ControlModifier);
+    PlanWindow window(context(), opener_.planTexts.first(), opener_.supplies.first());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowDriver driver(&window);
+    QVERIFY(driver.pick(QStringLiteral("Combo5"), QStringLiteral("四网口发送器（4 口）")));
+    opener_.onOpen = [this](WindowId, QWidget *) {
+        SenderStore senders(tablePath_);
+        QVERIFY(senders.open());
+        QVERIFY(senders.save({{QStringLiteral("单网口发送器"), 1, 650000},
+                              {QStringLiteral("四网口发送器"), 4, 2300000}}));
+    };
+    QVERIFY(driver.click(QStringLiteral("Command6")));
+    QCOMPARE(opener_.opened.last(), WindowId::SenderList);
+    auto *picker = driver.find<QComboBox>(QStringLiteral("Combo5"));
+    QCOMPARE(picker->count(), 2);
+    QCOMPARE(picker->itemText(0), QStringLiteral("单网口发送器（1 口）"));
+    QCOMPARE(driver.text(QStringLiteral("Combo5")), QStringLiteral("四网口发送器（4 口）"));
+    auto *grid = driver.find<QTableWidget>(QStringLiteral("Grid1"));
+    QVERIFY(driver.pick(QStringLiteral("Combo5"), QStringLiteral("单网口发送器（1 口）")));
+    // 4 ports need four one-port senders.
+    QVERIFY(figure(grid, QStringLiteral("需发送器")).startsWith(QStringLiteral("4 台")));
 }
 
 QTEST_MAIN(PlanWindowTest)

@@ -38,6 +38,7 @@ private slots:
     void closingTheEstimateWindowAsksFirst();
     void oneQuoteForEveryScreen_data();
     void oneQuoteForEveryScreen();
+    void sheetOfTheSelectedScreen();
 
 private:
     UiContext context() {
@@ -100,6 +101,9 @@ void ProjectWindowTest::init() {
     prompts_.shown.clear();
     prompts_.answers.clear();
     opener_.projectCommands.clear();
+    opener_.opened.clear();
+    opener_.planTexts.clear();
+    opener_.planSupplies.clear();
     estimate_ = std::make_unique<frm_modifydata>(context());
     QVERIFY(estimate_->load());
     estimate_->show();
@@ -342,6 +346,40 @@ void ProjectWindowTest::oneQuoteForEveryScreen() {
     // The prices it was quoted with are kept with the project, to be saved.
     QVERIFY(window_->project().quotedWith.has_value());
     QVERIFY(window_->isModified());
+}
+
+// 施工配置… and Ctrl+L open the installer's sheet of the selected screen, as the project
+// estimates it, with that screen's own supply system.
+void ProjectWindowTest::sheetOfTheSelectedScreen() {
+    QTest::keyClick(window_.get(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(prompts_.texts(), QStringList{QStringLiteral("请先在列表里选一块屏。")});
+    QVERIFY(opener_.opened.isEmpty());
+
+    QVERIFY(confirm(QStringLiteral("5"), QStringLiteral("3")));
+    QVERIFY(projectDriver_.click(QStringLiteral("Command6")));
+    QVERIFY(estimateDriver_.click(QStringLiteral("Option2"))); // 两相制
+    QVERIFY(confirm(QStringLiteral("4"), QStringLiteral("2")));
+    const QString secondLength = estimateDriver_.text(QStringLiteral("Text2(0)"));
+    QVERIFY(projectDriver_.click(QStringLiteral("Command6")));
+    SaveShot(window_.get(), QStringLiteral("project-window"));
+
+    // By mouse, the first screen.
+    selectRow(0);
+    QVERIFY(projectDriver_.click(QStringLiteral("Command13")));
+    // By keyboard, the second, while the estimate window shows something else again.
+    QVERIFY(estimateDriver_.type(QStringLiteral("Text1(1)"), QStringLiteral("9")));
+    selectRow(1);
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_.get(), Qt::Key_L, Qt::ControlModifier);
+
+    QCOMPARE(opener_.opened, (QList<WindowId>{WindowId::Plan, WindowId::Plan}));
+    QCOMPARE(opener_.planSupplies,
+             (QList<SupplySystem>{SupplySystem::ThreePhase, SupplySystem::TwoPhase}));
+    QCOMPARE(opener_.planTexts[0].value(QStringLiteral("Text1(1)")), QStringLiteral("5"));
+    QCOMPARE(opener_.planTexts[1].value(QStringLiteral("Text1(1)")), QStringLiteral("4"));
+    QCOMPARE(opener_.planTexts[1].value(QStringLiteral("Text2(0)")), secondLength);
+    QCOMPARE(prompts_.shown.size(), 1);
 }
 
 QTEST_MAIN(ProjectWindowTest)
