@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <mutex>
+#include <variant>
 
 namespace {
 
@@ -61,6 +62,9 @@ QString sessionOptions(const ServerAddress &server, ServerWork work) {
                                    QString::fromLatin1(AppVersion::text));
     return options.join(u';');
 }
+
+const QString noDriver = QStringLiteral("无法加载 PostgreSQL 数据库驱动（Debian 软件包 "
+                                        "libqt6sql6-psql）。");
 
 bool mentions(const QString &text, std::initializer_list<const char *> parts) {
     for (const char *part : parts)
@@ -121,15 +125,13 @@ Result<void> checkColumns(const QString &table, const ColumnTypes &expected,
 
 } // namespace
 
-Result<SqlConnection> OpenServerConnection(const ServerAddress &server, const QString &purpose,
-                                           ServerWork work) {
+std::variant<SqlConnection, ConnectFailure> ConnectServer(const ServerAddress &server,
+                                                          const QString &purpose, ServerWork work) {
     silenceDriverWarnings();
     SqlConnection connection(QStringLiteral("QPSQL"), purpose);
     QSqlDatabase &db = connection.database();
-    if (!db.isValid()) {
-        return NoticeText(QStringLiteral("无法加载 PostgreSQL 数据库驱动（Debian 软件包 "
-                                         "libqt6sql6-psql）。"));
-    }
+    if (!db.isValid())
+        return ConnectFailure{ConnectFault::NoDriver, noDriver};
     db.setHostName(server.host);
     db.setPort(server.port);
     db.setDatabaseName(server.database);
@@ -138,11 +140,23 @@ Result<SqlConnection> OpenServerConnection(const ServerAddress &server, const QS
     if (!db.open()) {
         const QString libpqText = db.lastError().databaseText();
         qCInfo(serverLog, "%s: %s", qPrintable(server.shown), qPrintable(libpqText));
-        const ConnectFailure failure = DescribeConnectFailure(libpqText, server.timeoutSeconds);
-        return NoticeText(
-            QStringLiteral("无法连接模组参数库（%1）：%2").arg(server.shown, failure.reason));
+        return DescribeConnectFailure(libpqText, server.timeoutSeconds);
     }
     return connection;
+}
+
+Result<SqlConnection> OpenServerConnection(const ServerAddress &server, const QString &purpose,
+                                           ServerWork work) {
+    auto made = ConnectServer(server, purpose, work);
+    if (auto *failure = std::get_if<ConnectFailure>(&made))
+        return NoticeText(ConnectFailureText(server, *failure));
+    return std::move(std::get<SqlConnection>(made));
+}
+
+QString ConnectFailureText(const ServerAddress &server, const ConnectFailure &failure) {
+    if (failure.fault == ConnectFault::NoDriver)
+        return failure.reason;
+    return QStringLiteral("无法连接模组参数库（%1）：%2").arg(server.shown, failure.reason);
 }
 
 ConnectFailure DescribeConnectFailure(const QString &libpqText, int timeoutSeconds) {
@@ -176,25 +190,10 @@ ConnectFailure DescribeConnectFailure(const QString &libpqText, int timeoutSecon
 }
 
 std::optional<ConnectFailure> ProbeServer(const ServerAddress &server) {
-    silenceDriverWarnings();
-    std::optional<ConnectFailure> failure;
-    {
-        SqlConnection connection(QStringLiteral("QPSQL"), QStringLiteral("probe"));
-        QSqlDatabase &db = connection.database();
-        db.setHostName(server.host);
-        db.setPort(server.port);
-        db.setDatabaseName(server.database);
-        db.setUserName(server.user);
-        db.setConnectOptions(sessionOptions(server, ServerWork::Desk));
-        if (db.open()) {
-            db.close();
-        } else {
-            const QString libpqText = db.lastError().databaseText();
-            qCInfo(serverLog, "%s: %s", qPrintable(server.shown), qPrintable(libpqText));
-            failure = DescribeConnectFailure(libpqText, server.timeoutSeconds);
-        }
-    }
-    return failure;
+    auto made = ConnectServer(server, QStringLiteral("probe"), ServerWork::Desk);
+    if (auto *failure = std::get_if<ConnectFailure>(&made))
+        return *failure;
+    return std::nullopt;
 }
 
 bool IsPermissionError(const QSqlError &error) {
@@ -232,6 +231,13 @@ bool IsConnectionLost(const QSqlError &error) {
                      "could not receive data", "SSL SYSCALL", "Connection reset"});
 }
 
+bool SessionAnswers(const QSqlDatabase &db) {
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("select 1")) || !IsConnectionLost(query.lastError());
+}
+
 QString ServerErrorText(const QSqlError &error) {
     if (error.databaseText().isEmpty() && error.driverText().isEmpty())
         return QStringLiteral("服务器没有说明原因");
@@ -245,7 +251,7 @@ QString ServerErrorText(const QSqlError &error) {
     if (code == ServerErrorCode::queryCanceled)
         return QStringLiteral("服务器没有在限定的时间内完成（超时），可以稍后再试。");
     if (IsConnectionLost(error))
-        return QStringLiteral("模组参数库未连接（服务器连不上或连接已断开），可以稍后再试。");
+        return ServerMessage::connectionLost;
     // Undefined column or table, a changed type, a missing function: the schema is not ours.
     if (code == QLatin1String("42703") || code == ServerErrorCode::undefinedTable ||
         code == QLatin1String("42804") || code == QLatin1String("42883"))

@@ -8,6 +8,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+#include <variant>
+
 class QSqlError;
 
 // What a server session is for: its waits are limited by the address's timeout. A desk's own
@@ -29,6 +32,7 @@ enum class ConnectFault {
     Timeout,       // no answer within the connect timeout
     WrongPassword, // the server refused the password, or none was found for it
     Other,         // anything else (no such database or user, not admitted, TLS)
+    NoDriver,      // this machine lacks Qt's PostgreSQL driver
 };
 struct ConnectFailure {
     ConnectFault fault = ConnectFault::Other;
@@ -36,6 +40,21 @@ struct ConnectFailure {
 };
 // Tells a failed connection's libpq text apart.
 ConnectFailure DescribeConnectFailure(const QString &libpqText, int timeoutSeconds);
+
+// Whether a server that could not be reached is only away for now (stopped, restarting, out of
+// the network's reach), so the same action may work once it is back.
+inline bool IsServerAway(ConnectFault fault) {
+    return fault == ConnectFault::Refused || fault == ConnectFault::NoSuchHost ||
+           fault == ConnectFault::Timeout;
+}
+
+// Connects as OpenServerConnection does, or tells why not, for a caller that acts on the
+// reason (a desk reconnecting tells a server that is away from one that refuses it).
+std::variant<SqlConnection, ConnectFailure> ConnectServer(const ServerAddress &server,
+                                                          const QString &purpose, ServerWork work);
+
+// What a desk says of a connection that failed: "无法连接模组参数库（地址）：<reason>".
+QString ConnectFailureText(const ServerAddress &server, const ConnectFailure &failure);
 
 // Connects once and lets go: tells a server that is there from one that is away, and why.
 std::optional<ConnectFailure> ProbeServer(const ServerAddress &server);
@@ -69,6 +88,9 @@ inline const QString tableBusy = QStringLiteral("参数库正被另一台电脑�
 inline const QString permissionHint =
     QStringLiteral("请管理员用 scripts/catalogue-grants.sql 为这个用户授权");
 inline const QString noPermission = QStringLiteral("没有权限（%1）").arg(permissionHint);
+// A session the server dropped: a desk connects again at its next action.
+inline const QString connectionLost =
+    QStringLiteral("模组参数库暂时连不上（连接已断开）。服务器恢复后可再试一次。");
 } // namespace ServerMessage
 
 // True when the server refused because the role may not do this.
@@ -80,6 +102,10 @@ bool IsHeldByWholeCopy(QSqlDatabase &db, const QSqlError &error);
 
 // True when the connection is gone (a restarted or stopped server, a dropped network).
 bool IsConnectionLost(const QSqlError &error);
+
+// Whether the session still answers: false once the server has dropped it (a restart, a
+// terminated session) or it was never open. One round trip; other failures count as answers.
+bool SessionAnswers(const QSqlDatabase &db);
 
 // A short Chinese text for a server error: no permission, not connected, timed out, table busy,
 // schema mismatch, or the error's code. The server's own words go to the log only (the logging

@@ -93,7 +93,12 @@ Result<void> ServerModuleTable::open() {
     auto opened = OpenServerConnection(server_, QStringLiteral("server"));
     if (!opened)
         return opened.notice();
-    connection_ = std::move(*opened);
+    return openOn(std::move(*opened));
+}
+
+Result<void> ServerModuleTable::openOn(SqlConnection connection) {
+    close();
+    connection_ = std::move(connection);
     auto schema = CheckServerSchema(connection_.database());
     if (!schema) {
         close();
@@ -109,6 +114,23 @@ void ServerModuleTable::close() {
 
 bool ServerModuleTable::isOpen() const {
     return connection_.isOpen();
+}
+
+// QSqlDatabase::tables() lists nothing when the server cannot be asked, which would read as a
+// catalogue without that table.
+Result<bool> ServerModuleTable::holdsTable(const QString &table, const QString &failure) const {
+    QSqlQuery query(connection_.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("select to_regclass(quote_ident(?)) is not null")))
+        return serverFailure(failure, query.lastError());
+    query.addBindValue(table);
+    if (!query.exec() || !query.next())
+        return serverFailure(failure, query.lastError());
+    return query.value(0).toBool();
+}
+
+bool ServerModuleTable::answers() const {
+    return SessionAnswers(connection_.database());
 }
 
 Result<Listing> ServerModuleTable::listRows(RowOrder order) const {
@@ -325,7 +347,10 @@ QVariant boundPrice(const std::optional<qint64> &value) {
 Result<std::optional<QList<PriceEntry>>> ServerModuleTable::readPrices() const {
     if (!isOpen())
         return NoticeText(notOpen);
-    if (!connection_.database().tables().contains(PriceTableName()))
+    const auto held = holdsTable(PriceTableName(), QStringLiteral("读不出单价表"));
+    if (!held)
+        return held.notice();
+    if (!*held)
         return std::optional<QList<PriceEntry>>();
     QSqlQuery query(connection_.database());
     query.setForwardOnly(true);
@@ -437,6 +462,11 @@ Result<PriceSaveOutcome> ServerModuleTable::savePrices(const QList<PriceEntryCha
 Result<std::optional<QList<SenderRow>>> ServerModuleTable::readSenders() const {
     if (!isOpen())
         return NoticeText(notOpen);
+    const auto held = holdsTable(SenderTableName(), QStringLiteral("读不出发送器表"));
+    if (!held)
+        return held.notice();
+    if (!*held)
+        return std::optional<QList<SenderRow>>();
     return ReadSenderTable(connection_.database(), serverFailure);
 }
 

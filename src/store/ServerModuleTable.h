@@ -20,8 +20,12 @@ public:
 
     // Connects within the address's timeout and refuses a database without the catalogue.
     Result<void> open() override;
+    // Takes a connection made for this catalogue (ConnectServer) in place of the one it has.
+    Result<void> openOn(SqlConnection connection);
     void close() override;
     bool isOpen() const override;
+    // Whether the server still answers this session (one round trip).
+    bool answers() const;
     // The server's roles refuse what a desk may not change, each change on its own.
     bool isReadOnly() const override { return false; }
     QString readOnlyText(const QString &) const override { return {}; }
@@ -58,6 +62,7 @@ private:
     Result<void> change(const QString &sql, const QVariantList &values, const QString &failure,
                         qint64 key, const RowRefusals *refusals);
     // The version a change must still find: `shown`'s, or the row's now.
+    Result<bool> holdsTable(const QString &table, const QString &failure) const;
     Result<qint64> versionToFind(qint64 key, const std::optional<StoredRow> &shown,
                                  const QString &vanished) const;
 

@@ -1,7 +1,7 @@
 #include "StoreEngine.h"
 
 #include "FileEngine.h"
-#include "ServerModuleTable.h"
+#include "ReconnectingServerTable.h"
 
 QString PriceTableName() {
     return QStringLiteral("单价表");
@@ -14,7 +14,7 @@ QString PriceTableDefinition() {
 
 std::unique_ptr<StoreEngine> MakeStoreEngine(const CatalogueLocation &location) {
     if (location.isServer)
-        return std::make_unique<ServerModuleTable>(location.server);
+        return std::make_unique<ReconnectingServerTable>(location.server);
     return std::make_unique<FileEngine>(location.filePath, location.cacheFolder,
                                         location.readOnlyReason);
 }

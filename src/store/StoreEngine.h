@@ -11,9 +11,10 @@
 #include <optional>
 
 // The store's one idea, with two engines behind it: the SQLite file Varno.dat (FileEngine) and
-// the team's PostgreSQL server (ServerModuleTable). ModuleStore, its cursors and the price list
-// speak only to this interface; what is peculiar to one engine (the file's memos, its raw
-// statements, the header's change counter, the server's row versions) stays inside that engine.
+// the team's PostgreSQL server (ServerModuleTable, kept connected by ReconnectingServerTable).
+// ModuleStore, its cursors and the price list speak only to this interface; what is peculiar to one
+// engine (the file's memos, its raw statements, the header's change counter, the server's row
+// versions) stays inside that engine.
 //
 // Every change is checked against what this desk read: on a file the values themselves are
 // compared under the write lock, on the server the row version is. A change that finds its row

@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -84,5 +85,33 @@ ScratchDatabase::~ScratchDatabase() {
 
 ServerAddress ScratchDatabase::address(const QString &role) const {
     auto location = CatalogueLocation::fromText(uri(role));
+    return location ? location->server : ServerAddress{};
+}
+
+OwnTestServer::OwnTestServer() {
+    if (!run("start"))
+        return;
+    QFile state(stateFolder_.filePath(QStringLiteral("state")));
+    if (state.open(QIODevice::ReadOnly))
+        folder_ = QString::fromUtf8(state.readAll()).trimmed();
+}
+
+OwnTestServer::~OwnTestServer() {
+    run("stop");
+}
+
+bool OwnTestServer::run(const char *action) {
+    return QProcess::execute(
+               qEnvironmentVariable("LEDESTIMATE_PG_SCRIPT"),
+               {QString::fromLatin1(action), stateFolder_.filePath(QStringLiteral("state"))}) == 0;
+}
+
+QString OwnTestServer::uri(const QString &database, const QString &role) const {
+    return QStringLiteral("postgresql:///%1?host=%2&user=%3")
+        .arg(database, QString::fromLatin1(QUrl::toPercentEncoding(folder_)), role);
+}
+
+ServerAddress OwnTestServer::address(const QString &database, const QString &role) const {
+    auto location = CatalogueLocation::fromText(uri(database, role));
     return location ? location->server : ServerAddress{};
 }

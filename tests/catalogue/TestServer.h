@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QTemporaryDir>
 
 // The PostgreSQL server the suite starts (pg_test_server.sh through CTest fixtures), and fresh
 // databases on it, one per test, so tests never see each other's rows.
@@ -41,4 +42,30 @@ public:
 private:
     QString name_;
     bool valid_ = false;
+};
+
+// A server of one test's own (pg_test_server.sh with its own state file), for a test that stops
+// and starts it under a desk; stopped and removed when the object goes. Its superuser is
+// `postgres`, and it has the README's roles.
+class OwnTestServer {
+public:
+    OwnTestServer();
+    ~OwnTestServer();
+    OwnTestServer(const OwnTestServer &) = delete;
+    OwnTestServer &operator=(const OwnTestServer &) = delete;
+
+    bool isValid() const { return !folder_.isEmpty(); }
+    // Stops it as an administrator does (pg_ctl -m fast: sessions are ended), keeping its data.
+    bool halt() { return run("halt"); }
+    bool resume() { return run("resume"); }
+    // The catalogue URI of `database` as `role`, through its socket folder.
+    QString uri(const QString &database, const QString &role = QStringLiteral("postgres")) const;
+    ServerAddress address(const QString &database,
+                          const QString &role = QStringLiteral("postgres")) const;
+
+private:
+    bool run(const char *action);
+
+    QTemporaryDir stateFolder_;
+    QString folder_;
 };
