@@ -2,6 +2,8 @@
 
 #include "ServerConnection.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 const QString readFailed = QStringLiteral("读取模组参数库失败");
@@ -21,6 +23,13 @@ Result<void> ReconnectingServerTable::open() {
 void ReconnectingServerTable::close() {
     opened_ = false;
     table_.close();
+}
+
+// Whether the session took so long to fail that connecting again now would keep the desk
+// waiting well past the address's timeout: a server that restarted drops its sessions at once,
+// a network that went silent is only given up after that timeout.
+bool ReconnectingServerTable::tookLong(const QElapsedTimer &clock) const {
+    return clock.elapsed() > qint64(server_.timeoutSeconds) * 1000 / 2;
 }
 
 Result<void> ReconnectingServerTable::reconnect(const QString &failed) const {
@@ -50,8 +59,13 @@ auto ReconnectingServerTable::read(const QString &failed, Action action) const {
             return Outcome(back.notice());
         return action();
     }
+    QElapsedTimer clock;
+    clock.start();
     auto outcome = action();
     if (outcome.ok() || table_.answers())
+        return outcome;
+    // A network gone silent already took its time to tell; the next action tries again.
+    if (tookLong(clock))
         return outcome;
     // Reading twice does no harm.
     if (auto back = reconnect(failed); !back)
@@ -64,9 +78,15 @@ auto ReconnectingServerTable::change(const QString &failed, Action action) {
     using Outcome = decltype(action());
     if (!opened_)
         return action();
-    if (!table_.isOpen() || !table_.answers())
+    QElapsedTimer clock;
+    clock.start();
+    if (!table_.isOpen() || !table_.answers()) {
+        if (tookLong(clock))
+            return Outcome(
+                NoticeText(QStringLiteral("%1：%2").arg(failed, ServerMessage::connectionLost)));
         if (auto back = reconnect(failed); !back)
             return Outcome(back.notice());
+    }
     auto outcome = action();
     if (outcome.ok() || table_.answers())
         return outcome;

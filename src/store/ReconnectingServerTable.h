@@ -4,13 +4,17 @@
 #include "ServerModuleTable.h"
 #include "StoreEngine.h"
 
+class QElapsedTimer;
+
 // The server catalogue as a window holds it, open for hours: when the server has dropped the
 // session (it was restarted, or an administrator ended the session), the next action connects
 // again, once and without a word, and goes on. A read is then simply run again. A change goes
 // out only on a session that has just answered, so it never meets a session dropped long
 // before; one whose session is lost while it is on its way may or may not have been stored,
-// and says so instead of being sent twice. While the server stays away, each action says that
-// it is away and that the action can be tried again once it is back.
+// and says so instead of being sent twice. A session lost to a network gone silent has already
+// kept the desk waiting its timeout; that action reports, and the next one connects again.
+// While the server stays away, each action says that it is away and that the action can be
+// tried again once it is back.
 class ReconnectingServerTable final : public StoreEngine {
 public:
     explicit ReconnectingServerTable(ServerAddress server);
@@ -45,6 +49,7 @@ public:
 private:
     template <typename Action> auto read(const QString &failed, Action action) const;
     template <typename Action> auto change(const QString &failed, Action action);
+    bool tookLong(const QElapsedTimer &clock) const;
     // Drops the session and connects anew; `failed` heads what it says when it cannot.
     Result<void> reconnect(const QString &failed) const;
 
