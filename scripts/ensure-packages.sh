@@ -10,6 +10,7 @@ ledestimate_packages=(
     qt6-svg-dev # the installer's sheet as SVG (QSvgGenerator)
     poppler-utils python3-openpyxl
     iproute2 # tc and ip, for the test that cuts the network under a server connection
+    openssl # the test certificate authority of the README's server setup test
 )
 
 # Only for scripts/check-install.sh: validating the menu entry, building the .deb (file and
