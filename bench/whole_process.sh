@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-process benchmarks, as a user meets the programs: every figure is a fresh process.
-#   bench/whole_process.sh [build-dir] [list|modules|start|batch|prices|all]
+#   bench/whole_process.sh [build-dir] [list|modules|start|batch|prices|xlsx|all]
 # list   the store listing every row of a 100,000-row table against one ordered 17-column SELECT
 #        stepped through the sqlite3 C API (instructions of the listing alone; CPU: bench_store)
 # modules ledestimate-cli modules over a 100,000-row table, CPU and peak memory, against the
@@ -11,6 +11,9 @@
 #        peak memory at 100,000 and 1,000,000 rows, and how soon `| head -1` ends; instructions
 #        a row and a distinct module, and peak memory of a batch naming 100,000 distinct modules
 # prices `prices --import` of 1,000, 10,000 and 100,000 rows: CPU, to show how it grows
+# xlsx   ledestimate-cli quote --format xlsx against a plain C libxlsxwriter program writing the
+#        same cells (quote_floor_xlsx): instructions, CPU, the libraries each loads and the
+#        dynamic loader's share of the instructions
 # The tree may be a plain Release build without tests: bench_fixtures is built either way.
 # Instruction counts come from callgrind, CPU time (user + system, the median of several runs)
 # and peak memory from /usr/bin/time. Numbers only: nothing here passes or fails.
@@ -86,19 +89,26 @@ modules_bench() {
     # No per-user memo: every run lists from the table itself.
     export XDG_CACHE_HOME=$work/modules/no-cache
     read -r csv_cpu csv_peak _ < <(cpu_ms "$cli" modules --format csv --data "$table")
-    read -r floor_cpu floor_peak _ < <(cpu_ms sqlite3 -csv -header "$table" \
+    # The shell runs with the store's page cache (pragma cache_size in src/store).
+    local cache="pragma cache_size = -32768"
+    read -r floor_cpu floor_peak _ < <(cpu_ms sqlite3 -cmd "$cache" -csv -header "$table" \
         "select $columns from 单元模组参数表 order by $order")
     read -r text_cpu text_peak _ < <(cpu_ms "$cli" modules --data "$table")
-    read -r names_cpu names_peak _ < <(cpu_ms sqlite3 "$table" \
+    read -r names_cpu names_peak _ < <(cpu_ms sqlite3 -cmd "$cache" "$table" \
         "select 显示屏名称 from 单元模组参数表 order by $order")
+    local csv_i floor_i
+    csv_i=$(instructions "$cli" modules --format csv --data "$table")
+    floor_i=$(instructions sqlite3 -cmd "$cache" -csv -header "$table" \
+        "select $columns from 单元模组参数表 order by $order")
     unset XDG_CACHE_HOME
     echo "modules over 100,000 rows, whole processes (CPU = median of $runs runs)"
     printf '  %-44s %8s %10s\n' "" "CPU ms" "peak KB"
     printf '  %-44s %8s %10s\n' "ledestimate-cli modules --format csv" "$csv_cpu" "$csv_peak"
-    printf '  %-44s %8s %10s\n' "sqlite3 -csv, the same 17 columns and order" "$floor_cpu" "$floor_peak"
+    printf '  %-44s %8s %10s\n' "sqlite3 -csv, same columns, order and cache" "$floor_cpu" "$floor_peak"
     printf '  %-44s %8s %10s\n' "ledestimate-cli modules (names)" "$text_cpu" "$text_peak"
     printf '  %-44s %8s %10s\n' "sqlite3, the names in the same order" "$names_cpu" "$names_peak"
     echo "  csv / sqlite3:   $(ratio "$csv_cpu" "$floor_cpu")x CPU   (target <= 1.5x; peak target <= 40960 KB)"
+    echo "  csv / sqlite3:   $csv_i / $floor_i instructions (callgrind) = $(ratio "$csv_i" "$floor_i")x"
     echo "  names / sqlite3: $(ratio "$text_cpu" "$names_cpu")x CPU"
 }
 
@@ -208,11 +218,46 @@ prices_bench() {
     echo "  (target: 100,000 rows <= 5000 ms)"
 }
 
+xlsx_bench() {
+    local cli=$bin/ledestimate-cli xlsx_floor=$build/bench/quote/quote_floor_xlsx
+    local quote=("$cli" quote --module 室内全彩P4 --metres 5 3 --customer 某某公司 --number B-1
+        --data "$bin/Varno.dat")
+    export XDG_DATA_HOME=$work/xlsx-data
+    mkdir -p "$work/xlsx"
+    "${quote[@]}" --format csv -o "$work/xlsx/q.csv" >/dev/null
+    local ours_i floor_i ours_cpu floor_cpu ours_ld floor_ld ours_libs floor_libs ours_rel floor_rel
+    local ours_share floor_share
+    valgrind --tool=callgrind --callgrind-out-file="$work/xlsx/ours.out" \
+        "${quote[@]}" --format xlsx -o "$work/xlsx/q.xlsx" >/dev/null 2>&1 || true
+    valgrind --tool=callgrind --callgrind-out-file="$work/xlsx/floor.out" \
+        "$xlsx_floor" "$work/xlsx/q.csv" "$work/xlsx/f.xlsx" >/dev/null 2>&1 || true
+    read -r ours_ld ours_i ours_share < <(python3 bench/quote/instructions_by_object.py "$work/xlsx/ours.out")
+    read -r floor_ld floor_i floor_share < <(python3 bench/quote/instructions_by_object.py "$work/xlsx/floor.out")
+    read -r ours_cpu _ < <(cpu_ms "${quote[@]}" --format xlsx -o "$work/xlsx/q.xlsx")
+    read -r floor_cpu _ < <(cpu_ms "$xlsx_floor" "$work/xlsx/q.csv" "$work/xlsx/f.xlsx")
+    # Shared objects mapped (the loader's "generating link map", plugins included) and the
+    # relocations it made (LD_DEBUG=statistics).
+    ours_libs=$(LD_DEBUG=files "${quote[@]}" --format xlsx -o "$work/xlsx/q.xlsx" 2>&1 | grep -c 'generating link map')
+    floor_libs=$(LD_DEBUG=files "$xlsx_floor" "$work/xlsx/q.csv" "$work/xlsx/f.xlsx" 2>&1 | grep -c 'generating link map')
+    ours_rel=$(LD_DEBUG=statistics "${quote[@]}" --format xlsx -o "$work/xlsx/q.xlsx" 2>&1 |
+        awk '/final number of relocations:/ {print $NF; exit}')
+    floor_rel=$(LD_DEBUG=statistics "$xlsx_floor" "$work/xlsx/q.csv" "$work/xlsx/f.xlsx" 2>&1 |
+        awk '/final number of relocations:/ {print $NF; exit}')
+    unset XDG_DATA_HOME
+    echo "quote --format xlsx against a plain C libxlsxwriter program writing the same cells"
+    printf '  %-36s %12s %7s %8s %12s %22s\n' "" instructions "CPU ms" objects relocations "of them dynamic loader"
+    printf '  %-36s %12s %7s %8s %12s %14s (%s%%)\n' "ledestimate-cli quote --format xlsx" "$ours_i" "$ours_cpu" "$ours_libs" "$ours_rel" "$ours_ld" "$ours_share"
+    printf '  %-36s %12s %7s %8s %12s %14s (%s%%)\n' "quote_floor_xlsx (C)" "$floor_i" "$floor_cpu" "$floor_libs" "$floor_rel" "$floor_ld" "$floor_share"
+    echo "  quote / floor: $(ratio "$ours_i" "$floor_i")x instructions, $(ratio "$ours_cpu" "$floor_cpu")x CPU   (target <= 1.5x)"
+    echo "  shared objects the command line links (ldd): $(ldd "$cli" | grep -c '=>')"
+}
+
 case $what in
 list) list_bench ;;
 modules) modules_bench ;;
 start) start_bench ;;
 batch) batch_bench ;;
 prices) prices_bench ;;
-*) list_bench; modules_bench; start_bench; batch_bench; prices_bench ;;
+xlsx) xlsx_bench ;;
+*) list_bench; modules_bench; start_bench; batch_bench; prices_bench; xlsx_bench ;;
 esac

@@ -1,7 +1,9 @@
 // The floor of the start benchmark: what any Qt program pays to show the estimate window's first
-// picture. A plain window with the same visible controls at their fixed places, the same fonts and
-// icon, the same pictures decoded at their shown size, and the module names read with one ordered
-// SELECT into the picker. It ends right after its first paint, like the program under
+// picture. A plain window with the same visible controls at their fixed places (the edging panel,
+// which the window hides until asked, left out), the same fonts and icon, the same pictures
+// decoded at their shown size, the module names read with one ordered SELECT into the picker
+// after its font is set, and the six fields the pick of the first module fills, filled from one
+// SELECT of that row. It ends right after its first paint, like the program under
 // LEDESTIMATE_EXIT_AFTER_FIRST_PAINT, so both sides are whole processes measured the same way.
 //   bench_start_floor <Varno.dat>
 #include "EstimateControls.h"
@@ -49,7 +51,38 @@ QStringList moduleNames(const char *path) {
     return names;
 }
 
-QWidget *plainControl(const ControlDescription &d, QWidget *parent, const QStringList &names) {
+// What the pick of a module shows: 宽度, 高度, 扫描方式, 电源带载, 电源类型 and the supply's
+// wattage (the first character times the three from the third on).
+QHash<QString, QString> pickedFields(const char *path, const QString &name) {
+    QHash<QString, QString> fields;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *row = nullptr;
+        sqlite3_prepare_v2(db,
+                           "select 宽度, 高度, 扫描方式, 电源带载, 电源类型 from 单元模组参数表 "
+                           "where 显示屏名称 = ? collate nocase",
+                           -1, &row, nullptr);
+        const QByteArray key = name.toUtf8();
+        sqlite3_bind_text(row, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(row) == SQLITE_ROW) {
+            const char *const fieldNames[] = {"Text5(0)", "Text5(1)", "Text5(2)", "Text2(17)"};
+            for (int i = 0; i < 4; ++i)
+                fields.insert(QLatin1String(fieldNames[i]),
+                              QString::number(sqlite3_column_double(row, i), 'g', 15));
+            const QString supply =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(row, 4)),
+                                  sqlite3_column_bytes(row, 4));
+            fields.insert(QStringLiteral("Text2(12)"), supply);
+            const double wattage = supply.left(1).toDouble() * supply.mid(2, 3).toDouble();
+            fields.insert(QStringLiteral("Text3"), QString::number(wattage, 'g', 15));
+        }
+        sqlite3_finalize(row);
+    }
+    sqlite3_close(db);
+    return fields;
+}
+
+QWidget *plainControl(const ControlDescription &d, QWidget *parent) {
     switch (d.kind) {
     case ControlKind::Frame:
         return new QGroupBox(d.caption, parent);
@@ -63,7 +96,6 @@ QWidget *plainControl(const ControlDescription &d, QWidget *parent, const QStrin
     case ControlKind::Picker: {
         auto *picker = new QComboBox(parent);
         picker->setEditable(true);
-        picker->addItems(names);
         return picker;
     }
     case ControlKind::Option:
@@ -109,16 +141,32 @@ int main(int argc, char *argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/auxiliary/icon.png")));
     InstallSongSubstitution();
     const QStringList names = moduleNames(argv[1]);
+    const QHash<QString, QString> picked =
+        names.isEmpty() ? QHash<QString, QString>() : pickedFields(argv[1], names.first());
+
+    // The card panel's lists, first item shown, as the window opens with them.
+    const QHash<QString, QStringList> cardItems{
+        {QStringLiteral("Combo6(0)"), {"LXY", "NOVA", "DPD", "KLT"}},
+        {QStringLiteral("Combo6(1)"), {"1", "2", "3", "4"}},
+        {QStringLiteral("Combo6(2)"), {"1", "2"}},
+        {QStringLiteral("Combo6(3)"), {"128", "160", "192", "208", "256"}},
+        {QStringLiteral("Combo6(4)"), {"6", "8", "10", "12", "16"}}};
 
     QWidget window;
     QHash<QString, QWidget *> frames;
     for (const ControlDescription &d : EstimateWindowTable().controls) {
-        if (d.traits & Hidden)
+        if (d.traits & Hidden || d.name == QLatin1String("Frame5"))
             continue;
+        if (!d.parent.isEmpty() && !frames.contains(d.parent))
+            continue; // inside a frame left out
         QWidget *parent = d.parent.isEmpty() ? &window : frames.value(d.parent);
-        QWidget *control = plainControl(d, parent, names);
+        QWidget *control = plainControl(d, parent);
         if (d.font.face == ControlFont::Face::Song)
             control->setFont(SongFont(d.font.points, d.font.bold));
+        if (auto *picker = qobject_cast<QComboBox *>(control))
+            picker->addItems(d.name == QLatin1String("Combo1") ? names : cardItems.value(d.name));
+        if (auto *field = qobject_cast<QLineEdit *>(control); field && picked.contains(d.name))
+            field->setText(picked.value(d.name));
         const QRect &r = d.twipRect;
         control->setGeometry(twipsRect(r.x(), r.y(), r.width(), r.height()));
         if (r.width() <= 0)

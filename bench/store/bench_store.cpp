@@ -149,6 +149,8 @@ void readColumns(sqlite3_stmt *statement) {
 sqlite3 *plainOpen(const QString &path) {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // The store's page cache (pragma cache_size in src/store), so both sides cache alike.
+    sqlite3_exec(db, "pragma cache_size = -32768", nullptr, nullptr, nullptr);
     sqlite3_stmt *statement = nullptr;
     sqlite3_prepare_v2(db, "pragma quick_check", -1, &statement, nullptr);
     while (sqlite3_step(statement) == SQLITE_ROW)
