@@ -7,6 +7,7 @@
 // column, so the check can tell such rows from a real difference.
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,17 @@
 namespace {
 
 // ---- numbers ----------------------------------------------------------------------------
+
+// A plain number text to its double: from_chars, correctly rounded; strtod where it is out of
+// range (it gives the infinity or the zero).
+double readDouble(const char *begin, const char *end) {
+    const char *digits = begin + (begin < end && *begin == '+');
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(digits, end, value);
+    if (ec == std::errc::result_out_of_range)
+        return std::strtod(std::string(begin, end).c_str(), nullptr);
+    return value;
+}
 
 // Blanks, tabs and line feeds are skipped anywhere; sign, digits with one point, an exponent
 // with E or D; the first other character ends it. No number gives 0.
@@ -69,8 +81,7 @@ double parseNumber(const char *s, size_t n) {
         if (!exponentDigits)
             used = mark;
     }
-    buffer[used] = 0;
-    return std::strtod(buffer, nullptr);
+    return readDouble(buffer, buffer + used);
 }
 double parseNumber(const std::string &s) {
     return parseNumber(s.data(), s.size());
@@ -81,11 +92,73 @@ struct Shown {
     std::string text;
     double value;
 };
+const double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                              1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+// The usual case, 1E-04 <= |x| < 1E+15, on integers: x scaled to 15 digits and rounded; the
+// scaling's one rounding is far below the half that decides, except within 0.1 of it, where the
+// exact way below takes over. The value read back is the integer divided by a power of ten,
+// both exact, so the quotient is what reading the text gives.
+bool shownFast(double x, Shown &out) {
+    double magnitude = std::fabs(x);
+    if (!(magnitude >= 1e-4 && magnitude < 1e15))
+        return false;
+    int exponent = 0; // floor(log10(magnitude))
+    if (magnitude >= 1) {
+        while (exponent < 14 && magnitude >= powersOfTen[exponent + 1])
+            ++exponent;
+    } else {
+        exponent = -1;
+        while (exponent > -4 && magnitude * powersOfTen[-exponent] < 1)
+            --exponent;
+    }
+    int scale = 14 - exponent; // 0..18
+    double scaled = magnitude * powersOfTen[scale];
+    double whole = std::floor(scaled);
+    double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 0.1)
+        return false;
+    int64_t n = static_cast<int64_t>(fraction > 0.5 ? whole + 1 : whole);
+    if (n >= 1000000000000000) { // rounded up to the next power of ten
+        n /= 10;
+        --scale;
+        if (scale < 0)
+            return false;
+    }
+    double value = static_cast<double>(n) / powersOfTen[scale];
+    char digits[24];
+    char *end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    int count = static_cast<int>(end - digits); // 15, or fewer below 1
+    int pointAt = count - scale;                // digits before the point
+    while (end > digits && end[-1] == '0' && end - digits > pointAt)
+        --end;
+    std::string &t = out.text;
+    t.clear();
+    if (x < 0)
+        t += '-';
+    if (pointAt <= 0) {
+        t += "0.";
+        t.append(static_cast<size_t>(-pointAt), '0');
+        t.append(digits, end);
+    } else {
+        t.append(digits, static_cast<size_t>(pointAt));
+        if (end - digits > pointAt) {
+            t += '.';
+            t.append(digits + pointAt, end);
+        }
+    }
+    out.value = x < 0 ? -value : value;
+    return true;
+}
+
 Shown shown(double x) {
     if (x == 0)
         return {"0", 0.0};
+    if (Shown fast; shownFast(x, fast))
+        return fast;
     char digits[40];
-    std::snprintf(digits, sizeof digits, "%.14e", x);
+    *std::to_chars(digits, digits + sizeof digits - 1, x, std::chars_format::scientific, 14).ptr =
+        0;
     // d.dddddddddddddde[+-]XX
     const char *p = digits;
     bool negative = *p == '-';
@@ -96,7 +169,8 @@ Shown shown(double x) {
     for (; *p && *p != 'e'; ++p)
         if (*p != '.')
             mantissa[m++] = *p;
-    int exponent = std::atoi(p + 1);
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), digits + std::strlen(digits), exponent);
     while (m > 1 && mantissa[m - 1] == '0')
         --m;
     std::string out;
@@ -123,7 +197,7 @@ Shown shown(double x) {
             out.append(mantissa + exponent + 1, m - exponent - 1);
         }
     }
-    return {out, std::strtod(out.c_str(), nullptr)};
+    return {out, readDouble(out.data(), out.data() + out.size())};
 }
 
 // A cell's strict number: sign, digits with one point, an optional e/E exponent; finite.
@@ -153,7 +227,7 @@ bool strictNumber(const std::string &t, double &value) {
     }
     if (i != n)
         return false;
-    value = std::strtod(t.c_str(), nullptr);
+    value = readDouble(t.data(), t.data() + t.size());
     return std::isfinite(value);
 }
 
@@ -232,7 +306,13 @@ struct CsvReader {
 };
 
 void writeCell(std::string &out, const std::string &cell) {
-    if (cell.find_first_of(",\"\n\r") == std::string::npos) {
+    bool plain = true;
+    for (char c : cell)
+        if (c == ',' || c == '"' || c == '\n' || c == '\r') {
+            plain = false;
+            break;
+        }
+    if (plain) {
         out += cell;
         return;
     }
@@ -454,10 +534,13 @@ struct Input {
     std::string power;
 };
 
-const char *const cableLimits[][2] = {
-    {"5", "1"},     {"8", "1.5"},   {"13", "2.5"},  {"20", "4"},    {"30", "6"},   {"50", "10"},
-    {"64", "16"},   {"100", "25"},  {"105", "35"},  {"150", "50"},  {"175", "70"}, {"238", "95"},
-    {"240", "120"}, {"300", "150"}, {"370", "185"}, {"480", "240"}, {"600", "300"}};
+// Current limit (A) and cross-section text of each cable row.
+const struct {
+    double limit;
+    const char *section;
+} cableRows[] = {{5, "1"},     {8, "1.5"},   {13, "2.5"},  {20, "4"},    {30, "6"},   {50, "10"},
+                 {64, "16"},   {100, "25"},  {105, "35"},  {150, "50"},  {175, "70"}, {238, "95"},
+                 {240, "120"}, {300, "150"}, {370, "185"}, {480, "240"}, {600, "300"}};
 
 void currentStep(Estimator &e, double power, bool twoPhase) {
     auto &f = e.f;
@@ -469,9 +552,9 @@ void currentStep(Estimator &e, double power, bool twoPhase) {
         e.message("提示：电流大于600安；电缆的直径大于300平方了，请酌情选择吧");
         return;
     }
-    for (auto &row : cableLimits)
-        if (current <= std::atof(row[0])) {
-            f[CableSection] = row[1];
+    for (auto &row : cableRows)
+        if (current <= row.limit) {
+            f[CableSection] = row.section;
             return;
         }
 }
@@ -785,11 +868,43 @@ int main(int argc, char **argv) {
     std::unordered_map<std::string, size_t> at;
     for (size_t i = 0; i < header.size(); ++i)
         at[header[i]] = i;
-    auto cellOf = [&](const char *name) -> const std::string * {
-        auto it = at.find(name);
-        if (it == at.end() || it->second >= cells.size())
-            return nullptr;
-        return &cells[it->second];
+    // The input's columns by name, looked up once.
+    enum {
+        ModuleCell,
+        Metres,
+        Pixels,
+        Modules,
+        Edging,
+        BackCover,
+        TwoPhase,
+        Card,
+        CardWidth,
+        CardHeight,
+        PerCardCell,
+        Cabinet,
+        Power,
+        Named
+    };
+    const char *const names[Named] = {"module",
+                                      "metres",
+                                      "pixels",
+                                      "modules",
+                                      "edging",
+                                      "back-cover",
+                                      "two-phase",
+                                      "card",
+                                      "card-width",
+                                      "card-height",
+                                      "cabinets-per-card",
+                                      "cabinet",
+                                      "total-power"};
+    size_t columnAt[Named];
+    for (int i = 0; i < Named; ++i) {
+        auto it = at.find(names[i]);
+        columnAt[i] = it == at.end() ? SIZE_MAX : it->second;
+    }
+    auto cellOf = [&](int named) -> const std::string * {
+        return columnAt[named] < cells.size() ? &cells[columnAt[named]] : nullptr;
     };
     std::string out;
     for (int i = 0; i < FieldCount; ++i) {
@@ -805,12 +920,12 @@ int main(int argc, char **argv) {
         try {
             Input in;
             const std::string *c;
-            if ((c = cellOf("module")))
+            if ((c = cellOf(ModuleCell)))
                 in.module = *c;
             static const char *const modes[] = {"metres", "pixels", "modules"};
             std::string pair[3];
             for (int mode = 0; mode < 3; ++mode)
-                if ((c = cellOf(modes[mode])) && !c->empty()) {
+                if ((c = cellOf(Metres + mode)) && !c->empty()) {
                     numbers(modes[mode], *c, 2, pair);
                     if (in.mode < 0) {
                         in.mode = mode;
@@ -818,29 +933,29 @@ int main(int argc, char **argv) {
                         in.down = pair[1];
                     }
                 }
-            if ((c = cellOf("edging")) && !c->empty()) {
+            if ((c = cellOf(Edging)) && !c->empty()) {
                 numbers("edging", *c, 3, pair);
                 in.edging = true;
                 in.side = pair[0], in.topBottom = pair[1], in.thickness = pair[2];
             }
-            if ((c = cellOf("back-cover")))
+            if ((c = cellOf(BackCover)))
                 in.backCover = isSwitch("back-cover", *c);
-            if ((c = cellOf("two-phase")))
+            if ((c = cellOf(TwoPhase)))
                 in.twoPhase = isSwitch("two-phase", *c);
-            if ((c = cellOf("card")) && !c->empty())
+            if ((c = cellOf(Card)) && !c->empty())
                 in.card = *c;
-            if ((c = cellOf("card-width")) && !c->empty())
+            if ((c = cellOf(CardWidth)) && !c->empty())
                 numbers("card-width", *c, 1, &in.cardWidth);
-            if ((c = cellOf("card-height")) && !c->empty())
+            if ((c = cellOf(CardHeight)) && !c->empty())
                 numbers("card-height", *c, 1, &in.cardHeight);
-            if ((c = cellOf("cabinets-per-card")) && !c->empty())
+            if ((c = cellOf(PerCardCell)) && !c->empty())
                 numbers("cabinets-per-card", *c, 1, &in.perCard);
-            if ((c = cellOf("cabinet")) && !c->empty()) {
+            if ((c = cellOf(Cabinet)) && !c->empty()) {
                 numbers("cabinet", *c, 2, pair);
                 in.cabinet = true;
                 in.cabW = pair[0], in.cabH = pair[1];
             }
-            if ((c = cellOf("total-power")) && !c->empty()) {
+            if ((c = cellOf(Power)) && !c->empty()) {
                 numbers("total-power", *c, 1, &in.power);
                 in.typedPower = true;
             }
