@@ -1,5 +1,6 @@
 #include "CatalogueCopy.h"
 
+#include "EngineErrorText.h"
 #include "ModuleRecord.h"
 #include "PriceStore.h"
 #include "SafeSave.h"
@@ -119,7 +120,7 @@ Result<QList<RowValues>> readFileRows(QSqlDatabase &file) {
     if (!query.exec(QStringLiteral("select %2 from %1 order by rowid")
                         .arg(ModuleTableName, fileColumnList())))
         return NoticeText(QStringLiteral("读取数据表「%1」失败：%2")
-                              .arg(ModuleTableName, query.lastError().text()));
+                              .arg(ModuleTableName, EngineErrorText(query.lastError())));
     QList<RowValues> rows;
     const QStringList &columns = ModuleColumnNames();
     while (query.next()) {
@@ -139,7 +140,7 @@ Result<QList<RowValues>> readFileRows(QSqlDatabase &file) {
     }
     if (query.lastError().isValid())
         return NoticeText(QStringLiteral("读取数据表「%1」失败：%2")
-                              .arg(ModuleTableName, query.lastError().text()));
+                              .arg(ModuleTableName, EngineErrorText(query.lastError())));
     return rows;
 }
 
@@ -203,7 +204,7 @@ Result<SqlConnection> openFileReadOnly(const QString &filePath) {
     db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
     if (!db.open()) {
-        const QString why = db.lastError().text();
+        const QString why = EngineErrorText(db.lastError());
         return NoticeText(QStringLiteral("无法打开数据文件「%1」：%2").arg(shown, why));
     }
     return connection;
@@ -297,7 +298,7 @@ Result<CopiedRows> writeFileRows(const CatalogueRows &catalogue, const QString &
         const auto fail = [&](const QSqlError &error) -> Result<void> {
             if (const int cause = SqliteSystemError(db); IsOutOfSpace(cause))
                 return SaveFailure(filePath, cause);
-            return NoticeText(QStringLiteral("%1：%2").arg(failure, error.text()));
+            return NoticeText(QStringLiteral("%1：%2").arg(failure, EngineErrorText(error)));
         };
         if (!db.open())
             return fail(db.lastError());

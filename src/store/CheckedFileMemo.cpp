@@ -1,5 +1,6 @@
 #include "CheckedFileMemo.h"
 
+#include "OwnFiles.h"
 #include "SafeSave.h"
 #include "SqliteFileHeader.h"
 #include "UserPlaces.h"
@@ -15,12 +16,13 @@ namespace {
 constexpr QChar separator = u'\t';
 
 QStringList readLines(const QString &memoPath) {
-    QFile file(memoPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!IsPrivateFolder(QFileInfo(memoPath).absolutePath()))
         return {};
-    // A memo is a few hundred bytes; anything much larger is not ours.
-    const QByteArray content = file.read(64 * 1024);
-    return QString::fromUtf8(content).split(u'\n', Qt::SkipEmptyParts);
+    // A memo is a few hundred bytes a table; anything much larger is not ours.
+    const auto content = ReadOwnFile(memoPath, 64 * 1024);
+    if (!content)
+        return {};
+    return QString::fromUtf8(*content).split(u'\n', Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -84,6 +86,24 @@ void CheckedFileMemo::remember(const FileFingerprint &fingerprint) const {
             lines << line;
     }
     // A memo that cannot be written is only a slower next open.
-    if (MakePrivateFolder(QFileInfo(memoPath_).absolutePath()))
+    if (UsePrivateFolder(QFileInfo(memoPath_).absolutePath()))
         (void)SaveBytes(memoPath_, lines.join(u'\n').toUtf8() + '\n');
+}
+
+void CheckedFileMemo::forget(const QString &absolutePath) const {
+    QStringList lines;
+    bool found = false;
+    for (const QString &line : readLines(memoPath_)) {
+        const auto known = FileFingerprint::fromLine(line);
+        if (known && known->absolutePath == absolutePath)
+            found = true;
+        else
+            lines << line;
+    }
+    if (!found)
+        return;
+    // A memo that cannot be rewritten must not go on vouching for the file.
+    if (!UsePrivateFolder(QFileInfo(memoPath_).absolutePath()) ||
+        !SaveBytes(memoPath_, lines.isEmpty() ? QByteArray() : lines.join(u'\n').toUtf8() + '\n'))
+        QFile::remove(memoPath_);
 }

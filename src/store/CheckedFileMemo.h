@@ -32,6 +32,8 @@ public:
 
     bool remembers(const FileFingerprint &fingerprint) const;
     void remember(const FileFingerprint &fingerprint) const;
+    // The file at `absolutePath` is checked again at its next open, whatever state it is in.
+    void forget(const QString &absolutePath) const;
 
     // Enough for every table one desk switches between; the oldest fall out.
     static constexpr int rememberedFiles = 16;

@@ -1,5 +1,6 @@
 #include "FileEngine.h"
 
+#include "EngineErrorText.h"
 #include "ListingMemo.h"
 #include "RecordColumns.h"
 #include "SenderTable.h"
@@ -7,10 +8,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -144,6 +149,32 @@ const QString notOpen = QStringLiteral("数据文件未打开。");
 
 } // namespace
 
+// A memo says only that some run of the program once found a file whole in the state it still
+// seems to be in: size, time and change counter stay as they were when bytes are damaged in
+// place. Reading through such a file at worst shows a failed read; writing into it can spread
+// the damage, so before its first change to a file this process checks every page itself.
+namespace PagesCheckedHere {
+namespace {
+QMutex mutex;
+QSet<QString> files;
+} // namespace
+
+void add(const QString &absolutePath) {
+    const QMutexLocker lock(&mutex);
+    files.insert(absolutePath);
+}
+
+void remove(const QString &absolutePath) {
+    const QMutexLocker lock(&mutex);
+    files.remove(absolutePath);
+}
+
+bool contains(const QString &absolutePath) {
+    const QMutexLocker lock(&mutex);
+    return files.contains(absolutePath);
+}
+} // namespace PagesCheckedHere
+
 FileEngine::FileEngine(QString filePath, QString cacheFolder, QString readOnlyReason)
     : filePath_(std::move(filePath)), cacheFolder_(std::move(cacheFolder)),
       readOnlyReason_(std::move(readOnlyReason)) {}
@@ -201,7 +232,7 @@ Result<void> FileEngine::open() {
     db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     if (!db.open()) {
-        const QString text = db.lastError().text();
+        const QString text = EngineErrorText(db.lastError());
         connection_.reset();
         return NoticeText(
             oneLine(QStringLiteral("无法打开数据文件「%1」：%2").arg(shownPath, text)));
@@ -238,30 +269,43 @@ void FileEngine::keepTablePagesInMemory() const {
         sqlite3_exec(handle, "pragma cache_size = -32768", nullptr, nullptr, nullptr);
 }
 
-Result<void> FileEngine::checkTable(const QString &shownPath, bool wholeFileKnownGood) const {
+Result<void> FileEngine::checkPages() const {
+    const QString shownPath = QDir::toNativeSeparators(filePath_);
     QSqlQuery query(connection_.database());
     query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("pragma quick_check")))
+        return NoticeText(oneLine(QStringLiteral("数据文件「%1」无法读取：%2")
+                                      .arg(shownPath, EngineErrorText(query.lastError()))));
+    QStringList findings;
+    while (query.next())
+        findings << query.value(0).toString();
+    const QSqlError stepError = query.lastError();
+    query.finish();
+    if (stepError.isValid())
+        return NoticeText(oneLine(QStringLiteral("数据文件「%1」无法读取：%2")
+                                      .arg(shownPath, EngineErrorText(stepError))));
+    if (findings != QStringList{QStringLiteral("ok")})
+        return NoticeText(oneLine(
+            QStringLiteral("数据文件「%1」已损坏：%2").arg(shownPath, findings.join(u'；'))));
+    PagesCheckedHere::add(QFileInfo(filePath_).absoluteFilePath());
+    return {};
+}
+
+Result<void> FileEngine::checkTable(const QString &shownPath, bool wholeFileKnownGood) const {
     // The whole-file check reads every page: most of the time a start takes on a large table.
     // The cheap checks of the table itself below always run.
-    if (!wholeFileKnownGood) {
-        if (!query.exec(QStringLiteral("pragma quick_check")))
-            return NoticeText(QStringLiteral("数据文件「%1」无法读取：%2")
-                                  .arg(shownPath, query.lastError().text()));
-        QStringList findings;
-        while (query.next())
-            findings << query.value(0).toString();
-        query.finish();
-        if (findings != QStringList{QStringLiteral("ok")})
-            return NoticeText(
-                QStringLiteral("数据文件「%1」已损坏：%2").arg(shownPath, findings.join(u'；')));
-    }
+    if (!wholeFileKnownGood)
+        if (auto whole = checkPages(); !whole)
+            return whole;
+    QSqlQuery query(connection_.database());
+    query.setForwardOnly(true);
 
     // A view of that name would pass the column check below and then fail on every change.
     query.prepare(QStringLiteral("select type from sqlite_master where name = ?"));
     query.addBindValue(ModuleTableName);
     if (!query.exec())
-        return NoticeText(
-            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, query.lastError().text()));
+        return NoticeText(QStringLiteral("数据文件「%1」无法读取：%2")
+                              .arg(shownPath, EngineErrorText(query.lastError())));
     const QString kind = query.next() ? query.value(0).toString() : QString();
     query.finish();
     if (kind == QLatin1String("view"))
@@ -269,8 +313,8 @@ Result<void> FileEngine::checkTable(const QString &shownPath, bool wholeFileKnow
                               .arg(shownPath, ModuleTableName));
 
     if (!query.exec(QStringLiteral("pragma table_info(%1)").arg(ModuleTableName)))
-        return NoticeText(
-            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, query.lastError().text()));
+        return NoticeText(QStringLiteral("数据文件「%1」无法读取：%2")
+                              .arg(shownPath, EngineErrorText(query.lastError())));
     QStringList presentColumns;
     while (query.next())
         presentColumns << query.value(1).toString();
@@ -381,12 +425,14 @@ Result<Listing> FileEngine::stepListing(sqlite3 *handle, sqlite3_stmt *statement
         listing.rowIds.append(sqlite3_column_int64(statement, 0));
         listing.names.append(ColumnText(statement, 1));
     }
-    const QString error =
-        stepCode == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(handle));
+    const QString error = stepCode == SQLITE_DONE ? QString() : EngineErrorText(handle);
     // Reset on every way out: a statement left open would block the other connection's writes.
     sqlite3_reset(statement);
-    if (stepCode != SQLITE_DONE)
+    if (stepCode != SQLITE_DONE) {
+        if (auto whole = checkAfterFailedRead(); !whole)
+            return whole.notice();
         return readFailure(error);
+    }
     return listing;
 }
 
@@ -418,7 +464,7 @@ Result<std::optional<TableState>> FileEngine::tableState() const {
     const bool read = sqlite3_step(statement) == SQLITE_ROW;
     TableState state{sqlite3_column_int64(statement, 0), false, sqlite3_total_changes64(handle)};
     if (!read)
-        error = QString::fromUtf8(sqlite3_errmsg(handle));
+        error = EngineErrorText(handle);
     sqlite3_reset(statement);
     if (!read)
         return readFailure(error);
@@ -455,10 +501,18 @@ Result<QList<Result<StoredRow>>> FileEngine::readRows(const QList<qint64> &rowId
     while ((stepCode = sqlite3_step(statement)) == SQLITE_ROW)
         found.insert(sqlite3_column_int64(statement, 0), RecordFromRow(statement, 1));
     if (stepCode != SQLITE_DONE)
-        error = QString::fromUtf8(sqlite3_errmsg(handle));
+        error = EngineErrorText(handle);
     sqlite3_reset(statement);
-    if (stepCode != SQLITE_DONE)
+    if (stepCode != SQLITE_DONE) {
+        if (auto whole = checkAfterFailedRead(); !whole)
+            return whole.notice();
         return readFailure(error);
+    }
+    const bool allFound = std::all_of(rowIds.cbegin(), rowIds.cend(),
+                                      [&](qint64 rowId) { return found.contains(rowId); });
+    if (!allFound)
+        if (auto whole = checkAfterFailedRead(); !whole)
+            return whole.notice();
 
     QList<Result<StoredRow>> rows;
     rows.reserve(rowIds.size());
@@ -481,8 +535,33 @@ Result<StoredRow> FileEngine::readOneRow(qint64 rowId) const {
 Result<void> FileEngine::beginWrite(const QString &failure) {
     QSqlQuery begin(connection_.database());
     if (!begin.exec(QStringLiteral("begin immediate")))
-        return NoticeText(failure.arg(begin.lastError().text()));
+        return NoticeText(failure.arg(EngineErrorText(begin.lastError())));
+    // Under the write lock, so no other desk changes the file between the check and the change.
+    if (!PagesCheckedHere::contains(QFileInfo(filePath_).absoluteFilePath())) {
+        if (auto whole = checkPages(); !whole) {
+            rollback();
+            forgetMemos();
+            return whole;
+        }
+    }
     return {};
+}
+
+void FileEngine::forgetMemos() const {
+    if (cacheFolder_.isEmpty())
+        return;
+    const QString path = QFileInfo(filePath_).absoluteFilePath();
+    CheckedFileMemo(checkedFilesMemoPath()).forget(path);
+    ListingMemo::forget(cacheFolder_, path);
+}
+
+Result<void> FileEngine::checkAfterFailedRead() const {
+    if (PagesCheckedHere::contains(QFileInfo(filePath_).absoluteFilePath()))
+        return {};
+    // Only a memo spared this file its check: a row listed but not found, or a page that
+    // cannot be read, may be damage that the file's size, time and counter do not show.
+    forgetMemos();
+    return checkPages();
 }
 
 void FileEngine::rollback() {
@@ -491,7 +570,7 @@ void FileEngine::rollback() {
 
 Result<void> FileEngine::commit(const QString &failure) {
     if (!connection_.database().commit()) {
-        const QString text = connection_.database().lastError().text();
+        const QString text = EngineErrorText(connection_.database().lastError());
         rollback();
         return NoticeText(failure.arg(text));
     }
@@ -519,7 +598,7 @@ namespace {
 Result<void> runPrepared(QSqlQuery &query, QSqlDatabase &db, const QString &failure,
                          const QString &vanished) {
     if (!query.exec()) {
-        const QString text = query.lastError().text();
+        const QString text = EngineErrorText(query.lastError());
         query.finish();
         db.rollback();
         return NoticeText(failure.arg(text));
@@ -542,7 +621,7 @@ Result<void> FileEngine::insertRow(const ModuleRecord &record) {
     static const QString sql = insertRowSql();
     QSqlQuery query(connection_.database());
     if (!query.prepare(sql))
-        return NoticeText(failure.arg(query.lastError().text()));
+        return NoticeText(failure.arg(EngineErrorText(query.lastError())));
     bindRecord(query, record);
     if (auto begun = beginWrite(failure); !begun)
         return begun;
@@ -559,7 +638,7 @@ Result<StoredRow> FileEngine::updateRow(qint64 rowId, const std::optional<Stored
     static const QString sql = updateRowSql();
     QSqlQuery query(connection_.database());
     if (!query.prepare(sql))
-        return NoticeText(failure.arg(query.lastError().text()));
+        return NoticeText(failure.arg(EngineErrorText(query.lastError())));
     bindRecord(query, record);
     query.addBindValue(rowId);
     if (auto begun = beginWrite(failure); !begun)
@@ -587,7 +666,7 @@ Result<void> FileEngine::deleteRow(qint64 rowId, const std::optional<StoredRow> 
     static const QString sql = deleteRowSql();
     QSqlQuery query(connection_.database());
     if (!query.prepare(sql))
-        return NoticeText(failure.arg(query.lastError().text()));
+        return NoticeText(failure.arg(EngineErrorText(query.lastError())));
     query.addBindValue(rowId);
     if (auto begun = beginWrite(failure); !begun)
         return begun;
@@ -611,7 +690,8 @@ Result<std::optional<QList<PriceEntry>>> FileEngine::readPrices() const {
     QSqlQuery query(connection_.database());
     query.setForwardOnly(true);
     if (!query.exec(priceSelectSql))
-        return NoticeText(QStringLiteral("读不出单价表：%1").arg(query.lastError().text()));
+        return NoticeText(
+            QStringLiteral("读不出单价表：%1").arg(EngineErrorText(query.lastError())));
     QList<PriceEntry> entries;
     while (query.next()) {
         bool whole = true;
@@ -631,7 +711,7 @@ Result<PriceSaveOutcome> FileEngine::savePrices(const QList<PriceEntryChange> &c
         return NoticeText(notOpen);
     QSqlDatabase &db = connection_.database();
     const auto fail = [this](const QString &what, const QSqlQuery &query) {
-        const QString reason = query.lastError().text();
+        const QString reason = EngineErrorText(query.lastError());
         rollback();
         return NoticeText(QStringLiteral("单价表没有保存（%1）：%2").arg(what, reason));
     };
@@ -709,7 +789,7 @@ Result<PriceSaveOutcome> FileEngine::savePrices(const QList<PriceEntryChange> &c
 namespace {
 
 Notice fileFailure(const QString &what, const QSqlError &error) {
-    return NoticeText(QStringLiteral("%1：%2").arg(what, error.text()));
+    return NoticeText(QStringLiteral("%1：%2").arg(what, EngineErrorText(error)));
 }
 
 } // namespace

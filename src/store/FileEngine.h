@@ -52,11 +52,18 @@ private:
     std::optional<FileFingerprint> openFileFingerprint() const;
     // wholeFileKnownGood: the file is unchanged since its whole-file check last passed.
     Result<void> checkTable(const QString &shownPath, bool wholeFileKnownGood) const;
+    // The whole-file check: every page read, the file refused as damaged on any finding.
+    Result<void> checkPages() const;
+    // After a read failed or missed a listed row: the whole-file check, when only a memo
+    // vouched for the file so far; the memos of the file go either way.
+    Result<void> checkAfterFailedRead() const;
+    void forgetMemos() const;
     void syncFolderOnCommit() const;
     void keepTablePagesInMemory() const;
     QString checkedFilesMemoPath() const;
     // Begins the one kind of write transaction: immediate, so the write lock is held from the
-    // first read of the check on.
+    // first read of the check on. The first change this process makes to a file runs the
+    // whole-file check first, whatever the memo says.
     Result<void> beginWrite(const QString &failure);
     void rollback();
     Result<void> commit(const QString &failure);

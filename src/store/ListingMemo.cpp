@@ -1,5 +1,6 @@
 #include "ListingMemo.h"
 
+#include "OwnFiles.h"
 #include "SafeSave.h"
 #include "UserPlaces.h"
 
@@ -58,23 +59,31 @@ template <typename T> void put(QByteArray &memo, const T *values, qsizetype coun
 
 } // namespace
 
+QString ListingMemo::pathKey(const QString &absolutePath) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(absolutePath.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
 QString ListingMemo::memoPath(const FileFingerprint &fingerprint) const {
-    const QByteArray pathKey =
-        QCryptographicHash::hash(fingerprint.absolutePath.toUtf8(), QCryptographicHash::Sha1)
-            .toHex()
-            .left(16);
     return QDir(memoFolder_)
-        .filePath(QStringLiteral("listing-%1-%2").arg(orderName_, QString::fromLatin1(pathKey)));
+        .filePath(
+            QStringLiteral("listing-%1-%2").arg(orderName_, pathKey(fingerprint.absolutePath)));
 }
 
 std::optional<Listing> ListingMemo::recall(const FileFingerprint &fingerprint) const {
     if (!isEnabled())
         return std::nullopt;
-    QFile file(memoPath(fingerprint));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!IsPrivateFolder(memoFolder_))
         return std::nullopt;
-    const QByteArray memo = file.readAll();
-    file.close();
+    // No listing of a table takes more room than the table itself: each row of the file holds
+    // its name (two bytes a character at most in the memo against at least one in the file)
+    // and far more than the memo's twelve bytes of row id and length.
+    const qint64 largestMemo = qint64(sizeof(Header)) + 2 * fingerprint.absolutePath.size() +
+                               4 * std::max<qint64>(fingerprint.sizeBytes, 0) + 4096;
+    const auto read = ReadOwnFile(memoPath(fingerprint), largestMemo);
+    if (!read)
+        return std::nullopt;
+    const QByteArray &memo = *read;
 
     Header header{};
     qsizetype offset = 0;
@@ -158,11 +167,20 @@ void ListingMemo::remember(const FileFingerprint &fingerprint, const Listing &li
     header.checkSum = checkSumOf(memo.constData() + sizeof header, memo.size() - sizeof header);
     std::memcpy(memo.data(), &header, sizeof header);
 
-    if (!MakePrivateFolder(memoFolder_))
+    if (!UsePrivateFolder(memoFolder_))
         return;
     const QString path = memoPath(fingerprint);
     if (SaveBytes(path, memo))
         forgetAllBut(path);
+}
+
+void ListingMemo::forget(const QString &memoFolder, const QString &absolutePath) {
+    if (memoFolder.isEmpty())
+        return;
+    const QString key = pathKey(absolutePath);
+    const QDir folder(memoFolder);
+    for (const QString &name : folder.entryList({QStringLiteral("listing-*-") + key}, QDir::Files))
+        QFile::remove(folder.filePath(name));
 }
 
 void ListingMemo::forgetAllBut(const QString &keptPath) const {

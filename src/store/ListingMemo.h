@@ -26,8 +26,11 @@ public:
     bool isEnabled() const { return !memoFolder_.isEmpty(); }
     std::optional<Listing> recall(const FileFingerprint &fingerprint) const;
     void remember(const FileFingerprint &fingerprint, const Listing &listing) const;
+    // Removes every listing of the table at `absolutePath` kept in `memoFolder`, in any order.
+    static void forget(const QString &memoFolder, const QString &absolutePath);
 
 private:
+    static QString pathKey(const QString &absolutePath);
     QString memoPath(const FileFingerprint &fingerprint) const;
     void forgetAllBut(const QString &keptPath) const;
 

@@ -1,5 +1,7 @@
 #include "SqliteRows.h"
 
+#include "EngineErrorText.h"
+
 #include "RecordColumns.h"
 #include "SqliteFileHeader.h"
 
@@ -51,7 +53,7 @@ SqliteStatement PrepareStatement(sqlite3 *handle, const QString &sql, QString &e
     sqlite3_stmt *prepared = nullptr;
     if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &prepared, nullptr) !=
         SQLITE_OK) {
-        error = QString::fromUtf8(sqlite3_errmsg(handle));
+        error = EngineErrorText(handle);
         sqlite3_finalize(prepared);
         return {};
     }
