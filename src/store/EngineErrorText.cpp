@@ -43,10 +43,21 @@ QString EngineErrorText(int resultCode, const QString &engineText) {
 }
 
 QString EngineErrorText(const QSqlError &error) {
-    bool isCode = false;
-    const int code = error.nativeErrorCode().toInt(&isCode);
     const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return EngineErrorText(isCode ? code : SQLITE_ERROR, detail);
+    bool isCode = false;
+    int code = error.nativeErrorCode().toInt(&isCode);
+    // The driver does not always hand on the engine's own code (a failed step may come as a
+    // generic error); the engine's text for each common cause tells it then.
+    if (!isCode || code <= 0 || (code & 0xff) == SQLITE_ERROR) {
+        code = SQLITE_ERROR;
+        const QByteArray text = detail.toUtf8();
+        for (const int cause : {SQLITE_READONLY, SQLITE_BUSY, SQLITE_LOCKED, SQLITE_FULL,
+                                SQLITE_IOERR, SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_CANTOPEN,
+                                SQLITE_PERM, SQLITE_AUTH, SQLITE_NOMEM})
+            if (text.startsWith(sqlite3_errstr(cause)))
+                code = cause;
+    }
+    return EngineErrorText(code, detail);
 }
 
 QString EngineErrorText(sqlite3 *handle) {

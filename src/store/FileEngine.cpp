@@ -8,8 +8,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -152,26 +152,32 @@ const QString notOpen = QStringLiteral("数据文件未打开。");
 // A memo says only that some run of the program once found a file whole in the state it still
 // seems to be in: size, time and change counter stay as they were when bytes are damaged in
 // place. Reading through such a file at worst shows a failed read; writing into it can spread
-// the damage, so before its first change to a file this process checks every page itself.
+// the damage. So a change is made only to a file in a state this process itself found whole:
+// the one its own check read, or one its own commits made from such a state.
 namespace PagesCheckedHere {
 namespace {
 QMutex mutex;
-QSet<QString> files;
+QHash<QString, std::optional<FileFingerprint>> states;
 } // namespace
 
-void add(const QString &absolutePath) {
+void record(const QString &absolutePath, const std::optional<FileFingerprint> &state) {
     const QMutexLocker lock(&mutex);
-    files.insert(absolutePath);
+    states.insert(absolutePath, state);
 }
 
-void remove(const QString &absolutePath) {
+// Whether this process has checked the file at all: a read that fails on it is no sign that a
+// memo was wrong.
+bool checkedOnce(const QString &absolutePath) {
     const QMutexLocker lock(&mutex);
-    files.remove(absolutePath);
+    return states.contains(absolutePath);
 }
 
-bool contains(const QString &absolutePath) {
+// Whether the file still is in a state this process found whole. A file whose state cannot be
+// told (a write-ahead log beside it) counts as found whole once checked.
+bool stillWhole(const QString &absolutePath, const std::optional<FileFingerprint> &state) {
     const QMutexLocker lock(&mutex);
-    return files.contains(absolutePath);
+    const auto known = states.constFind(absolutePath);
+    return known != states.cend() && *known == state;
 }
 } // namespace PagesCheckedHere
 
@@ -287,8 +293,18 @@ Result<void> FileEngine::checkPages() const {
     if (findings != QStringList{QStringLiteral("ok")})
         return NoticeText(oneLine(
             QStringLiteral("数据文件「%1」已损坏：%2").arg(shownPath, findings.join(u'；'))));
-    PagesCheckedHere::add(QFileInfo(filePath_).absoluteFilePath());
+    PagesCheckedHere::record(QFileInfo(filePath_).absoluteFilePath(), stateThroughHandle());
     return {};
+}
+
+std::optional<FileFingerprint> FileEngine::stateThroughHandle() const {
+    sqlite3 *const handle = SqliteHandle(connection_.database());
+    const auto counter = handle == nullptr ? std::nullopt : RollbackChangeCounter(handle);
+    if (!counter)
+        return std::nullopt;
+    const QFileInfo info(filePath_);
+    return FileFingerprint{info.absoluteFilePath(), info.size(),
+                           info.lastModified().toMSecsSinceEpoch(), *counter};
 }
 
 Result<void> FileEngine::checkTable(const QString &shownPath, bool wholeFileKnownGood) const {
@@ -537,7 +553,8 @@ Result<void> FileEngine::beginWrite(const QString &failure) {
     if (!begin.exec(QStringLiteral("begin immediate")))
         return NoticeText(failure.arg(EngineErrorText(begin.lastError())));
     // Under the write lock, so no other desk changes the file between the check and the change.
-    if (!PagesCheckedHere::contains(QFileInfo(filePath_).absoluteFilePath())) {
+    if (!PagesCheckedHere::stillWhole(QFileInfo(filePath_).absoluteFilePath(),
+                                      stateThroughHandle())) {
         if (auto whole = checkPages(); !whole) {
             rollback();
             forgetMemos();
@@ -556,7 +573,7 @@ void FileEngine::forgetMemos() const {
 }
 
 Result<void> FileEngine::checkAfterFailedRead() const {
-    if (PagesCheckedHere::contains(QFileInfo(filePath_).absoluteFilePath()))
+    if (PagesCheckedHere::checkedOnce(QFileInfo(filePath_).absoluteFilePath()))
         return {};
     // Only a memo spared this file its check: a row listed but not found, or a page that
     // cannot be read, may be damage that the file's size, time and counter do not show.
@@ -574,6 +591,8 @@ Result<void> FileEngine::commit(const QString &failure) {
         rollback();
         return NoticeText(failure.arg(text));
     }
+    // The change began on a state found whole (beginWrite made sure), under the write lock.
+    PagesCheckedHere::record(QFileInfo(filePath_).absoluteFilePath(), stateThroughHandle());
     return {};
 }
 

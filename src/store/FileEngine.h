@@ -50,6 +50,10 @@ private:
     Result<StoredRow> readOneRow(qint64 rowId) const;
     // The open file's fingerprint, when the file at its path is the one this engine has open.
     std::optional<FileFingerprint> openFileFingerprint() const;
+    // The open file's state, its header read through the engine's own handle: opening and
+    // closing the file once more, as FileFingerprint::of does, would drop every lock the
+    // engine holds on it, in the middle of a change.
+    std::optional<FileFingerprint> stateThroughHandle() const;
     // wholeFileKnownGood: the file is unchanged since its whole-file check last passed.
     Result<void> checkTable(const QString &shownPath, bool wholeFileKnownGood) const;
     // The whole-file check: every page read, the file refused as damaged on any finding.

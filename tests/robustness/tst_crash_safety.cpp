@@ -2,21 +2,26 @@
 // (insert, update, delete, each its own transaction) and is killed with SIGKILL at a random
 // moment; the table must then hold every change the writer saw committed, the one in flight
 // either whole or not at all, and never a row whose columns disagree. Two writers at once must
-// lose nothing. Each case runs on a Varno.dat and on the test server.
+// lose nothing, neither on rows of their own nor on the same rows. Each case runs on a Varno.dat
+// and on the test server.
 
 #include "FixtureCatalogue.h"
 #include "FixtureTable.h"
 #include "ModuleStore.h"
 #include "ServerConnection.h"
+#include "SqlConnection.h"
 #include "TableFiles.h"
 #include "WrittenRows.h"
 
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <optional>
 
 namespace {
@@ -156,6 +161,62 @@ FixtureCatalogue::Kind kindOf(bool onServer) {
     return onServer ? FixtureCatalogue::Kind::Server : FixtureCatalogue::Kind::File;
 }
 
+// What one desk's run of bumps did.
+struct DeskRun {
+    int saved = 0;
+    int refused = 0;
+    QString failure;
+};
+
+// One desk at work on rows another desk works on too: each round reads every shared row as an
+// editor shows it and saves it with 代码 one higher. A save the other desk got in before is
+// refused; the desk reads the row again and tries once more, as a user would.
+DeskRun bumpSharedRows(const CatalogueLocation &catalogue, const QStringList &names, int rounds,
+                       std::atomic<int> &desksReady) {
+    DeskRun run;
+    ModuleStore store(catalogue);
+    const auto opened = store.openStore();
+    // Both desks start their bumps together, or one may be done before the other begins.
+    ++desksReady;
+    while (desksReady.load() < 2)
+        QThread::yieldCurrentThread();
+    if (!opened) {
+        run.failure = opened.notice().text;
+        return run;
+    }
+    for (int round = 0; round < rounds; ++round) {
+        for (const QString &name : names) {
+            for (;;) {
+                const auto found = store.findByName(name);
+                if (!found) {
+                    run.failure = found.notice().text;
+                    return run;
+                }
+                RowCursor cursor = *found;
+                cursor.moveFirst();
+                const auto read = cursor.current();
+                if (!read) {
+                    run.failure = read.notice().text;
+                    return run;
+                }
+                ModuleRecord bumped = *read;
+                bumped.代码 = read->代码.value_or(0) + 1;
+                const auto saved = store.updateRow(cursor, bumped);
+                if (saved) {
+                    ++run.saved;
+                    break;
+                }
+                if (saved.notice().text != StoreRefusal::changedByOthers) {
+                    run.failure = saved.notice().text;
+                    return run;
+                }
+                ++run.refused;
+            }
+        }
+    }
+    return run;
+}
+
 } // namespace
 
 class CrashSafetyTest : public QObject {
@@ -166,6 +227,9 @@ private slots:
     void killedWriterLeavesWholeRows();
     void twoWritersLoseNothing_data() { catalogueKinds(); }
     void twoWritersLoseNothing();
+    void twoDesksOnTheSameRowsLoseNoSave_data() { catalogueKinds(); }
+    void twoDesksOnTheSameRowsLoseNoSave();
+    void aSaveWaitingForAnotherDeskSeesItsChange();
 };
 
 void CrashSafetyTest::killedWriterLeavesWholeRows() {
@@ -224,6 +288,120 @@ void CrashSafetyTest::twoWritersLoseNothing() {
     QCOMPARE(found.value(1), firstLog.committed);
     QCOMPARE(found.value(2), secondLog.committed);
     verifyIntegrity(catalogue);
+}
+
+// Each save is checked against the row as read under the write lock: were the check and the
+// write two steps, both desks could find the row as they read it, and one bump would vanish.
+void CrashSafetyTest::twoDesksOnTheSameRowsLoseNoSave() {
+    QFETCH(bool, onServer);
+    QTemporaryDir dir;
+    const FixtureCatalogue catalogue(kindOf(onServer), dir.path(), fixtureRows());
+    QVERIFY(catalogue.isValid());
+    const QStringList names{fixtureRows()[0].显示屏名称, fixtureRows()[1].显示屏名称};
+    QMap<QString, qint64> before;
+    {
+        ModuleStore store(catalogue.location());
+        QVERIFY(store.openStore());
+        for (const QString &name : names) {
+            auto found = store.findByName(name);
+            QVERIFY(found);
+            found->moveFirst();
+            const auto read = found->current();
+            QVERIFY(read);
+            before.insert(name, read->代码.value_or(0));
+        }
+    }
+
+    const int rounds = 40;
+    DeskRun runs[2];
+    std::atomic<int> desksReady = 0;
+    QList<QThread *> desks;
+    for (DeskRun &run : runs)
+        desks << QThread::create(
+            [&] { run = bumpSharedRows(catalogue.location(), names, rounds, desksReady); });
+    for (QThread *desk : desks)
+        desk->start();
+    for (QThread *desk : desks) {
+        QVERIFY(desk->wait(120000));
+        delete desk;
+    }
+    for (const DeskRun &run : runs) {
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
+        QCOMPARE(run.saved, rounds * int(names.size()));
+    }
+    qInfo("refused and tried again: %d and %d", runs[0].refused, runs[1].refused);
+
+    ModuleStore store(catalogue.location());
+    QVERIFY(store.openStore());
+    for (const QString &name : names) {
+        auto found = store.findByName(name);
+        QVERIFY(found);
+        found->moveFirst();
+        const auto read = found->current();
+        QVERIFY(read);
+        QCOMPARE(read->代码.value_or(0), before.value(name) + 2 * rounds);
+    }
+    verifyIntegrity(catalogue);
+}
+
+// The moment two saves of one row meet, held open: another desk's save of the row is under way
+// (its write lock taken, its change made, not yet committed) when this desk saves what it read
+// before. This desk's save must wait for the other's and then find the row changed; a save
+// that checked the row before taking the lock would find it as read, and write over the other
+// desk's change once the lock came free.
+void CrashSafetyTest::aSaveWaitingForAnotherDeskSeesItsChange() {
+    QTemporaryDir dir;
+    const FixtureCatalogue catalogue(FixtureCatalogue::Kind::File, dir.path(), fixtureRows());
+    QVERIFY(catalogue.isValid());
+    const QString name = fixtureRows()[0].显示屏名称;
+
+    QSemaphore deskRead;
+    QSemaphore deskMaySave;
+    std::optional<qint64> readCode;
+    Result<void> saved = NoticeText(QStringLiteral("没有保存"));
+    QThread *desk = QThread::create([&] {
+        ModuleStore store(catalogue.location());
+        std::optional<RowCursor> cursor;
+        if (store.openStore())
+            if (auto found = store.findByName(name)) {
+                cursor = *found;
+                cursor->moveFirst();
+                if (const auto read = cursor->current())
+                    readCode = read->代码.value_or(0);
+            }
+        deskRead.release();
+        deskMaySave.acquire();
+        if (!readCode)
+            return;
+        ModuleRecord bumped = *cursor->current();
+        bumped.代码 = *readCode + 1;
+        saved = store.updateRow(*cursor, bumped);
+    });
+    desk->start();
+    deskRead.acquire();
+
+    {
+        SqlConnection other(QStringLiteral("QSQLITE"), QStringLiteral("other-desk"));
+        other->setDatabaseName(catalogue.location().filePath);
+        QVERIFY(other->open());
+        QSqlQuery query(other.database());
+        QVERIFY(query.exec(QStringLiteral("begin immediate")));
+        QVERIFY(query.exec(QStringLiteral("update %1 set 代码 = 代码 + 100 where 显示屏名称 = '%2'")
+                               .arg(ModuleTableName, name)));
+        deskMaySave.release();
+        // Long enough for the desk's save to reach the lock and wait there.
+        QTest::qSleep(500);
+        QVERIFY(query.exec(QStringLiteral("commit")));
+    }
+    QVERIFY(desk->wait(30000));
+    delete desk;
+    QVERIFY(readCode);
+    QVERIFY2(!saved, "a save reported done over another desk's change");
+    QCOMPARE(saved.notice().text, StoreRefusal::changedByOthers);
+    QCOMPARE(QueryOnFile(catalogue.location().filePath,
+                         QStringLiteral("select 代码 from %1 where 显示屏名称 = '%2'")
+                             .arg(ModuleTableName, name)),
+             QStringList{QString::number(*readCode + 100)});
 }
 
 QTEST_MAIN(CrashSafetyTest)
