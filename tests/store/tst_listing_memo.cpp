@@ -27,9 +27,10 @@ void execRaw(const QString &path, const QString &sql) {
     QVERIFY2(ExecOnTableFile(path, sql), qPrintable(sql));
 }
 
-// Renames a row to a name of the same length and puts back the change counter and the time
-// stamp: the file's size, time and counter then say nothing happened, as far as they can.
-void renameBehindTheFilesBack(const QString &path) {
+// Renames a row to a name of the same length and puts back what `keep` names of the change
+// counter ("counter") and the time stamp ("time"): with both, the file's size, time and counter
+// say nothing happened, as far as they can; with one, only the other tells.
+void renameBehindTheFilesBack(const QString &path, const QStringList &keep) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray header = file.read(100);
@@ -40,12 +41,18 @@ void renameBehindTheFilesBack(const QString &path) {
                       .arg(ModuleTableName));
     QVERIFY(file.open(QIODevice::ReadWrite));
     QCOMPARE(file.size(), size);
-    for (const qint64 offset : {24, 92}) { // the counter, and the version it is valid for
-        QVERIFY(file.seek(offset));
-        QCOMPARE(file.write(header.mid(offset, 4)), 4);
+    if (keep.contains(QLatin1String("counter"))) {
+        for (const qint64 offset : {24, 92}) { // the counter, and the version it is valid for
+            QVERIFY(file.seek(offset));
+            QCOMPARE(file.write(header.mid(offset, 4)), 4);
+        }
     }
     file.close();
-    settle(path);
+    if (keep.contains(QLatin1String("time")))
+        settle(path);
+    else
+        QVERIFY(file.open(QIODevice::ReadWrite) &&
+                file.setFileTime(anHourAgo.addSecs(60), QFileDevice::FileModificationTime));
 }
 
 struct Listed {
@@ -88,6 +95,11 @@ private slots:
                                                             << "" << true;
         QTest::newRow("another program changed the table") << "committed"
                                                            << "" << false;
+        // Each of the two alone must be enough: a size kept and one of them put back.
+        QTest::newRow("only the time stamp moved") << "time moved"
+                                                   << "" << false;
+        QTest::newRow("only the change counter moved") << "counter moved"
+                                                       << "" << false;
         QTest::newRow("memo cut short") << "behind its back"
                                         << "cut short" << false;
         QTest::newRow("memo garbled in a name") << "behind its back"
@@ -118,7 +130,11 @@ private slots:
             before << listed(table, order, cache.path());
 
         if (tableChange == QLatin1String("behind its back"))
-            renameBehindTheFilesBack(table);
+            renameBehindTheFilesBack(table, {"counter", "time"});
+        else if (tableChange == QLatin1String("time moved"))
+            renameBehindTheFilesBack(table, {"counter"});
+        else if (tableChange == QLatin1String("counter moved"))
+            renameBehindTheFilesBack(table, {"time"});
         else
             execRaw(table, QStringLiteral("update %1 set 显示屏名称 = '室外全彩P9' where "
                                           "显示屏名称 = '室外全彩P8'")
