@@ -156,6 +156,7 @@ private slots:
 
     void setPassword();
     void tableIsNeverWritten();
+    void installedTableProblemOnlyWhereThatTableIsUsed();
     void realProgramRuns();
 
 private:
@@ -984,6 +985,23 @@ void CliCommandsTest::realProgramRuns() {
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitCode(), 2);
     QVERIFY(QString::fromUtf8(program.readAllStandardError()).contains("--metres"));
+}
+
+// An installed program whose first copy of the shipped table failed: a command given its own
+// table says nothing of it; one that falls back to the missing table says why it is missing.
+void CliCommandsTest::installedTableProblemOnlyWhereThatTableIsUsed() {
+    const QString problem =
+        QStringLiteral("找不到随程序安装的模组参数表 /usr/share/x，无法为您建立 %1")
+            .arg(dir_.filePath("gone/Varno.dat"));
+    CliEnvironment installed = environment_;
+    installed.dataPath = dir_.filePath("gone/Varno.dat");
+    installed.dataPathProblem = problem;
+    const CliRunResult given = RunCliInProcess({"modules", "--data", tablePath_}, installed);
+    QCOMPARE(given.exitCode, 0);
+    QVERIFY2(given.err.isEmpty(), qPrintable(given.err));
+    const CliRunResult fallback = RunCliInProcess({"modules"}, installed);
+    QCOMPARE(fallback.exitCode, 1);
+    QVERIFY2(fallback.err.contains(problem), qPrintable(fallback.err));
 }
 
 QTEST_GUILESS_MAIN(CliCommandsTest)

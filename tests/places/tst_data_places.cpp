@@ -152,6 +152,11 @@ void DataPlacesTest::choosesAndCopies() {
         // The user's copy takes edits although the shipped table is read-only.
         QVERIFY(QFile::permissions(prepared->moduleTablePath) & QFile::WriteOwner);
         QCOMPARE(user.entryList(QDir::Files | QDir::Hidden), QStringList{"Varno.dat"});
+        // The price list in it is commercial data: the folder made for it is its user's alone.
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFile::permissions(user.path()) & others, QFileDevice::Permissions());
     }
 }
 

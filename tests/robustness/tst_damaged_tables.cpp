@@ -322,7 +322,7 @@ void DamagedTablesTest::damagedTable_data() {
     refuses("dangling symlink", "找不到");
     // The engine rolls the journal back: the table as it was before the interrupted change.
     opens("leftover journal");
-    refuses("locked by another process", "locked");
+    refuses("locked by another process", "正被另一个程序使用");
 }
 
 void DamagedTablesTest::damagedTable() {
