@@ -5,6 +5,7 @@ ledestimate_packages=(
     qt6-base-dev libqt6sql6-sqlite libgl-dev
     libsqlite3-dev libssl-dev
     postgresql libqt6sql6-psql
+    libpq-dev # a push sends whole tables with COPY (libpq, under Qt's PostgreSQL driver)
     fonts-noto-cjk qt6-translations-l10n
     libqt6printsupport6 libxlsxwriter-dev pkg-config libqt6svg6
     qt6-svg-dev # the installer's sheet as SVG (QSvgGenerator)

@@ -2,6 +2,7 @@
 
 #include "ModuleRecord.h"
 #include "PriceStore.h"
+#include "SenderTable.h"
 #include "ServerConnection.h"
 
 #include <QSqlError>
@@ -64,8 +65,10 @@ QStringList schemaStatements() {
                QStringLiteral("create index %1_显示屏名称 on %1 "
                               "(lower(显示屏名称) collate \"C\")")
                    .arg(ModuleTableName),
-               // Made here rather than by the first price save, which the editor's role may not do.
+               // Made here rather than by the first price or sender save, which the editor's role
+               // may not do.
                PriceTableDefinition(),
+               SenderTableDefinition(),
                QStringLiteral("create table catalogue_schema (version integer not null)"),
                QStringLiteral("insert into catalogue_schema (version) values (%1)")
                    .arg(ServerSchemaVersion),

@@ -61,10 +61,11 @@ int runPush(const QStringList &args, CliStreams &io) {
                                                            << Qt::flush; });
     if (!copied)
         return ReportFailure(io, command, copied.notice().text);
-    io.out << QStringLiteral("已把 %1 的 %2 个模组和 %3 条单价上传到 %4\n")
+    io.out << QStringLiteral("已把 %1 的 %2 个模组、%3 条单价和 %4 种发送器上传到 %5\n")
                   .arg(QDir::toNativeSeparators(file))
                   .arg(copied->modules)
                   .arg(copied->prices)
+                  .arg(copied->senders)
                   .arg(server->shown);
     return ExitCode::Success;
 }
@@ -82,10 +83,11 @@ int runPull(const QStringList &args, CliStreams &io) {
     const auto copied = PullCatalogue(*server, file);
     if (!copied)
         return ReportFailure(io, command, copied.notice().text);
-    io.out << QStringLiteral("已把 %1 的 %2 个模组和 %3 条单价写入 %4\n")
+    io.out << QStringLiteral("已把 %1 的 %2 个模组、%3 条单价和 %4 种发送器写入 %5\n")
                   .arg(server->shown)
                   .arg(copied->modules)
                   .arg(copied->prices)
+                  .arg(copied->senders)
                   .arg(QDir::toNativeSeparators(file));
     return ExitCode::Success;
 }

@@ -33,9 +33,13 @@ Result<ModuleRecord> RowCursor::current() const {
     const Result<std::optional<TableState>> state = engine.tableState();
     if (!state)
         return state.notice();
-    // An engine that cannot tell cheaply whether the table changed reads every row anew.
-    const bool cached = state->has_value() && !cached_.isEmpty() && *state == cachedAt_ &&
-                        position_ >= cachedFrom_ && position_ < cachedFrom_ + cached_.size();
+    // A run read from an engine that cannot tell cheaply whether the table changed serves each
+    // of its rows once: coming back to a row reads anew.
+    const bool inRun = position_ >= cachedFrom_ && position_ < cachedFrom_ + cached_.size();
+    const bool cached =
+        inRun &&
+        (state->has_value() ? *state == cachedAt_
+                            : !cachedAt_.has_value() && !stoodOn_.testBit(position_ - cachedFrom_));
     if (!cached) {
         const qsizetype runLength = std::max<qsizetype>(1, engine.rowsReadAtOnce());
         // Walking backwards reads the run that ends here, forwards the one that starts here.
@@ -45,12 +49,15 @@ Result<ModuleRecord> RowCursor::current() const {
             engine.readRows(listing_.rowIds.mid(from, runLength));
         if (!rows) {
             cached_.clear();
+            stoodOn_.clear();
             return rows.notice();
         }
         cached_ = std::move(*rows);
         cachedFrom_ = from;
         cachedAt_ = *state;
+        stoodOn_.fill(false, cached_.size());
     }
+    stoodOn_.setBit(position_ - cachedFrom_);
     const Result<StoredRow> &row = cached_.at(position_ - cachedFrom_);
     if (!row)
         return row.notice();

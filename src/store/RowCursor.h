@@ -4,6 +4,7 @@
 #include "Result.h"
 #include "StoreEngine.h"
 
+#include <QBitArray>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -13,9 +14,9 @@ class ModuleStore;
 // An ordered cursor over rows of the module table. The set of rows is fixed when the cursor
 // opens (their row ids, or their keys on a server, are read then, and the statement is
 // finished at once, so no statement stays open between calls and the other connection can
-// always write). Rows are read when the cursor stands on them: from a file a run of them at a
-// time, read again once the table has changed since, so another desk's change to one of its
-// rows or a deleted row is always seen.
+// always write). Rows are read when the cursor stands on them, a run of them at a time: from a
+// file read again once the table has changed since, from a server whenever the cursor comes back
+// to a row of the run, so another desk's change to one of its rows or a deleted row is seen.
 class RowCursor {
 public:
     RowCursor() = default;
@@ -55,4 +56,6 @@ private:
     mutable qsizetype cachedFrom_ = 0;
     mutable QList<Result<StoredRow>> cached_;
     mutable std::optional<TableState> cachedAt_;
+    // Which rows of the run the cursor has stood on since it was read.
+    mutable QBitArray stoodOn_;
 };

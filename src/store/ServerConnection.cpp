@@ -3,6 +3,7 @@
 #include "AppVersion.h"
 #include "ModuleRecord.h"
 #include "PriceStore.h"
+#include "SenderTable.h"
 
 #include <QLoggingCategory>
 #include <QSqlError>
@@ -96,6 +97,13 @@ ColumnTypes priceColumnTypes(int version) {
     return columns;
 }
 
+// The senders table of the installer's sheet, made by the first save of senders.
+ColumnTypes senderColumnTypes() {
+    return {{QStringLiteral("名称"), QStringLiteral("character varying")},
+            {QStringLiteral("网口数"), QStringLiteral("bigint")},
+            {QStringLiteral("带载像素上限"), QStringLiteral("bigint")}};
+}
+
 QString schemaMismatch(const QString &detail) {
     return QStringLiteral("模组参数库的表结构与本程序不符（%1），没有打开。请管理员检查数据库。")
         .arg(detail);
@@ -157,6 +165,19 @@ QString ConnectFailureText(const ServerAddress &server, const ConnectFailure &fa
     if (failure.fault == ConnectFault::NoDriver)
         return failure.reason;
     return QStringLiteral("无法连接模组参数库（%1）：%2").arg(server.shown, failure.reason);
+}
+
+bool BeginServerTransaction(QSqlDatabase &db, ServerTransaction kind) {
+    if (!db.transaction())
+        return false;
+    if (kind == ServerTransaction::Write)
+        return true;
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("set transaction isolation level repeatable read, read only")))
+        return true;
+    query.finish();
+    db.rollback();
+    return false;
 }
 
 ConnectFailure DescribeConnectFailure(const QString &libpqText, int timeoutSeconds) {
@@ -288,19 +309,22 @@ Result<int> CheckServerSchema(QSqlDatabase &db) {
     if (!query.prepare(
             QStringLiteral("select table_name::text, column_name::text, data_type::text "
                            "from information_schema.columns where table_schema = current_schema() "
-                           "and table_name in (?, ?)")))
+                           "and table_name in (?, ?, ?)")))
         return NoticeText(QStringLiteral("无法读取模组参数库的表结构：%1")
                               .arg(ServerErrorText(query.lastError())));
     query.addBindValue(ModuleTableName);
     query.addBindValue(PriceTableName());
+    query.addBindValue(SenderTableName());
     if (!query.exec())
         return NoticeText(QStringLiteral("无法读取模组参数库的表结构：%1")
                               .arg(ServerErrorText(query.lastError())));
-    QMap<QString, QString> moduleColumns;
-    QMap<QString, QString> priceColumns;
+    QMap<QString, QMap<QString, QString>> tables;
     while (query.next())
-        (query.value(0).toString() == ModuleTableName ? moduleColumns : priceColumns)
-            .insert(query.value(1).toString(), query.value(2).toString());
+        tables[query.value(0).toString()].insert(query.value(1).toString(),
+                                                 query.value(2).toString());
+    const QMap<QString, QString> moduleColumns = tables.value(ModuleTableName);
+    const QMap<QString, QString> priceColumns = tables.value(PriceTableName());
+    const QMap<QString, QString> senderColumns = tables.value(SenderTableName());
     if (auto modules = checkColumns(ModuleTableName, moduleColumnTypes(), moduleColumns); !modules)
         return modules.notice();
     // The price table appears with the first push of prices on a catalogue made before it.
@@ -308,6 +332,11 @@ Result<int> CheckServerSchema(QSqlDatabase &db) {
         if (auto prices = checkColumns(PriceTableName(), priceColumnTypes(version), priceColumns);
             !prices)
             return prices.notice();
+    // The senders table appears with the first save of senders.
+    if (!senderColumns.isEmpty())
+        if (auto senders = checkColumns(SenderTableName(), senderColumnTypes(), senderColumns);
+            !senders)
+            return senders.notice();
     return version;
 }
 

@@ -25,6 +25,14 @@ enum class ServerWork { Desk, WholeCatalogue };
 Result<SqlConnection> OpenServerConnection(const ServerAddress &server, const QString &purpose,
                                            ServerWork work = ServerWork::Desk);
 
+// The one way a server session begins a transaction. A write (a save, a push) runs in the
+// server's default isolation, where each statement sees what others committed before it; a
+// snapshot (a listing's pages, a pull) only reads, takes no row locks and sees the catalogue as
+// it was when it began, so rows another desk changes meanwhile are either all in or all out.
+// The caller ends it with commit() or rollback(); a failure leaves no transaction open.
+enum class ServerTransaction { Write, Snapshot };
+bool BeginServerTransaction(QSqlDatabase &db, ServerTransaction kind);
+
 // Why a server could not be reached, in the terms a user can act on.
 enum class ConnectFault {
     Refused,       // nothing listens there: the server is stopped, or another port

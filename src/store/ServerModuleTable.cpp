@@ -3,7 +3,9 @@
 #include "RecordColumns.h"
 #include "SenderTable.h"
 #include "ServerConnection.h"
+#include "ServerPages.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -74,6 +76,10 @@ Notice serverFailure(const QString &what, const QSqlError &error) {
 
 const QString notOpen = QStringLiteral("模组参数库未连接。");
 
+// A listing holds a key and a name a row: pages of this many keep round trips few and the
+// client's part of each page small.
+constexpr int listingPageRows = 5000;
+
 } // namespace
 
 // What a change that found its row no longer as read says: gone, or changed by another desk.
@@ -134,44 +140,43 @@ bool ServerModuleTable::answers() const {
 }
 
 Result<Listing> ServerModuleTable::listRows(RowOrder order) const {
-    if (!isOpen())
-        return NoticeText(notOpen);
-    QSqlQuery query(connection_.database());
-    query.setForwardOnly(true);
-    if (!query.exec(order == RowOrder::EditorOrder ? editorOrderSql : estimateOrderSql))
-        return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
-    Listing listing;
-    while (query.next()) {
-        listing.rowIds << query.value(0).toLongLong();
-        listing.names << query.value(1).toString();
-    }
-    return listing;
+    return listBy(order == RowOrder::EditorOrder ? editorOrderSql : estimateOrderSql);
 }
 
 Result<Listing> ServerModuleTable::listRowsByColumn(const QString &column, bool descending) const {
-    if (!isOpen())
-        return NoticeText(notOpen);
     // The file's order: missing values sort below every value, names fold ASCII letters only,
     // other texts compare byte by byte.
     const QString key =
         column == QStringLiteral("显示屏名称") ? QStringLiteral("lower(显示屏名称) collate \"C\"")
         : IsNumberColumn(column)               ? u'"' + column + u'"'
                                                : u'"' + column + QStringLiteral("\" collate \"C\"");
-    const QString sql =
+    return listBy(
         QStringLiteral("select row_id, 显示屏名称 from %1 order by %2 %3, 显示类型 nulls first, "
                        "显示颜色 nulls first, 点间距 nulls first, %4, row_id")
             .arg(ModuleTableName, key,
                  descending ? QStringLiteral("desc nulls last") : QStringLiteral("asc nulls first"),
-                 nameKey);
-    QSqlQuery query(connection_.database());
-    query.setForwardOnly(true);
-    if (!query.exec(sql))
-        return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
+                 nameKey));
+}
+
+Result<Listing> ServerModuleTable::listBy(const QString &select) const {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    QSqlDatabase db = connection_.database();
+    if (!BeginServerTransaction(db, ServerTransaction::Snapshot))
+        return serverFailure(QStringLiteral("读取模组参数库失败"), db.lastError());
     Listing listing;
-    while (query.next()) {
-        listing.rowIds << query.value(0).toLongLong();
-        listing.names << query.value(1).toString();
-    }
+    const auto each = [&listing](const QSqlQuery &row) -> Result<void> {
+        listing.rowIds << row.value(0).toLongLong();
+        listing.names << row.value(1).toString();
+        return {};
+    };
+    const auto failure = [](const QSqlError &error) {
+        return serverFailure(QStringLiteral("读取模组参数库失败"), error);
+    };
+    auto read = ReadServerPages(db, select, listingPageRows, each, failure);
+    db.rollback(); // it only read
+    if (!read)
+        return read.notice();
     return listing;
 }
 
@@ -194,29 +199,10 @@ Result<Listing> ServerModuleTable::findByName(const QString &name) const {
 }
 
 Result<StoredRow> ServerModuleTable::readRow(qint64 key) const {
-    if (!isOpen())
-        return NoticeText(notOpen);
-    QSqlQuery query(connection_.database());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("select row_version, %2 from %1 where row_id = ?")
-                           .arg(ModuleTableName, columnList())))
-        return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
-    query.addBindValue(key);
-    if (!query.exec())
-        return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
-    if (!query.next())
-        return NoticeText(StoreRefusal::vanishedRead);
-    StoredRow row;
-    row.version = query.value(0).toLongLong();
-    int index = 1;
-    for (const auto &column : RecordColumns()) {
-        const QVariant value = query.value(index++);
-        if (column.number != nullptr)
-            row.values.*(column.number) = numberValue(value);
-        else
-            row.values.*(column.text) = value.isNull() ? QString() : value.toString();
-    }
-    return row;
+    auto rows = readRows({key});
+    if (!rows)
+        return rows.notice();
+    return rows->first();
 }
 
 Result<void> ServerModuleTable::insertRow(const ModuleRecord &record) {
@@ -231,13 +217,45 @@ Result<void> ServerModuleTable::insertRow(const ModuleRecord &record) {
 }
 
 Result<QList<Result<StoredRow>>> ServerModuleTable::readRows(const QList<qint64> &keys) const {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    // One statement for the whole run. The keys are this program's own numbers, written out
+    // as such: nothing from outside reaches the statement's text.
+    QStringList keyTexts;
+    keyTexts.reserve(keys.size());
+    for (const qint64 key : keys)
+        keyTexts << QString::number(key);
+    QSqlQuery query(connection_.database());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select row_id, row_version, %2 from %1 "
+                                   "where row_id = any('{%3}'::bigint[])")
+                        .arg(ModuleTableName, columnList(), keyTexts.join(u','))))
+        return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
+    QHash<qint64, StoredRow> found;
+    found.reserve(keys.size());
+    while (query.next()) {
+        StoredRow row;
+        row.version = query.value(1).toLongLong();
+        int index = 2;
+        for (const auto &column : RecordColumns()) {
+            const QVariant value = query.value(index++);
+            if (column.number != nullptr)
+                row.values.*(column.number) = numberValue(value);
+            else
+                row.values.*(column.text) = value.isNull() ? QString() : value.toString();
+        }
+        found.insert(query.value(0).toLongLong(), std::move(row));
+    }
+    if (query.lastError().isValid())
+        return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
     QList<Result<StoredRow>> rows;
+    rows.reserve(keys.size());
     for (const qint64 key : keys) {
-        auto row = readRow(key);
-        // A failure other than a vanished row fails the whole read, as on a file.
-        if (!row && row.notice().text != StoreRefusal::vanishedRead)
-            return row.notice();
-        rows.append(std::move(row));
+        // A row gone since the listing is a notice of its own; the others read on.
+        const auto row = found.constFind(key);
+        rows.append(row == found.constEnd()
+                        ? Result<StoredRow>(NoticeText(StoreRefusal::vanishedRead))
+                        : Result<StoredRow>(*row));
     }
     return rows;
 }
@@ -386,7 +404,7 @@ Result<PriceSaveOutcome> ServerModuleTable::savePrices(const QList<PriceEntryCha
         db.rollback();
         return serverFailure(QStringLiteral("单价表没有保存（%1）").arg(what), error);
     };
-    if (!db.transaction())
+    if (!BeginServerTransaction(db, ServerTransaction::Write))
         return serverFailure(QStringLiteral("单价表没有保存"), db.lastError());
     QSqlQuery query(db);
     PriceSaveOutcome outcome;
@@ -474,7 +492,7 @@ Result<void> ServerModuleTable::replaceSenders(const QList<SenderRow> &senders) 
     if (!isOpen())
         return NoticeText(notOpen);
     QSqlDatabase &db = connection_.database();
-    if (!db.transaction())
+    if (!BeginServerTransaction(db, ServerTransaction::Write))
         return serverFailure(QStringLiteral("发送器表没有保存"), db.lastError());
     if (auto written = WriteSenderTable(db, senders, serverFailure); !written) {
         db.rollback();

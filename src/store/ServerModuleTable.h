@@ -37,8 +37,10 @@ public:
     Result<Listing> findByName(const QString &name) const override;
     // A row deleted meanwhile is refused with the vanished-row message.
     Result<StoredRow> readRow(qint64 key) const;
-    // Each row is read anew when a cursor stands on it.
-    qsizetype rowsReadAtOnce() const override { return 1; }
+    // A cursor reads a page of rows in one statement when it stands on the first of them, and
+    // reads again whenever it comes back to a row it stood on (the server cannot tell cheaply
+    // whether another desk changed one since).
+    qsizetype rowsReadAtOnce() const override { return 500; }
     Result<std::optional<TableState>> tableState() const override {
         return std::optional<TableState>();
     }
@@ -59,6 +61,8 @@ public:
 
 private:
     struct RowRefusals;
+    // The keys and names of `select`'s rows, read a page at a time from one snapshot.
+    Result<Listing> listBy(const QString &select) const;
     Result<void> change(const QString &sql, const QVariantList &values, const QString &failure,
                         qint64 key, const RowRefusals *refusals);
     // The version a change must still find: `shown`'s, or the row's now.

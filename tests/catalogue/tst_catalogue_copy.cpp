@@ -4,6 +4,7 @@
 #include "FixtureTable.h"
 #include "ModuleStore.h"
 #include "PriceStore.h"
+#include "SenderStore.h"
 #include "SqlConnection.h"
 #include "TestServer.h"
 
@@ -94,7 +95,7 @@ class CatalogueCopyTest : public QObject {
 private slots:
     void pushThenPullGivesSameRows_data();
     void pushThenPullGivesSameRows();
-    void pricesTravelWithModules();
+    void pricesAndSendersTravelWithModules();
     void pushRefusesFilledServerUnlessReplace();
     void pushRefusesNumberColumnHoldingText();
     void estimatorCanPullButNotPush();
@@ -166,8 +167,8 @@ void CatalogueCopyTest::pushThenPullGivesSameRows() {
     QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.part-*")}, QDir::Files).isEmpty());
 }
 
-// The catalogue's prices move with its modules, so two desks quote alike.
-void CatalogueCopyTest::pricesTravelWithModules() {
+// The catalogue's prices and senders move with its modules, so two desks quote and plan alike.
+void CatalogueCopyTest::pricesAndSendersTravelWithModules() {
     QTemporaryDir dir;
     const QString source = CopySeedTable(dir.path());
     PriceList prices;
@@ -176,6 +177,10 @@ void CatalogueCopyTest::pricesTravelWithModules() {
     prices.supplies.insert(QStringLiteral("5V40A"), 4500);
     prices.fixed[int(FixedItem::Transport)] = 30000;
     prices.taxRate = 1300;
+    // A tab and a backslash in a name travel as they are.
+    const QList<SenderModel> senders{{QStringLiteral("单网口\\小\t型"), 1, 650000},
+                                     {QStringLiteral("八网口发送器"), 8, 5200000},
+                                     {QStringLiteral("四网口发送器"), 4, 2300000}};
     const auto load = [](const CatalogueLocation &where) -> std::optional<PriceList> {
         PriceStore store(where);
         if (!store.open())
@@ -183,32 +188,50 @@ void CatalogueCopyTest::pricesTravelWithModules() {
         auto loaded = store.load();
         return loaded ? std::optional<PriceList>(*loaded) : std::nullopt;
     };
+    const auto loadSenders = [](const CatalogueLocation &where) -> QList<SenderModel> {
+        SenderStore store(where);
+        if (!store.open())
+            return {};
+        auto loaded = store.load();
+        return loaded ? *loaded : QList<SenderModel>();
+    };
+    const auto byName = [](QList<SenderModel> list) {
+        std::sort(list.begin(), list.end(),
+                  [](const SenderModel &a, const SenderModel &b) { return a.name < b.name; });
+        return list;
+    };
     {
         PriceStore store(source);
         QVERIFY(store.open());
         QVERIFY(store.save(prices));
+        SenderStore senderStore(source);
+        QVERIFY(senderStore.open());
+        QVERIFY(senderStore.save(senders));
     }
     ScratchDatabase database;
     QVERIFY(initCatalogue(database));
 
     const CliRunResult pushed = runCli({"catalogue", "push", source, database.uri()});
     QVERIFY2(pushed.exitCode == 0, qPrintable(pushed.err));
-    QVERIFY2(pushed.out.contains(QStringLiteral("和 7 条单价")), qPrintable(pushed.out));
+    QVERIFY2(pushed.out.contains(QStringLiteral("7 条单价和 3 种发送器")), qPrintable(pushed.out));
     const auto server = CatalogueLocation::fromText(database.uri("ledestimate_estimator"));
     QVERIFY(server);
     QCOMPARE(load(*server), std::optional<PriceList>(prices));
+    QCOMPARE(byName(loadSenders(*server)), byName(senders));
 
     const QString pulledPath = QDir(dir.path()).filePath(QStringLiteral("pulled.dat"));
     const CliRunResult pulled =
         runCli({"catalogue", "pull", database.uri("ledestimate_estimator"), pulledPath});
     QVERIFY2(pulled.exitCode == 0, qPrintable(pulled.err));
-    QVERIFY2(pulled.out.contains(QStringLiteral("和 7 条单价")), qPrintable(pulled.out));
+    QVERIFY2(pulled.out.contains(QStringLiteral("7 条单价和 3 种发送器")), qPrintable(pulled.out));
     QCOMPARE(load(CatalogueLocation::file(pulledPath)), std::optional<PriceList>(prices));
+    QCOMPARE(loadSenders(CatalogueLocation::file(pulledPath)), loadSenders(*server));
 
-    // Replaced by a file that has no prices, the server has none either.
+    // Replaced by a file that has neither, the server has no prices and the generic senders.
     const QString bare = CreateFixtureTable(dir.path(), {FixtureModule("室内", "全彩", "P4", 4)});
     QCOMPARE(runCli({"catalogue", "push", bare, database.uri(), "--replace"}).exitCode, 0);
     QCOMPARE(load(*server), std::optional<PriceList>(PriceList{}));
+    QCOMPARE(loadSenders(*server), GenericSenders());
 }
 
 void CatalogueCopyTest::pushRefusesFilledServerUnlessReplace() {

@@ -75,6 +75,7 @@ private slots:
     void listsAndFindsAsVarnoDat_data();
     void listsAndFindsAsVarnoDat();
     void listingKeepsItsRowsAndSeesTheirChanges();
+    void longWalkReadsPagesAndSeesLaterChanges();
     void secondSaveOfSameRowIsRefused();
     void estimatorRoleWritesNothing();
     void serverGoneMidWorkIsReportedAndLosesNothing();
@@ -139,6 +140,68 @@ void ServerModuleTableTest::listingKeepsItsRowsAndSeesTheirChanges() {
     QVERIFY(!vanished);
     QCOMPARE(vanished.notice().text, StoreRefusal::vanishedRead);
     QCOMPARE(mine.listRows(RowOrder::EstimateOrder)->rowIds.size(), listing->rowIds.size());
+}
+
+// A walk longer than a page (and a listing longer than one fetch) gives the file's rows in the
+// file's order; a row is read when the walk reaches its page, so another desk's change to a row
+// further on, or its deletion, is seen when the walk gets there.
+void ServerModuleTableTest::longWalkReadsPagesAndSeesLaterChanges() {
+    QList<ModuleRecord> rows;
+    for (int i = 0; i < 5200; ++i) {
+        ModuleRecord row =
+            module(i % 3 == 0 ? "室外" : "室内", i % 2 == 0 ? "全彩" : "单色", "P", 2 + i % 7, i);
+        row.显示屏名称 = QStringLiteral("模组%1%2").arg(i % 2 == 0 ? u'p' : u'P').arg(i);
+        rows << row;
+    }
+    Catalogue catalogue;
+    catalogue.filePath = CreateFixtureTable(catalogue.dir.path(), rows);
+    QVERIFY(!catalogue.filePath.isEmpty() && catalogue.database.isValid());
+    {
+        auto db = OpenServerConnection(catalogue.database.address(), QStringLiteral("fill"));
+        QVERIFY(db && CreateServerSchema(db->database()));
+    }
+    QVERIFY(PushCatalogue(catalogue.filePath, catalogue.database.address(), false));
+    const auto server = CatalogueLocation::fromText(catalogue.database.uri());
+    QVERIFY(server);
+    ModuleStore onServer(*server);
+    ModuleStore onFile(catalogue.filePath);
+    QVERIFY(onServer.openStore());
+    QVERIFY(onFile.openStore());
+    auto serverRows = onServer.listRows(RowOrder::EditorOrder);
+    auto fileRows = onFile.listRows(RowOrder::EditorOrder);
+    QVERIFY(serverRows && fileRows);
+    QCOMPARE(serverRows->names(), fileRows->names());
+
+    // Another desk changes a row two pages on and deletes the one after it.
+    ServerModuleTable theirs(server->server);
+    QVERIFY(theirs.open());
+    const auto listing = theirs.listRows(RowOrder::EditorOrder);
+    QVERIFY(listing);
+    const int changedAt = 1200;
+    const qint64 changedKey = listing->rowIds.at(changedAt);
+    const qint64 deletedKey = listing->rowIds.at(changedAt + 1);
+    int walked = 0;
+    for (serverRows->moveFirst(), fileRows->moveFirst(); !serverRows->atEnd();
+         serverRows->moveNext(), fileRows->moveNext(), ++walked) {
+        if (walked == 10) {
+            ModuleRecord changed = readOrFail(theirs, changedKey).values;
+            changed.宽度 = 999;
+            QVERIFY(theirs.updateRow(changedKey, std::nullopt, changed));
+            QVERIFY(theirs.deleteRow(deletedKey, std::nullopt));
+        }
+        const auto fromServer = serverRows->current();
+        if (walked == changedAt + 1) {
+            QVERIFY(!fromServer);
+            QCOMPARE(fromServer.notice().text, StoreRefusal::vanishedRead);
+            continue;
+        }
+        QVERIFY2(fromServer, qPrintable(QString::number(walked)));
+        ModuleRecord expected = *fileRows->current();
+        if (walked == changedAt)
+            expected.宽度 = 999;
+        QCOMPARE(*fromServer, expected);
+    }
+    QCOMPARE(walked, rows.size());
 }
 
 void ServerModuleTableTest::secondSaveOfSameRowIsRefused() {
@@ -370,6 +433,8 @@ void ServerModuleTableTest::handChangedSchemaIsRefused_data() {
                                   << "备注";
     QTest::newRow("price made text") << "alter table 单价表 alter column 数值 type text"
                                      << "数值";
+    QTest::newRow("sender ports made text") << "alter table 发送器表 alter column 网口数 type text"
+                                            << "网口数";
     QTest::newRow("older schema version") << "update catalogue_schema set version = 0"
                                           << "版本";
 }

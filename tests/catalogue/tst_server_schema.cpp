@@ -63,6 +63,9 @@ void ServerSchemaTest::initCreatesSchemaOnEmptyDatabase() {
     QCOMPARE(columnsOf(database.name(), QStringLiteral("单元模组参数表")), expected);
     QCOMPARE(columnsOf(database.name(), QStringLiteral("catalogue_schema")),
              QStringList{QStringLiteral("version")});
+    QCOMPARE(columnsOf(database.name(), QStringLiteral("发送器表")),
+             (QStringList{QStringLiteral("名称"), QStringLiteral("网口数"),
+                          QStringLiteral("带载像素上限")}));
 }
 
 void ServerSchemaTest::initRefusesDatabaseInUse_data() {

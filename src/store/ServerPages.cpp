@@ -1,0 +1,29 @@
+#include "ServerPages.h"
+
+Result<void> ReadServerPages(QSqlDatabase &db, const QString &select, int pageRows,
+                             const ServerRowVisitor &eachRow, const ServerReadFailure &failure) {
+    // One cursor at a time per session: a read runs to its end (or fails) before the next.
+    static const QString cursorName = QStringLiteral("ledestimate_pages");
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("declare %1 no scroll cursor for %2").arg(cursorName, select)))
+        return failure(query.lastError());
+    const QString fetch = QStringLiteral("fetch forward %1 from %2").arg(pageRows).arg(cursorName);
+    for (;;) {
+        if (!query.exec(fetch))
+            return failure(query.lastError());
+        int rows = 0;
+        while (query.next()) {
+            ++rows;
+            if (auto done = eachRow(query); !done)
+                return done;
+        }
+        if (query.lastError().isValid())
+            return failure(query.lastError());
+        if (rows < pageRows)
+            break;
+    }
+    if (!query.exec(QStringLiteral("close %1").arg(cursorName)))
+        return failure(query.lastError());
+    return {};
+}
