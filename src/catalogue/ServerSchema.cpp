@@ -84,7 +84,7 @@ Result<void> failed(const QString &what, const QSqlError &error) {
 Result<void> runInOneTransaction(QSqlDatabase &db, const QStringList &statements,
                                  const QString &failure) {
     QSqlQuery query(db);
-    if (!db.transaction())
+    if (!BeginServerTransaction(db, ServerTransaction::Write))
         return failed(failure, db.lastError());
     for (const QString &statement : statements) {
         if (!query.exec(statement)) {
