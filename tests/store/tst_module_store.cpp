@@ -254,11 +254,11 @@ void ModuleStoreTest::failedReadIsReported() {
     ModuleStore store(catalogue);
     CHECK_OK(store.openStore());
     RowCursor browse = cursorOf(store.listRows(RowOrder::EditorOrder));
-    QCOMPARE(currentRow(browse).规格, QStringLiteral("P2")); // the row statement is prepared now
+    QCOMPARE(currentRow(browse).规格, QStringLiteral("P2"));
 
-    // The table goes from under the open cursor, as a disk or another program might take it.
+    // The table goes from under the open cursor, as a disk or another program might take it;
+    // the row the cursor stands on is read again (a server's page serves each row once).
     QVERIFY(catalogue_->exec(QStringLiteral("drop table %1").arg(ModuleTableName)));
-    browse.moveNext();
     const auto read = browse.current();
     QVERIFY(!read);
     const QString failure = onServer() ? QStringLiteral("读取模组参数库失败：")
