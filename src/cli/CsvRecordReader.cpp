@@ -108,3 +108,24 @@ Notice CsvRecordReader::notUtf8() const {
     return NoticeText(QStringLiteral("“%1”这个文件不是 UTF-8 编码；请在表格程序里另存为“CSV UTF-8”")
                           .arg(shownName_));
 }
+
+Result<int>
+ReadImportRows(CsvRecordReader &reader, const std::function<bool(const QStringList &)> &isHeader,
+               const std::function<Result<void>(const QStringList &row, const QString &at)> &take) {
+    int taken = 0;
+    for (qsizetype r = 0;; ++r) {
+        const auto record = reader.next();
+        if (!record)
+            return record.notice();
+        if (!*record)
+            return taken;
+        const QStringList &row = **record;
+        if (row.size() == 1 && row.first().trimmed().isEmpty())
+            continue;
+        if (r == 0 && isHeader(row))
+            continue;
+        if (const auto taking = take(row, QStringLiteral("第 %1 行").arg(r + 1)); !taking)
+            return taking.notice();
+        ++taken;
+    }
+}

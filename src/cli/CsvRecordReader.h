@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -42,3 +43,11 @@ private:
     qsizetype lineNumber_ = 0;
     bool tooLong_ = false;
 };
+
+// The rows of an import file, one at a time, each with the words that name it to the user
+// ("第 3 行"): blank lines, and a first line that `isHeader` takes for the column names, are
+// passed over. The first fault, of the file or of `take`, ends the reading and is returned;
+// otherwise the number of rows taken.
+Result<int>
+ReadImportRows(CsvRecordReader &reader, const std::function<bool(const QStringList &)> &isHeader,
+               const std::function<Result<void>(const QStringList &row, const QString &at)> &take);

@@ -216,25 +216,9 @@ Result<void> applyRow(const QStringList &row, const QString &at, PriceList &pric
 // it is stored. Returns the number of rows read.
 Result<int> readImport(CsvRecordReader &reader, PriceList &prices, ModuleLookup &lookup) {
     QHash<QString, QString> moduleRows;
-    int read = 0;
-    for (qsizetype r = 0;; ++r) {
-        const auto record = reader.next();
-        if (!record)
-            return record.notice();
-        if (!*record)
-            break;
-        const QStringList &row = **record;
-        if (row.size() == 1 && row.first().trimmed().isEmpty())
-            continue;
-        if (r == 0 && isHeaderRow(row))
-            continue;
-        if (const auto applied =
-                applyRow(row, QStringLiteral("第 %1 行").arg(r + 1), prices, lookup, moduleRows);
-            !applied)
-            return applied.notice();
-        ++read;
-    }
-    return read;
+    return ReadImportRows(reader, isHeaderRow, [&](const QStringList &row, const QString &at) {
+        return applyRow(row, at, prices, lookup, moduleRows);
+    });
 }
 
 } // namespace

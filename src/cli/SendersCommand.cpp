@@ -56,36 +56,26 @@ void putSender(QList<SenderModel> &senders, const SenderModel &sender) {
 // number of entries read.
 Result<int> readImport(CsvRecordReader &reader, QList<SenderModel> &senders) {
     QHash<QString, QString> rowOfName;
-    int read = 0;
-    for (qsizetype r = 0;; ++r) {
-        const auto record = reader.next();
-        if (!record)
-            return record.notice();
-        if (!*record)
-            break;
-        const QStringList &row = **record;
-        if (row.size() == 1 && row.first().trimmed().isEmpty())
-            continue;
-        if (r == 0 && row.first().trimmed() == u"名称")
-            continue;
-        const QString at = QStringLiteral("第 %1 行").arg(r + 1);
-        if (row.size() != 3)
-            return NoticeText(
-                QStringLiteral("%1：要三列（名称,网口数,带载像素上限），这一行有 %2 列")
-                    .arg(at)
-                    .arg(row.size()));
-        const auto sender = SenderFromText(at, row[0], row[1], row[2]);
-        if (!sender)
-            return sender.notice();
-        const QString key = sender->name.toCaseFolded();
-        if (const auto earlier = rowOfName.constFind(key); earlier != rowOfName.cend())
-            return NoticeText(QStringLiteral("%1和%2是同一个发送器“%3”，一个发送器只能有一行")
-                                  .arg(*earlier, at, sender->name));
-        rowOfName.insert(key, at);
-        putSender(senders, *sender);
-        ++read;
-    }
-    if (read == 0)
+    const auto isHeader = [](const QStringList &row) { return row.first().trimmed() == u"名称"; };
+    const auto read = ReadImportRows(
+        reader, isHeader, [&](const QStringList &row, const QString &at) -> Result<void> {
+            if (row.size() != 3)
+                return NoticeText(
+                    QStringLiteral("%1：要三列（名称,网口数,带载像素上限），这一行有 %2 列")
+                        .arg(at)
+                        .arg(row.size()));
+            const auto sender = SenderFromText(at, row[0], row[1], row[2]);
+            if (!sender)
+                return sender.notice();
+            const QString key = sender->name.toCaseFolded();
+            if (const auto earlier = rowOfName.constFind(key); earlier != rowOfName.cend())
+                return NoticeText(QStringLiteral("%1和%2是同一个发送器“%3”，一个发送器只能有一行")
+                                      .arg(*earlier, at, sender->name));
+            rowOfName.insert(key, at);
+            putSender(senders, *sender);
+            return {};
+        });
+    if (read && *read == 0)
         return NoticeText(QStringLiteral("文件里没有发送器"));
     return read;
 }
