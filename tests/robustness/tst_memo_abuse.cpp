@@ -263,6 +263,15 @@ void MemoAbuseTest::memosThatAreNoPlainFilesAreLeftAlone() {
         table, QStringLiteral("update %1 set 代码 = 1 where 点间距 = 3").arg(ModuleTableName)));
     settle(table);
 
+    // What the listing adds to the process's peak: a memo read whole would add its 2 GB, and
+    // /dev/zero would not stop at all. The peak itself differs from build to build (sanitizers
+    // keep freed memory), so only its growth is bounded, far above what a table of 20 needs.
+    const auto peakKilobytes = [] {
+        struct rusage usage {};
+        return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : -1L;
+    };
+    const long peakBefore = peakKilobytes();
+    QVERIFY(peakBefore > 0);
     for (int run = 0; run < 2; ++run) {
         ModuleStore store(withMemos(table, home));
         QVERIFY(store.openStore());
@@ -271,9 +280,8 @@ void MemoAbuseTest::memosThatAreNoPlainFilesAreLeftAlone() {
         QCOMPARE(listed->names(), expected);
     }
     QCOMPARE(readAll(precious), preciousBytes);
-    struct rusage usage {};
-    QCOMPARE(::getrusage(RUSAGE_SELF, &usage), 0);
-    QVERIFY2(usage.ru_maxrss < 512 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
+    const long grown = peakKilobytes() - peakBefore;
+    QVERIFY2(grown < 1024 * 1024, qPrintable(QStringLiteral("%1 KB more").arg(grown)));
 }
 
 QTEST_GUILESS_MAIN(MemoAbuseTest)
