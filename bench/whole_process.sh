@@ -204,10 +204,9 @@ prices_bench() {
     local cli=$bin/ledestimate-cli table rows cpu
     mkdir -p "$work/prices"
     table=$("$fixtures" table "$work/prices" 100000)
-    # A settings file of its own with a known editor's password: the shipped one, then "bench".
+    # A settings file of its own with a known editor's password.
     cp "$bin/ledestimate.ini" "$work/prices/settings.ini"
-    printf '470285\nbench\nbench\n' |
-        "$cli" set-password editor --settings "$work/prices/settings.ini" >/dev/null 2>&1
+    "$fixtures" editor-password "$work/prices/settings.ini" bench
     echo "prices --import into an empty price list, whole process (the module names over a 100,000-row table)"
     for rows in 1000 10000 100000; do
         "$fixtures" price-import "$table" "$rows" >"$work/prices/import-$rows.csv"
