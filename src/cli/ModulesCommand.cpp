@@ -48,16 +48,16 @@ int RunModulesCommand(const QStringList &args, CliStreams &io, const CliEnvironm
     ModuleStore store(*catalogue);
     if (!OpenModuleTable(store, io, command))
         return ExitCode::Failure;
-    auto listed = store.listRows(order);
-    if (!listed)
-        return ReportFailure(io, command,
-                             QStringLiteral("读不出模组参数表：%1").arg(listed.notice().text));
-    RowCursor &rows = *listed;
-    // The names came with the listing: no whole row is read for them.
+    const auto unreadable = [&](const Notice &notice) {
+        return ReportFailure(io, command, QStringLiteral("读不出模组参数表：%1").arg(notice.text));
+    };
+    // One pass, written as it is read: a listing of any length takes no more memory than a row.
     if (*format == OutputFormat::Text) {
-        for (const QString &name : rows.names())
+        const auto walked = store.walkNames(order, [&](const QString &name) {
             io.out << name << '\n';
-        return ExitCode::Success;
+            return true;
+        });
+        return walked ? ExitCode::Success : unreadable(walked.notice());
     }
 
     const QStringList &columns = ModuleColumnNames();
@@ -66,32 +66,24 @@ int RunModulesCommand(const QStringList &args, CliStreams &io, const CliEnvironm
     if (*format == OutputFormat::Json)
         io.out << '[';
     bool first = true;
-    for (rows.moveFirst(); !rows.atEnd(); rows.moveNext()) {
-        const auto read = rows.current();
-        if (!read)
-            return ReportFailure(io, command,
-                                 QStringLiteral("读不出模组参数表：%1").arg(read.notice().text));
-        const ModuleRecord &record = *read;
-        switch (*format) {
-        case OutputFormat::Text:
-            break;
-        case OutputFormat::Csv: {
+    const auto walked = store.walkRows(order, [&](const ModuleRecord &record) {
+        if (*format == OutputFormat::Csv) {
             QStringList cells;
             for (const auto &column : columns)
                 cells << ColumnText(record, column);
             io.out << CsvRow(cells);
-            break;
-        }
-        case OutputFormat::Json:
+        } else {
             io.out << (first ? "\n  {" : ",\n  {");
             for (qsizetype i = 0; i < columns.size(); ++i)
                 io.out << (i == 0 ? "" : ", ") << JsonString(columns[i]) << ": "
                        << jsonValue(record, columns[i]);
             io.out << '}';
-            break;
         }
         first = false;
-    }
+        return true;
+    });
+    if (!walked)
+        return unreadable(walked.notice());
     if (*format == OutputFormat::Json)
         io.out << (first ? "]\n" : "\n]\n");
     return ExitCode::Success;

@@ -75,6 +75,16 @@ Result<RowCursor> ModuleStore::listRowsByColumn(const QString &column, bool desc
     return RowCursor(this, std::move(*listing));
 }
 
+Result<void> ModuleStore::walkRows(RowOrder order,
+                                   const std::function<bool(const ModuleRecord &)> &row) const {
+    return engine_->walkRows(order, row);
+}
+
+Result<void> ModuleStore::walkNames(RowOrder order,
+                                    const std::function<bool(const QString &)> &name) const {
+    return engine_->walkNames(order, name);
+}
+
 Result<RowCursor> ModuleStore::findByName(const QString &name) const {
     auto listing = engine_->findByName(name);
     if (!listing)

@@ -49,6 +49,12 @@ public:
     // Rows whose name equals `name`, ignoring the case of Latin letters; callers use the first.
     Result<RowCursor> findByName(const QString &name) const;
 
+    // One forward pass over every row (or every name) in `order`, nothing kept: for output
+    // written as it is read. The callback returns false to stop.
+    Result<void> walkRows(RowOrder order,
+                          const std::function<bool(const ModuleRecord &)> &row) const;
+    Result<void> walkNames(RowOrder order, const std::function<bool(const QString &)> &name) const;
+
     // Each refuses a record with a number column that holds no number, naming the column, and
     // leaves the table unchanged on any failure. updateRow refuses, with
     // StoreRefusal::changedByOthers, a row that someone changed after this store last read it;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -120,6 +121,16 @@ public:
     // The rows with these ids, in the same order; a row no longer in the table is a Notice
     // (StoreRefusal::vanishedRead).
     virtual Result<QList<Result<StoredRow>>> readRows(const QList<qint64> &rowIds) const = 0;
+
+    // One pass from the first row to the last in `order`, for output that is written as it is
+    // read (the command line's listings): each row goes to `row` and is dropped, so memory does
+    // not grow with the table. `row` returns false to stop. Engines read the whole pass through
+    // one statement; this fallback lists first and reads runs of rowsReadAtOnce() rows.
+    virtual Result<void> walkRows(RowOrder order,
+                                  const std::function<bool(const ModuleRecord &)> &row) const;
+    // The names alone, in `order`, the same way.
+    virtual Result<void> walkNames(RowOrder order,
+                                   const std::function<bool(const QString &)> &name) const;
 
     virtual Result<void> insertRow(const ModuleRecord &record) = 0;
     // Each refuses a row that is no longer `shown` (changed or deleted since this desk read
