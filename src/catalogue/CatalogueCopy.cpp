@@ -371,13 +371,13 @@ Result<CopiedRows> writeFileRows(QSqlDatabase &server, const SideRows &sides,
         if (!ok || !query.prepare(fileInsertSql()))
             return failed();
         const int columns = int(ModuleColumnNames().size());
-        const auto writeRow = [&](const QSqlQuery &row) -> Result<void> {
+        const auto writeRow = [&](const QSqlQuery &row) -> Result<bool> {
             for (int i = 0; i < columns; ++i)
                 query.bindValue(i, row.value(i));
             if (!query.exec())
                 return failed();
             ++modules;
-            return {};
+            return true;
         };
         const auto readFailed = [](const QSqlError &error) {
             return NoticeText(QStringLiteral("读取模组参数库失败：%1").arg(ServerErrorText(error)));

@@ -50,7 +50,8 @@ Result<void> ReconnectingServerTable::reconnect(const QString &failed) const {
 }
 
 template <typename Action>
-auto ReconnectingServerTable::read(const QString &failed, Action action) const {
+auto ReconnectingServerTable::read(const QString &failed, Action action,
+                                   const std::function<bool()> &repeatable) const {
     using Outcome = decltype(action());
     if (!opened_)
         return action();
@@ -65,7 +66,7 @@ auto ReconnectingServerTable::read(const QString &failed, Action action) const {
     if (outcome.ok() || table_.answers())
         return outcome;
     // A network gone silent already took its time to tell; the next action tries again.
-    if (tookLong(clock))
+    if (tookLong(clock) || (repeatable && !repeatable()))
         return outcome;
     // Reading twice does no harm.
     if (auto back = reconnect(failed); !back)
@@ -118,6 +119,30 @@ Result<std::optional<TableState>> ReconnectingServerTable::tableState() const {
 Result<QList<Result<StoredRow>>>
 ReconnectingServerTable::readRows(const QList<qint64> &keys) const {
     return read(readFailed, [&] { return table_.readRows(keys); });
+}
+
+Result<void>
+ReconnectingServerTable::walkRows(RowOrder order,
+                                  const std::function<bool(const ModuleRecord &)> &row) const {
+    bool handedOn = false;
+    const auto counted = [&](const ModuleRecord &record) {
+        handedOn = true;
+        return row(record);
+    };
+    return read(
+        readFailed, [&] { return table_.walkRows(order, counted); }, [&] { return !handedOn; });
+}
+
+Result<void>
+ReconnectingServerTable::walkNames(RowOrder order,
+                                   const std::function<bool(const QString &)> &name) const {
+    bool handedOn = false;
+    const auto counted = [&](const QString &one) {
+        handedOn = true;
+        return name(one);
+    };
+    return read(
+        readFailed, [&] { return table_.walkNames(order, counted); }, [&] { return !handedOn; });
 }
 
 Result<void> ReconnectingServerTable::insertRow(const ModuleRecord &record) {

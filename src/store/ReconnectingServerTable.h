@@ -4,6 +4,8 @@
 #include "ServerModuleTable.h"
 #include "StoreEngine.h"
 
+#include <functional>
+
 class QElapsedTimer;
 
 // The server catalogue as a window holds it, open for hours: when the server has dropped the
@@ -34,6 +36,12 @@ public:
     qsizetype rowsReadAtOnce() const override { return table_.rowsReadAtOnce(); }
     Result<std::optional<TableState>> tableState() const override;
     Result<QList<Result<StoredRow>>> readRows(const QList<qint64> &keys) const override;
+    // Run again after a reconnect only if no row had been handed on yet: output already written
+    // would otherwise be written twice.
+    Result<void> walkRows(RowOrder order,
+                          const std::function<bool(const ModuleRecord &)> &row) const override;
+    Result<void> walkNames(RowOrder order,
+                           const std::function<bool(const QString &)> &name) const override;
 
     Result<void> insertRow(const ModuleRecord &record) override;
     Result<StoredRow> updateRow(qint64 key, const std::optional<StoredRow> &shown,
@@ -47,7 +55,10 @@ public:
     Result<void> replaceSenders(const QList<SenderRow> &senders) override;
 
 private:
-    template <typename Action> auto read(const QString &failed, Action action) const;
+    // `repeatable` tells, after a failure, whether the action may simply be run again.
+    template <typename Action>
+    auto read(const QString &failed, Action action,
+              const std::function<bool()> &repeatable = {}) const;
     template <typename Action> auto change(const QString &failed, Action action);
     bool tookLong(const QElapsedTimer &clock) const;
     // Drops the session and connects anew; `failed` heads what it says when it cannot.

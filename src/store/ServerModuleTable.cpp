@@ -19,14 +19,19 @@ namespace {
 // exactly as SQLite's NOCASE does; missing values sort first, as in SQLite. The key comes
 // last so rows equal on every key keep the order they were added in.
 const QString nameKey = QStringLiteral("lower(显示屏名称) collate \"C\" nulls first");
-const QString estimateOrderSql =
-    QStringLiteral("select row_id, 显示屏名称 from %1 order by 显示类型 nulls first, "
-                   "显示颜色 nulls first, 点间距 nulls first, %2, row_id")
-        .arg(ModuleTableName, nameKey);
-const QString editorOrderSql =
-    QStringLiteral("select row_id, 显示屏名称 from %1 order by 显示类型 nulls first, "
-                   "显示颜色 nulls first, 点间距 nulls first, 规格 nulls first, %2, row_id")
-        .arg(ModuleTableName, nameKey);
+// Each is the expression of the catalogue's index for that order, so the server reads in index
+// order instead of sorting; listings and walks share it, and it is the file's order.
+const QString estimateOrder =
+    QStringLiteral("显示类型 nulls first, 显示颜色 nulls first, 点间距 nulls first, %1, row_id")
+        .arg(nameKey);
+const QString editorOrder = QStringLiteral("显示类型 nulls first, 显示颜色 nulls first, "
+                                           "点间距 nulls first, 规格 nulls first, %1, row_id")
+                                .arg(nameKey);
+
+const QString &orderBy(RowOrder order) {
+    return order == RowOrder::EditorOrder ? editorOrder : estimateOrder;
+}
+
 const QString findByNameSql =
     QStringLiteral("select row_id, 显示屏名称 from %1 where lower(显示屏名称) collate \"C\" = "
                    "lower(?::text collate \"C\") order by row_id")
@@ -60,6 +65,20 @@ std::optional<double> numberValue(const QVariant &value) {
     return number;
 }
 
+// The record in the module columns of `query`'s current row, from column `first` on.
+ModuleRecord recordAt(const QSqlQuery &query, int first) {
+    ModuleRecord record;
+    int index = first;
+    for (const auto &column : RecordColumns()) {
+        const QVariant value = query.value(index++);
+        if (column.number != nullptr)
+            record.*(column.number) = numberValue(value);
+        else
+            record.*(column.text) = value.isNull() ? QString() : value.toString();
+    }
+    return record;
+}
+
 QString firstMissingNumber(const ModuleRecord &record) {
     for (const auto &column : RecordColumns())
         if (column.number != nullptr && !(record.*(column.number)).has_value())
@@ -79,6 +98,9 @@ const QString notOpen = QStringLiteral("模组参数库未连接。");
 // A listing holds a key and a name a row: pages of this many keep round trips few and the
 // client's part of each page small.
 constexpr int listingPageRows = 5000;
+// A walk holds whole rows, about half a kilobyte each on the client: fewer, larger pages
+// save round trips, and this many stay within a few megabytes.
+constexpr int walkPageRows = 2000;
 
 } // namespace
 
@@ -140,7 +162,8 @@ bool ServerModuleTable::answers() const {
 }
 
 Result<Listing> ServerModuleTable::listRows(RowOrder order) const {
-    return listBy(order == RowOrder::EditorOrder ? editorOrderSql : estimateOrderSql);
+    return listBy(QStringLiteral("select row_id, 显示屏名称 from %1 order by %2")
+                      .arg(ModuleTableName, orderBy(order)));
 }
 
 Result<Listing> ServerModuleTable::listRowsByColumn(const QString &column, bool descending) const {
@@ -159,25 +182,51 @@ Result<Listing> ServerModuleTable::listRowsByColumn(const QString &column, bool 
 }
 
 Result<Listing> ServerModuleTable::listBy(const QString &select) const {
+    Listing listing;
+    const auto each = [&listing](const QSqlQuery &row) -> Result<bool> {
+        listing.rowIds << row.value(0).toLongLong();
+        listing.names << row.value(1).toString();
+        return true;
+    };
+    if (auto read = readPages(select, listingPageRows, each); !read)
+        return read.notice();
+    return listing;
+}
+
+Result<void> ServerModuleTable::readPages(const QString &select, int pageRows,
+                                          const ServerRowVisitor &eachRow) const {
     if (!isOpen())
         return NoticeText(notOpen);
     QSqlDatabase db = connection_.database();
     if (!BeginServerTransaction(db, ServerTransaction::Snapshot))
         return serverFailure(QStringLiteral("读取模组参数库失败"), db.lastError());
-    Listing listing;
-    const auto each = [&listing](const QSqlQuery &row) -> Result<void> {
-        listing.rowIds << row.value(0).toLongLong();
-        listing.names << row.value(1).toString();
-        return {};
-    };
     const auto failure = [](const QSqlError &error) {
         return serverFailure(QStringLiteral("读取模组参数库失败"), error);
     };
-    auto read = ReadServerPages(db, select, listingPageRows, each, failure);
-    db.rollback(); // it only read
-    if (!read)
-        return read.notice();
-    return listing;
+    auto read = ReadServerPages(db, select, pageRows, eachRow, failure);
+    db.rollback(); // it only read; this also closes a cursor left by a read stopped early
+    return read;
+}
+
+Result<void>
+ServerModuleTable::walkRows(RowOrder order,
+                            const std::function<bool(const ModuleRecord &)> &row) const {
+    const auto each = [&row](const QSqlQuery &query) -> Result<bool> {
+        return row(recordAt(query, 0));
+    };
+    return readPages(QStringLiteral("select %2 from %1 order by %3")
+                         .arg(ModuleTableName, columnList(), orderBy(order)),
+                     walkPageRows, each);
+}
+
+Result<void> ServerModuleTable::walkNames(RowOrder order,
+                                          const std::function<bool(const QString &)> &name) const {
+    const auto each = [&name](const QSqlQuery &query) -> Result<bool> {
+        return name(query.value(0).toString());
+    };
+    return readPages(QStringLiteral("select 显示屏名称 from %1 order by %2")
+                         .arg(ModuleTableName, orderBy(order)),
+                     listingPageRows, each);
 }
 
 Result<Listing> ServerModuleTable::findByName(const QString &name) const {
@@ -233,19 +282,9 @@ Result<QList<Result<StoredRow>>> ServerModuleTable::readRows(const QList<qint64>
         return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
     QHash<qint64, StoredRow> found;
     found.reserve(keys.size());
-    while (query.next()) {
-        StoredRow row;
-        row.version = query.value(1).toLongLong();
-        int index = 2;
-        for (const auto &column : RecordColumns()) {
-            const QVariant value = query.value(index++);
-            if (column.number != nullptr)
-                row.values.*(column.number) = numberValue(value);
-            else
-                row.values.*(column.text) = value.isNull() ? QString() : value.toString();
-        }
-        found.insert(query.value(0).toLongLong(), std::move(row));
-    }
+    while (query.next())
+        found.insert(query.value(0).toLongLong(),
+                     StoredRow{recordAt(query, 2), query.value(1).toLongLong()});
     if (query.lastError().isValid())
         return serverFailure(QStringLiteral("读取模组参数库失败"), query.lastError());
     QList<Result<StoredRow>> rows;

@@ -3,6 +3,7 @@
 #include "CatalogueLocation.h"
 #include "ModuleRecord.h"
 #include "Result.h"
+#include "ServerPages.h"
 #include "SqlConnection.h"
 #include "StoreEngine.h"
 
@@ -35,6 +36,11 @@ public:
     Result<Listing> listRowsByColumn(const QString &column, bool descending) const override;
     // Rows whose name equals `name` ignoring the case of Latin letters only, oldest first.
     Result<Listing> findByName(const QString &name) const override;
+    // Through one cursor over the whole rows in the listing's order, in the listing's snapshot.
+    Result<void> walkRows(RowOrder order,
+                          const std::function<bool(const ModuleRecord &)> &row) const override;
+    Result<void> walkNames(RowOrder order,
+                           const std::function<bool(const QString &)> &name) const override;
     // A row deleted meanwhile is refused with the vanished-row message.
     Result<StoredRow> readRow(qint64 key) const;
     // A cursor reads a page of rows in one statement when it stands on the first of them, and
@@ -63,6 +69,9 @@ private:
     struct RowRefusals;
     // The keys and names of `select`'s rows, read a page at a time from one snapshot.
     Result<Listing> listBy(const QString &select) const;
+    // `select`'s rows through ReadServerPages, in a read-only snapshot of their own.
+    Result<void> readPages(const QString &select, int pageRows,
+                           const ServerRowVisitor &eachRow) const;
     Result<void> change(const QString &sql, const QVariantList &values, const QString &failure,
                         qint64 key, const RowRefusals *refusals);
     // The version a change must still find: `shown`'s, or the row's now.

@@ -15,8 +15,11 @@ Result<void> ReadServerPages(QSqlDatabase &db, const QString &select, int pageRo
         int rows = 0;
         while (query.next()) {
             ++rows;
-            if (auto done = eachRow(query); !done)
-                return done;
+            auto readOn = eachRow(query);
+            if (!readOn)
+                return readOn.notice();
+            if (!*readOn)
+                return {};
         }
         if (query.lastError().isValid())
             return failure(query.lastError());

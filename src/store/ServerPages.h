@@ -14,9 +14,11 @@
 // never the whole result, and no statement is prepared, run and dropped for each row. Runs
 // inside a transaction the caller began (a snapshot, for a read) and ends.
 //
-// `eachRow` is called for every row in order, standing on it; its failure stops the read and is
-// returned as it is. A failure of the server is worded by `failure` from the driver's error.
-using ServerRowVisitor = std::function<Result<void>(const QSqlQuery &row)>;
+// `eachRow` is called for every row in order, standing on it, and says whether to read on; its
+// failure stops the read and is returned as it is. A read stopped early leaves its cursor to the
+// end of the caller's transaction. A failure of the server is worded by `failure` from the
+// driver's error.
+using ServerRowVisitor = std::function<Result<bool>(const QSqlQuery &row)>;
 using ServerReadFailure = std::function<Notice(const QSqlError &error)>;
 
 Result<void> ReadServerPages(QSqlDatabase &db, const QString &select, int pageRows,

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(RowOrder)
+
 namespace {
 
 ModuleRecord module(const char *type, const char *colour, const char *designation, double pitch,
@@ -57,6 +59,40 @@ bool fillBoth(Catalogue &catalogue, bool seed) {
            RunSetupScript(catalogue.database.name(), QStringLiteral("catalogue-grants.sql"));
 }
 
+// More rows than one page of a walk, with what tends to upset an order: names differing in
+// Latin case only, missing sort keys, a leading U+FEFF, names near the longest the server takes.
+QList<ModuleRecord> walkRows() {
+    QList<ModuleRecord> rows = orderingRows();
+    ModuleRecord marked = module("室内", "全彩", "P4", 4, 7);
+    marked.显示屏名称 = QChar(0xFEFF) + QStringLiteral("室内全彩P4");
+    rows << marked;
+    ModuleRecord missingPitch = module("室内", "全彩", "P3", 3);
+    missingPitch.点间距.reset();
+    rows << missingPitch;
+    for (int i = 0; i < 2100; ++i) {
+        ModuleRecord row =
+            module(i % 3 == 0 ? "室外" : "室内", i % 2 == 0 ? "全彩" : "单色", "P", 2 + i % 5, i);
+        row.显示屏名称 = (i % 4 == 0 ? QStringLiteral("长").repeated(600) : QString()) +
+                         QStringLiteral("模组%1%2").arg(i % 2 == 0 ? u'p' : u'P').arg(i % 50);
+        rows << row;
+    }
+    return rows;
+}
+
+// Every row of a walk, or nothing when it failed (the reason goes to the log).
+QList<ModuleRecord> walkedRows(const ModuleStore &store, RowOrder order) {
+    QList<ModuleRecord> rows;
+    const auto walked = store.walkRows(order, [&rows](const ModuleRecord &row) {
+        rows << row;
+        return true;
+    });
+    if (!walked) {
+        qWarning("%s", qPrintable(walked.notice().text));
+        return {};
+    }
+    return rows;
+}
+
 StoredRow readOrFail(const ServerModuleTable &table, qint64 key) {
     auto row = table.readRow(key);
     if (!row) {
@@ -76,6 +112,9 @@ private slots:
     void listsAndFindsAsVarnoDat();
     void listingKeepsItsRowsAndSeesTheirChanges();
     void longWalkReadsPagesAndSeesLaterChanges();
+    void walkGivesTheListingsRowsInItsOrder_data();
+    void walkGivesTheListingsRowsInItsOrder();
+    void walkStoppedByTheServerSaysSoShortly();
     void secondSaveOfSameRowIsRefused();
     void estimatorRoleWritesNothing();
     void serverGoneMidWorkIsReportedAndLosesNothing();
@@ -202,6 +241,116 @@ void ServerModuleTableTest::longWalkReadsPagesAndSeesLaterChanges() {
         QCOMPARE(*fromServer, expected);
     }
     QCOMPARE(walked, rows.size());
+}
+
+void ServerModuleTableTest::walkGivesTheListingsRowsInItsOrder_data() {
+    QTest::addColumn<RowOrder>("order");
+    QTest::newRow("estimate order") << RowOrder::EstimateOrder;
+    QTest::newRow("editor order") << RowOrder::EditorOrder;
+}
+
+// A walk reads the rows through one cursor of its own, not through the listing: it must still
+// give the listing's rows, in the listing's order, with the values a read of each row gives,
+// and the file's rows in the file's order.
+void ServerModuleTableTest::walkGivesTheListingsRowsInItsOrder() {
+    QFETCH(RowOrder, order);
+    Catalogue catalogue;
+    catalogue.filePath = CreateFixtureTable(catalogue.dir.path(), walkRows());
+    QVERIFY(!catalogue.filePath.isEmpty() && catalogue.database.isValid());
+    // Missing sort keys, which the editor cannot leave but a file written elsewhere may hold.
+    QVERIFY(ExecOnTableFile(catalogue.filePath,
+                            QStringLiteral("update 单元模组参数表 set 显示类型 = null, 规格 = null "
+                                           "where rowid in (3, 40)")));
+    {
+        auto db = OpenServerConnection(catalogue.database.address(), QStringLiteral("fill"));
+        QVERIFY(db && CreateServerSchema(db->database()));
+    }
+    QVERIFY(PushCatalogue(catalogue.filePath, catalogue.database.address(), false));
+    const auto location = CatalogueLocation::fromText(catalogue.database.uri());
+    QVERIFY(location);
+    ModuleStore onServer(*location);
+    ModuleStore onFile(catalogue.filePath);
+    QVERIFY(onServer.openStore());
+    QVERIFY(onFile.openStore());
+
+    const QList<ModuleRecord> walked = walkedRows(onServer, order);
+    QCOMPARE(walked.size(), walkRows().size());
+    ServerModuleTable table(location->server);
+    QVERIFY(table.open());
+    const auto listing = table.listRows(order);
+    QVERIFY(listing);
+    const auto read = table.readRows(listing->rowIds);
+    QVERIFY(read);
+    QList<ModuleRecord> listed;
+    for (const auto &row : *read) {
+        QVERIFY(row);
+        listed << row->values;
+    }
+    QVERIFY(listed == walked);
+    QVERIFY(walkedRows(onFile, order) == walked);
+
+    QStringList names;
+    QVERIFY(onServer.walkNames(order, [&names](const QString &name) {
+        names << name;
+        return true;
+    }));
+    QCOMPARE(names, listing->names);
+
+    // Stopped early, the walk gives no more rows and the session walks again from the start.
+    QList<ModuleRecord> firstRows;
+    QVERIFY(onServer.walkRows(order, [&firstRows](const ModuleRecord &row) {
+        firstRows << row;
+        return firstRows.size() < 3;
+    }));
+    QVERIFY(firstRows == walked.mid(0, 3));
+    QVERIFY(walkedRows(onServer, order) == walked);
+}
+
+// The server goes away after some rows were written out: the walk stops with the short
+// message of any read, is not run again from the start (those rows would be written twice),
+// and the next walk, once the server is back, connects again and gives every row.
+void ServerModuleTableTest::walkStoppedByTheServerSaysSoShortly() {
+    QTemporaryDir stateDir;
+    const QString state = stateDir.filePath(QStringLiteral("state"));
+    const QString script = qEnvironmentVariable("LEDESTIMATE_PG_SCRIPT");
+    auto server = [&](const char *action) {
+        return QProcess::execute(script, {QString::fromLatin1(action), state}) == 0;
+    };
+    QVERIFY(server("start"));
+    struct Stop {
+        std::function<void()> run;
+        ~Stop() { run(); }
+    } stopAtEnd{[&] { server("stop"); }};
+    QFile stateFile(state);
+    QVERIFY(stateFile.open(QIODevice::ReadOnly));
+    const QString folder = QString::fromUtf8(stateFile.readAll()).trimmed();
+    const auto location = CatalogueLocation::fromText(
+        QStringLiteral("postgresql:///postgres?host=%1&user=postgres").arg(folder));
+    QVERIFY(location);
+    {
+        auto db = OpenServerConnection(location->server, QStringLiteral("own"));
+        QVERIFY(db);
+        QVERIFY(CreateServerSchema(db->database()));
+    }
+    QTemporaryDir dir;
+    const QList<ModuleRecord> rows = walkRows();
+    QVERIFY(PushCatalogue(CreateFixtureTable(dir.path(), rows), location->server, false));
+
+    ModuleStore store(*location);
+    QVERIFY(store.openStore());
+    qsizetype handedOn = 0;
+    const auto walked = store.walkRows(RowOrder::EstimateOrder, [&](const ModuleRecord &) {
+        if (++handedOn == 10)
+            server("halt");
+        return true;
+    });
+    QVERIFY(!walked);
+    QCOMPARE(walked.notice().text,
+             QStringLiteral("读取模组参数库失败：") + ServerMessage::connectionLost);
+    QVERIFY(handedOn < rows.size());
+
+    QVERIFY(server("resume"));
+    QCOMPARE(walkedRows(store, RowOrder::EstimateOrder).size(), rows.size());
 }
 
 void ServerModuleTableTest::secondSaveOfSameRowIsRefused() {
