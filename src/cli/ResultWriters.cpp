@@ -58,35 +58,39 @@ QString TextTable(const QList<FieldInfo> &fields, const FieldTexts &texts,
     return table;
 }
 
-QString JsonString(const QString &text) {
-    QString quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += QLatin1Char('"');
+void AppendJsonString(QString &out, QStringView text) {
+    out += QLatin1Char('"');
     for (const QChar c : text) {
         switch (c.unicode()) {
         case '"':
-            quoted += QLatin1String("\\\"");
+            out += QLatin1String("\\\"");
             break;
         case '\\':
-            quoted += QLatin1String("\\\\");
+            out += QLatin1String("\\\\");
             break;
         case '\n':
-            quoted += QLatin1String("\\n");
+            out += QLatin1String("\\n");
             break;
         case '\r':
-            quoted += QLatin1String("\\r");
+            out += QLatin1String("\\r");
             break;
         case '\t':
-            quoted += QLatin1String("\\t");
+            out += QLatin1String("\\t");
             break;
         default:
             if (c.unicode() < 0x20)
-                quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
-                quoted += c;
+                out += c;
         }
     }
-    quoted += QLatin1Char('"');
+    out += QLatin1Char('"');
+}
+
+QString JsonString(const QString &text) {
+    QString quoted;
+    quoted.reserve(text.size() + 2);
+    AppendJsonString(quoted, text);
     return quoted;
 }
 

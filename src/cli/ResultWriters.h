@@ -33,6 +33,8 @@ QString JsonResult(const QList<FieldInfo> &fields, const FieldTexts &texts,
 
 // A JSON string literal, quotes included.
 QString JsonString(const QString &text);
+// The same literal appended to `out`.
+void AppendJsonString(QString &out, QStringView text);
 
 // The columns of a CSV result: one per field (named like the field), "cableOverLimit" right
 // after "cableSection", then "messages".

@@ -19,7 +19,7 @@ constexpr int smallestPlain = -4;
 // "0.", three zeros and 15 digits) and the value ParseNumber reads it back as. Written as
 // UTF-16 straight away: a QString then takes it as it stands, without a Latin-1 conversion.
 struct LaidOut {
-    char16_t text[32];
+    char16_t text[FormatNumberRoom];
     int length = 0;
     double value = 0;
 
@@ -124,6 +124,13 @@ bool formatRead(double value, LaidOut &out) {
 QString FormatNumber(double value) {
     LaidOut laid;
     return formatRead(value, laid) ? laid.toString() : QString();
+}
+
+QChar *PutNumber(QChar *out, double value) {
+    LaidOut laid;
+    if (!formatRead(value, laid))
+        return out;
+    return std::copy_n(reinterpret_cast<const QChar *>(laid.text), laid.length, out);
 }
 
 double ThroughField(double value) {

@@ -14,6 +14,14 @@
 // such results before they get here; this keeps "inf" and "nan" off the screen regardless.
 QString FormatNumber(double value);
 
+// The most characters FormatNumber writes: a sign, 15 digits, a point and "E+308", or a sign,
+// "0.", three zeros and 15 digits.
+inline constexpr int FormatNumberRoom = 32;
+// Writes FormatNumber(value) at `out`, which has FormatNumberRoom characters of room, and
+// returns the end of what it wrote (`out` itself for a value that is not finite). For writers
+// that fill a line in place.
+QChar *PutNumber(QChar *out, double value);
+
 // The value as a field would hold it: ParseNumber(FormatNumber(value)). Worked out from the
 // digits as they are laid out, so no text is made or read back.
 double ThroughField(double value);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -33,6 +34,16 @@ QString editorOrderSql() {
     return QStringLiteral("select rowid, 显示屏名称 from %1 order by "
                           "显示类型,显示颜色,点间距,规格,显示屏名称,rowid")
         .arg(ModuleTableName);
+}
+
+// A walk reads the rows in the listing's order through one statement: the same keys, the same
+// tie on rowid, so it meets the rows exactly as a listing of that order would.
+QString walkSql(const QString &columns, RowOrder order) {
+    return QStringLiteral("select %1 from %2 order by %3")
+        .arg(columns, ModuleTableName,
+             order == RowOrder::EditorOrder
+                 ? QStringLiteral("显示类型,显示颜色,点间距,规格,显示屏名称,rowid")
+                 : QStringLiteral("显示类型,显示颜色,点间距,显示屏名称,rowid"));
 }
 
 // The name column compares with NOCASE, so "p4" finds "P4"; the first row added comes first.
@@ -450,6 +461,53 @@ Result<Listing> FileEngine::stepListing(sqlite3 *handle, sqlite3_stmt *statement
         return readFailure(error);
     }
     return listing;
+}
+
+Result<void> FileEngine::walkRows(RowOrder order,
+                                  const std::function<bool(const ModuleRecord &)> &row) const {
+    static const QString estimateOrder = walkSql(columnList(), RowOrder::EstimateOrder);
+    static const QString editorOrder = walkSql(columnList(), RowOrder::EditorOrder);
+    return walkStatement(order == RowOrder::EditorOrder ? editorOrder : estimateOrder,
+                         [&](sqlite3_stmt *statement) { return row(RecordFromRow(statement, 0)); });
+}
+
+Result<void> FileEngine::walkNames(RowOrder order,
+                                   const std::function<bool(const QString &)> &name) const {
+    static const QString estimateOrder =
+        walkSql(QStringLiteral("显示屏名称"), RowOrder::EstimateOrder);
+    static const QString editorOrder = walkSql(QStringLiteral("显示屏名称"), RowOrder::EditorOrder);
+    return walkStatement(order == RowOrder::EditorOrder ? editorOrder : estimateOrder,
+                         [&](sqlite3_stmt *statement) { return name(ColumnText(statement, 0)); });
+}
+
+Result<void> FileEngine::walkStatement(const QString &sql,
+                                       const std::function<bool(sqlite3_stmt *)> &each) const {
+    const Result<sqlite3 *> opened = openHandle();
+    if (!opened)
+        return opened.notice();
+    QString error;
+    // A pass meets each row once, in an index's order: the page cache kept for the windows,
+    // which come back to the same rows, would only fill with pages this pass is done with.
+    // It runs with a small cache, and the windows' cache is back when it ends.
+    sqlite3_exec(*opened, "pragma cache_size = -2048", nullptr, nullptr, nullptr);
+    const auto restoreCache = qScopeGuard([this] { keepTablePagesInMemory(); });
+    // Prepared for the one pass and finalized after it. One statement is one snapshot of the
+    // file, however long the pass; it holds the read lock only while it runs.
+    const SqliteStatement statement = PrepareStatement(*opened, sql, error);
+    if (!statement)
+        return readFailure(error);
+    int stepCode = SQLITE_ROW;
+    while ((stepCode = sqlite3_step(statement.get())) == SQLITE_ROW)
+        if (!each(statement.get()))
+            return {};
+    if (stepCode == SQLITE_DONE)
+        return {};
+    error = EngineErrorText(*opened);
+    // Ended before the check, which reads the whole file on its own.
+    sqlite3_reset(statement.get());
+    if (auto whole = checkAfterFailedRead(); !whole)
+        return whole.notice();
+    return readFailure(error);
 }
 
 Result<sqlite3 *> FileEngine::openHandle() const {

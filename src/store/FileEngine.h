@@ -28,6 +28,10 @@ public:
     qsizetype rowsReadAtOnce() const override { return rowsReadAtOnce_; }
     Result<std::optional<TableState>> tableState() const override;
     Result<QList<Result<StoredRow>>> readRows(const QList<qint64> &rowIds) const override;
+    Result<void> walkRows(RowOrder order,
+                          const std::function<bool(const ModuleRecord &)> &row) const override;
+    Result<void> walkNames(RowOrder order,
+                           const std::function<bool(const QString &)> &name) const override;
 
     Result<void> insertRow(const ModuleRecord &record) override;
     Result<StoredRow> updateRow(qint64 rowId, const std::optional<StoredRow> &shown,
@@ -47,6 +51,10 @@ private:
     Result<sqlite3 *> openHandle() const;
     Result<Listing> readListing(const QString &sql) const;
     Result<Listing> stepListing(sqlite3 *handle, sqlite3_stmt *statement) const;
+    // Steps `sql` from its first row to its last (or until `each` returns false), handing each
+    // row on as the statement stands on it; a failed step is reported as a failed listing is.
+    Result<void> walkStatement(const QString &sql,
+                               const std::function<bool(sqlite3_stmt *)> &each) const;
     Result<StoredRow> readOneRow(qint64 rowId) const;
     // The open file's fingerprint, when the file at its path is the one this engine has open.
     std::optional<FileFingerprint> openFileFingerprint() const;

@@ -148,12 +148,17 @@ void NumbersTest::formatNumber() {
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(FormatNumber(value), expected);
+    // Written in place, as the command line's listings write it, the text is the same.
+    QChar room[FormatNumberRoom];
+    QCOMPARE(QString(room, PutNumber(room, value) - room), expected);
 }
 
 void NumbersTest::formatNumberHasNoTextForNonFinite() {
     QVERIFY(FormatNumber(std::numeric_limits<double>::infinity()).isEmpty());
     QVERIFY(FormatNumber(-std::numeric_limits<double>::infinity()).isEmpty());
     QVERIFY(FormatNumber(std::numeric_limits<double>::quiet_NaN()).isEmpty());
+    QChar room[FormatNumberRoom];
+    QCOMPARE(PutNumber(room, std::numeric_limits<double>::quiet_NaN()), room);
     const ShownNumber shown = FormatNumberRead(std::numeric_limits<double>::infinity());
     QVERIFY(shown.text.isEmpty());
     QCOMPARE(shown.value, 0.0);

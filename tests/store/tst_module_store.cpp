@@ -108,6 +108,8 @@ private slots:
     void listsInBothOrders();
     void listsByOneColumn_data();
     void listsByOneColumn();
+    void walksInTheListingsOrder_data();
+    void walksInTheListingsOrder();
     void findsNamesIgnoringLatinCaseOnly_data();
     void findsNamesIgnoringLatinCaseOnly();
     void duplicateNamesReachFirstRowOnly();
@@ -302,6 +304,66 @@ void ModuleStoreTest::listsInBothOrders() {
     QCOMPARE(namesOf(cursor), expected);
     // The names read with the row set are the module lists of both windows.
     QCOMPARE(cursor.names(), expected);
+}
+
+void ModuleStoreTest::walksInTheListingsOrder_data() {
+    QTest::addColumn<int>("order");
+    QTest::newRow("estimate") << int(RowOrder::EstimateOrder);
+    QTest::newRow("editor") << int(RowOrder::EditorOrder);
+}
+
+void ModuleStoreTest::walksInTheListingsOrder() {
+    QFETCH(int, order);
+
+    // Names equal but for the case of a Latin letter, keys equal on every column so that only
+    // the order of adding decides, and missing sort keys: a pass that sorted by other rules
+    // than the listing's would show here.
+    const CatalogueLocation catalogue =
+        catalogueWith({module("室内", "全彩", "P4", 4), module("室内", "全彩", "p4", 4),
+                       module("室内", "全彩", "P4", 4), module("室外", "全彩", "P4", 4),
+                       module("室内", "单色", "P6", 6), module("室内", "全彩", "P2", 2),
+                       module("室内", "全彩", "P3", 3), module("室内", "全彩", "P5", 5)});
+    QVERIFY(catalogue_->exec(
+        QStringLiteral("update %1 set 显示类型 = null where 规格 = 'P6'").arg(ModuleTableName)));
+    QVERIFY(catalogue_->exec(
+        QStringLiteral("update %1 set 点间距 = null where 规格 = 'P3'").arg(ModuleTableName)));
+    QVERIFY(catalogue_->exec(
+        QStringLiteral("update %1 set 规格 = null where 规格 = 'P5'").arg(ModuleTableName)));
+    ModuleStore store(catalogue);
+    CHECK_OK(store.openStore());
+
+    RowCursor cursor = cursorOf(store.listRows(RowOrder(order)));
+    QList<ModuleRecord> listed;
+    for (cursor.moveFirst(); !cursor.atEnd(); cursor.moveNext())
+        listed << currentRow(cursor);
+    QCOMPARE(listed.size(), 8);
+
+    QList<ModuleRecord> walked;
+    CHECK_OK(store.walkRows(RowOrder(order), [&](const ModuleRecord &row) {
+        walked << row;
+        return true;
+    }));
+    QCOMPARE(walked, listed);
+    QStringList names;
+    CHECK_OK(store.walkNames(RowOrder(order), [&](const QString &name) {
+        names << name;
+        return true;
+    }));
+    QCOMPARE(names, cursor.names());
+
+    // Stopped by its reader, a pass ends there without a failure.
+    walked.clear();
+    CHECK_OK(store.walkRows(RowOrder(order), [&](const ModuleRecord &row) {
+        walked << row;
+        return walked.size() < 3;
+    }));
+    QCOMPARE(walked, listed.mid(0, 3));
+    names.clear();
+    CHECK_OK(store.walkNames(RowOrder(order), [&](const QString &name) {
+        names << name;
+        return false;
+    }));
+    QCOMPARE(names, cursor.names().mid(0, 1));
 }
 
 void ModuleStoreTest::listsByOneColumn_data() {
