@@ -106,7 +106,8 @@ public:
     static constexpr std::size_t keptPicks = 4096;
 
     BatchRun(const QList<const KnownOption *> &columns, ModuleLookup &lookup, int threadCount)
-        : columns_(columns), lookup_(lookup), threadCount_(std::max(1, threadCount)) {
+        : columns_(columns), rowReader_(columns), lookup_(lookup),
+          threadCount_(std::max(1, threadCount)) {
         while (columns_[moduleColumn_]->name != QLatin1String("module"))
             ++moduleColumn_;
     }
@@ -171,10 +172,7 @@ private:
     // The estimate of one row, or why it has none.
     Result<void> estimateRow(const PendingRow &row, const Chunk &chunk, const ModuleFinder &finder,
                              EstimateResult &result) const {
-        const Result<ParsedOptions> options = OptionsFromCells(columns_, row.cells);
-        if (!options)
-            return options.notice();
-        const Result<EstimateRequest> request = RequestFromOptions(*options);
+        const Result<EstimateRequest> request = rowReader_.read(row.cells);
         if (!request)
             return request.notice();
         const auto picked = chunk.modules.constFind(request->moduleName);
@@ -208,6 +206,7 @@ private:
     }
 
     const QList<const KnownOption *> &columns_;
+    const BatchRowReader rowReader_;
     ModuleLookup &lookup_;
     const int threadCount_;
     qsizetype moduleColumn_ = 0;

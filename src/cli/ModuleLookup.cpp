@@ -15,15 +15,8 @@ Result<std::optional<ModuleRecord>> ModuleLookup::find(const QString &name) {
         return *known;
 
     // A failed query is not remembered: it says nothing about the module.
-    const auto rows = store_.findByName(name);
-    if (!rows)
-        return unreadable(rows.notice());
-    std::optional<ModuleRecord> answer;
-    if (rows->count() > 0) {
-        const auto record = rows->current();
-        if (!record)
-            return unreadable(record.notice());
-        answer = *record;
-    }
-    return answers_.insert(name, std::move(answer));
+    auto first = store_.firstByName(name);
+    if (!first)
+        return unreadable(first.notice());
+    return answers_.insert(name, std::move(*first));
 }

@@ -56,6 +56,12 @@ QString columnList() {
     return ModuleColumnNames().join(u',');
 }
 
+// The same first row with all its values, in one step through the name's index.
+QString firstByNameSql() {
+    return QStringLiteral("select %1 from %2 where 显示屏名称 = ? order by rowid limit 1")
+        .arg(columnList(), ModuleTableName);
+}
+
 // One statement for a whole run of a cursor's rows; a shorter run binds NULL to the rest. One
 // row is read with `rowid = ?`.
 QString selectRowsSql(qsizetype rowCount) {
@@ -365,6 +371,7 @@ void FileEngine::close() {
     rowsStatement_.reset();
     oneRowStatement_.reset();
     byNameStatement_.reset();
+    firstByNameStatement_.reset();
     connection_.reset();
     readOnly_ = false;
 }
@@ -432,6 +439,35 @@ Result<Listing> FileEngine::findByName(const QString &name) const {
     sqlite3_bind_text16(*prepared, 1, name.utf16(), int(name.size() * sizeof(char16_t)),
                         SQLITE_TRANSIENT);
     return stepListing(*opened, *prepared);
+}
+
+Result<std::optional<ModuleRecord>> FileEngine::firstByName(const QString &name) const {
+    // A batch looks up each name it meets: one prepared step, no listing, no second read.
+    static const QString sql = firstByNameSql();
+    const Result<sqlite3 *> opened = openHandle();
+    if (!opened)
+        return opened.notice();
+    const Result<sqlite3_stmt *> prepared = preparedOnce(firstByNameStatement_, *opened, sql);
+    if (!prepared)
+        return prepared.notice();
+    sqlite3_stmt *const statement = *prepared;
+    // In the file's own encoding: bound as UTF-16, SQLite converts the name at every step.
+    const QByteArray utf8 = name.toUtf8();
+    sqlite3_bind_text(statement, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    const int stepCode = sqlite3_step(statement);
+    std::optional<ModuleRecord> first;
+    if (stepCode == SQLITE_ROW)
+        first = RecordFromRow(statement, 0);
+    const QString error =
+        stepCode == SQLITE_ROW || stepCode == SQLITE_DONE ? QString() : EngineErrorText(*opened);
+    // Reset on every way out: a statement left open would block the other connection's writes.
+    sqlite3_reset(statement);
+    if (!error.isEmpty()) {
+        if (auto whole = checkAfterFailedRead(); !whole)
+            return whole.notice();
+        return readFailure(error);
+    }
+    return first;
 }
 
 Result<Listing> FileEngine::readListing(const QString &sql) const {

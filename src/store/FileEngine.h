@@ -25,6 +25,7 @@ public:
     Result<Listing> listRows(RowOrder order) const override;
     Result<Listing> listRowsByColumn(const QString &column, bool descending) const override;
     Result<Listing> findByName(const QString &name) const override;
+    Result<std::optional<ModuleRecord>> firstByName(const QString &name) const override;
     qsizetype rowsReadAtOnce() const override { return rowsReadAtOnce_; }
     Result<std::optional<TableState>> tableState() const override;
     Result<QList<Result<StoredRow>>> readRows(const QList<qint64> &rowIds) const override;
@@ -95,4 +96,5 @@ private:
     mutable SqliteStatement rowsStatement_;
     mutable SqliteStatement oneRowStatement_;
     mutable SqliteStatement byNameStatement_;
+    mutable SqliteStatement firstByNameStatement_;
 };

@@ -92,6 +92,10 @@ Result<RowCursor> ModuleStore::findByName(const QString &name) const {
     return RowCursor(this, std::move(*listing));
 }
 
+Result<std::optional<ModuleRecord>> ModuleStore::firstByName(const QString &name) const {
+    return engine_->firstByName(name);
+}
+
 void ModuleStore::handOut(qint64 rowId, const StoredRow &row) const {
     handedOut_ = HandedOut{rowId, row};
 }

@@ -48,6 +48,9 @@ public:
     Result<RowCursor> listRowsByColumn(const QString &column, bool descending) const;
     // Rows whose name equals `name`, ignoring the case of Latin letters; callers use the first.
     Result<RowCursor> findByName(const QString &name) const;
+    // The first of those rows as read, std::nullopt when there is none: one step for a lookup
+    // that only reads (the row is not handed out for a later change).
+    Result<std::optional<ModuleRecord>> firstByName(const QString &name) const;
 
     // One forward pass over every row (or every name) in `order`, nothing kept: for output
     // written as it is read. The callback returns false to stop.

@@ -45,6 +45,21 @@ Result<void> StoreEngine::walkNames(RowOrder order,
     return {};
 }
 
+Result<std::optional<ModuleRecord>> StoreEngine::firstByName(const QString &name) const {
+    const Result<Listing> rows = findByName(name);
+    if (!rows)
+        return rows.notice();
+    if (rows->rowIds.isEmpty())
+        return std::optional<ModuleRecord>();
+    const Result<QList<Result<StoredRow>>> read = readRows({rows->rowIds.constFirst()});
+    if (!read)
+        return read.notice();
+    const Result<StoredRow> &first = read->constFirst();
+    if (!first)
+        return first.notice();
+    return std::optional<ModuleRecord>(first->values);
+}
+
 std::unique_ptr<StoreEngine> MakeStoreEngine(const CatalogueLocation &location) {
     if (location.isServer)
         return std::make_unique<ReconnectingServerTable>(location.server);

@@ -113,6 +113,9 @@ public:
     virtual Result<Listing> listRowsByColumn(const QString &column, bool descending) const = 0;
     // Rows whose name equals `name`, ignoring the case of Latin letters, oldest first.
     virtual Result<Listing> findByName(const QString &name) const = 0;
+    // The first of those rows, all its values; std::nullopt when there is none. The plain way
+    // lists the rows and reads the first; an engine may do it in one step.
+    virtual Result<std::optional<ModuleRecord>> firstByName(const QString &name) const;
 
     // How many rows a cursor reads in one go, and whether the run it read is still valid:
     // std::nullopt when the engine cannot tell cheaply, and every step reads its row anew.

@@ -1,7 +1,9 @@
 #include "AppSettings.h"
+#include "BatchColumns.h"
 #include "CliTestSupport.h"
 #include "CsvText.h"
 #include "EstimateForm.h"
+#include "EstimateOptions.h"
 #include "FixtureTable.h"
 
 #include <QCryptographicHash>
@@ -150,6 +152,8 @@ private slots:
     void inputsWithoutEndAreRefused();
     void batchOnSeveralThreadsMatchesOne();
     void batchKeepsFinishedStepsAndFlagsStaleCable();
+    void batchRowReaderAgreesWithTheOptions_data();
+    void batchRowReaderAgreesWithTheOptions();
 
     void cablePanel_data();
     void cablePanel();
@@ -841,6 +845,76 @@ void CliCommandsTest::batchOnSeveralThreadsMatchesOne() {
     const auto rows = rowsFromCsv(parallel.out);
     QCOMPARE(rows.size(), 1200);
     QCOMPARE(rows.last().value("row"), "1200");
+}
+
+namespace {
+
+// Every field of a request as one text, so two requests compare at once and a difference shows.
+QString describe(const EstimateRequest &r) {
+    const auto given = [](const std::optional<QString> &text) {
+        return text ? u'[' + *text + u']' : QStringLiteral("-");
+    };
+    return QStringList{r.moduleName,
+                       QString::number(int(r.sizeMode)),
+                       r.across,
+                       r.down,
+                       given(r.edgingSide),
+                       given(r.edgingTopBottom),
+                       given(r.edgingDepth),
+                       r.backCover ? "back" : "",
+                       r.twoPhase ? "two" : "",
+                       given(r.cardModel),
+                       given(r.cardWidth),
+                       given(r.cardHeight),
+                       given(r.cabinetsPerCard),
+                       given(r.cabinetWidth),
+                       given(r.cabinetHeight),
+                       given(r.totalPower)}
+        .join(u'|');
+}
+
+QString describe(const Result<EstimateRequest> &request) {
+    return request ? describe(*request) : QStringLiteral("refused: ") + request.notice().text;
+}
+
+} // namespace
+
+// The batch reads its rows straight into requests; each must be the request (or the refusal)
+// that the general way, the row's options, gives.
+void CliCommandsTest::batchRowReaderAgreesWithTheOptions_data() {
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("row");
+    const QString all = "module,metres,pixels,modules,edging,back-cover,two-phase,card,card-width,"
+                        "card-height,cabinets-per-card,cabinet,total-power";
+    QTest::newRow("every column") << all << " P10 ,5 3,,,50 60 100,是,1,NOVA,256,16,2,640 480,12";
+    QTest::newRow("switches off") << all << "P10,,512 304,,,否,no,,,,,,";
+    QTest::newRow("blanks in values") << all << "P10,\t5   3 ,,,,,,,,,,,";
+    QTest::newRow("fewer cells") << all << "P10,,,4 3";
+    QTest::newRow("too many cells") << all << "P10,5 3,,,,,,,,,,,,extra";
+    QTest::newRow("no module") << all << " ,5 3";
+    QTest::newRow("no size") << all << "P10,,,,,1";
+    QTest::newRow("two sizes") << all << "P10,5 3,512 304";
+    QTest::newRow("one of two") << all << "P10,5";
+    QTest::newRow("three of two") << all << "P10,5 3 1";
+    QTest::newRow("not a number") << all << "P10,5 x";
+    QTest::newRow("edging short") << all << "P10,5 3,,,50 60";
+    QTest::newRow("switch unknown") << all << "P10,5 3,,,,maybe";
+    QTest::newRow("power not a number") << all << "P10,5 3,,,,,,,,,,,12kW";
+    QTest::newRow("fault before missing module") << all << ",5 x";
+    QTest::newRow("columns reordered") << "cabinet,card,module,modules"
+                                       << "640 480,LXY,P4,4 3";
+}
+
+void CliCommandsTest::batchRowReaderAgreesWithTheOptions() {
+    QFETCH(QString, header);
+    QFETCH(QString, row);
+    const auto columns = ReadBatchHeader(header.split(u','), EstimateOptions());
+    QVERIFY(columns);
+    const QStringList cells = row.split(u',');
+    const Result<ParsedOptions> options = OptionsFromCells(*columns, cells);
+    const Result<EstimateRequest> general =
+        options ? RequestFromOptions(*options) : Result<EstimateRequest>(options.notice());
+    QCOMPARE(describe(BatchRowReader(*columns).read(cells)), describe(general));
 }
 
 // A refused step keeps the earlier steps' cells beside its reason, and a current above the

@@ -459,12 +459,18 @@ void ModuleStoreTest::findsNamesIgnoringLatinCaseOnly() {
     CHECK_OK(store.openStore());
 
     const RowCursor found = cursorOf(store.findByName(name));
+    // The one-step lookup finds the same row, or none.
+    const auto first = store.firstByName(name);
+    QVERIFY2(first, qPrintable(first ? QString() : first.notice().text));
     if (foundWidth.isEmpty()) {
         QCOMPARE(found.count(), 0);
         QVERIFY(found.atStart() && found.atEnd());
+        QVERIFY(!first->has_value());
     } else {
         QCOMPARE(found.count(), 1);
         QCOMPARE(ColumnText(currentRow(found), QStringLiteral("宽度")), foundWidth);
+        QVERIFY(first->has_value());
+        QCOMPARE(**first, currentRow(found));
     }
 }
 
@@ -485,12 +491,18 @@ void ModuleStoreTest::duplicateNamesReachFirstRowOnly() {
     RowCursor found = cursorOf(store.findByName(QStringLiteral("室内全彩p4")));
     QCOMPARE(found.count(), 2);
     QCOMPARE(currentRow(found).宽度, std::optional<double>(256));
+    const auto firstWidth = [&store] {
+        const auto first = store.firstByName(QStringLiteral("室内全彩p4"));
+        return first && first->has_value() ? (*first)->宽度 : std::nullopt;
+    };
+    QCOMPARE(firstWidth(), std::optional<double>(256));
 
     ModuleRecord changed = first;
     changed.宽度 = 250;
     CHECK_OK(store.updateRow(found, changed));
     found = cursorOf(store.findByName(QStringLiteral("室内全彩P4")));
     QCOMPARE(currentRow(found).宽度, std::optional<double>(250));
+    QCOMPARE(firstWidth(), std::optional<double>(250));
     found.moveNext();
     QCOMPARE(currentRow(found).宽度, std::optional<double>(320)); // the second is untouched
 
@@ -499,6 +511,7 @@ void ModuleStoreTest::duplicateNamesReachFirstRowOnly() {
     found = cursorOf(store.findByName(QStringLiteral("室内全彩P4")));
     QCOMPARE(found.count(), 1);
     QCOMPARE(currentRow(found).宽度, std::optional<double>(320));
+    QCOMPARE(firstWidth(), std::optional<double>(320));
     QCOMPARE(cursorOf(store.listRows(RowOrder::EditorOrder)).count(), 2);
 }
 
