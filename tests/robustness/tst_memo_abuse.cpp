@@ -165,6 +165,13 @@ void MemoAbuseTest::aFailedReadTheMemoVouchedForSaysDamaged() {
     settle(table);
     listThroughAnotherProcess(table, home);
     const QString memoFolder = UserPlacesUnder(home).memoFolder();
+    {
+        // The windows' listing leaves its memo (the command line's one pass leaves none); this
+        // open trusts the other process's check and reads no page itself.
+        ModuleStore lister(withMemos(table, home));
+        QVERIFY(lister.openStore());
+        QVERIFY(lister.listRows(RowOrder::EstimateOrder));
+    }
     QVERIFY(!listingMemos(memoFolder).isEmpty());
 
     const QList<qint64> pages = pagesHolding(table, QStringLiteral("室内全彩P200").toUtf8());
