@@ -94,6 +94,9 @@ modules_bench() {
     local names_sql="select 显示屏名称 from 单元模组参数表 order by $order"
     # A per-user cache of the benchmark's own: one run first, as a user who has opened the table
     # before, so every measured run lists from the table without the whole-file check.
+    # A file written within the last moments is checked again at every open, whatever the
+    # memo says: the table is dated back, as a user's stands unchanged since it was written.
+    touch -d '-1 hour' "$table"
     export XDG_CACHE_HOME=$work/modules/cache
     "$cli" modules --data "$table" >/dev/null
     # One line a side: instructions (callgrind), median CPU ms and peak KB.
