@@ -165,8 +165,16 @@ private:
         if (!found)
             return std::make_shared<const PickedModule>(
                 PickedModule{Result<EstimateTexts>(found.notice()), std::nullopt});
+        // The pick asks for the module it was given: it gets the row just found, without
+        // asking the lookup again.
+        const ModuleFinder finder = [&](const QString &asked) {
+            if (asked == name)
+                return *found;
+            const auto other = lookup_.find(asked);
+            return other ? *other : std::nullopt;
+        };
         return std::make_shared<const PickedModule>(
-            PickedModule{PickModuleFromList(name, lookup_.finder()), *found});
+            PickedModule{PickModuleFromList(name, finder), *found});
     }
 
     // The estimate of one row, or why it has none.
