@@ -578,7 +578,8 @@ void estimate(Estimator &e, const Input &in, const Module &m) {
     f[CardDown] = in.cardHeight;
     f[CabW] = in.cabW;
     f[CabH] = in.cabH;
-    f[CabinetKinds] = "1";
+    // Not `= "1"`: GCC 12 at -O3 warns of an overlapping copy there that cannot happen.
+    f[CabinetKinds].assign(1, '1');
     // what the module pick shows
     f[SupplyType] = m.supplyType.text;
     f[ModuleWidth] = m.width.text;
