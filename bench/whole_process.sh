@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-process benchmarks, as a user meets the programs: every figure is a fresh process.
-#   bench/whole_process.sh [build-dir] [list|modules [rows]|start|batch|prices|xlsx|all]
+#   bench/whole_process.sh [build-dir] [list|modules [rows]|start|batch|prices|quote|xlsx|all]
 # list   the store listing every row of a 100,000-row table against one ordered 17-column SELECT
 #        stepped through the sqlite3 C API (instructions of the listing alone; CPU: bench_store)
 # modules [rows] ledestimate-cli modules over a table of 100,000 rows (or `rows`, 1000000 for the
@@ -13,6 +13,9 @@
 #        peak memory at 100,000 and 1,000,000 rows, and how soon `| head -1` ends; instructions
 #        a row and a distinct module, and peak memory of a batch naming 100,000 distinct modules
 # prices `prices --import` of 1,000, 10,000 and 100,000 rows: CPU, to show how it grows
+# quote  ledestimate-cli quote over a 100,000-row table with 1,000, 10,000 and 100,000 module
+#        prices: instructions, CPU and peak memory of each, and how the largest compares with
+#        the smallest (the quote reads only its own module's price)
 # xlsx   ledestimate-cli quote --format xlsx against a plain C libxlsxwriter program writing the
 #        same cells (quote_floor_xlsx): instructions, CPU, the libraries each loads and the
 #        dynamic loader's share of the instructions
@@ -238,6 +241,42 @@ prices_bench() {
     echo "  (target: 100,000 rows <= 5000 ms)"
 }
 
+quote_bench() {
+    local cli=$bin/ledestimate-cli table module rows i cpu peak wall
+    local -A quote_i quote_cpu
+    mkdir -p "$work/quote"
+    table=$("$fixtures" table "$work/quote" 100000)
+    cp "$bin/ledestimate.ini" "$work/quote/settings.ini"
+    "$fixtures" editor-password "$work/quote/settings.ini" bench
+    # A module priced in every list: the first the import names.
+    module=$("$fixtures" price-import "$table" 1 | sed -n '2s/,.*//p')
+    export XDG_DATA_HOME=$work/quote-data
+    echo "quote of one module over a 100,000-row table, whole process, by the size of the price list"
+    printf '  %8s %14s %7s %8s %8s\n' prices instructions "CPU ms" "wall ms" "peak KB"
+    for rows in 1000 10000 100000; do
+        "$fixtures" price-import "$table" "$rows" >"$work/quote/import.csv"
+        cp "$table" "$work/quote/prices-$rows.dat"
+        echo bench | "$cli" prices --data "$work/quote/prices-$rows.dat" \
+            --settings "$work/quote/settings.ini" --import "$work/quote/import.csv" >/dev/null 2>&1
+        local quote=("$cli" quote --module "$module" --metres 5 3 --customer 某某公司 --number B-1
+            --data "$work/quote/prices-$rows.dat" --settings "$work/quote/settings.ini"
+            --format csv)
+        # Once before measuring, so the file's whole check (and its memo) is not counted: that
+        # is the first start's cost, measured by `start`, and grows with the file, not the list.
+        # The whole-file check is remembered only for a file left unchanged for two seconds.
+        sleep 3
+        "${quote[@]}" >/dev/null
+        i=$(instructions "${quote[@]}")
+        read -r cpu peak wall < <(cpu_ms "${quote[@]}")
+        quote_i[$rows]=$i
+        quote_cpu[$rows]=$cpu
+        printf '  %8d %14s %7d %8d %8d\n' "$rows" "$i" "$cpu" "$wall" "$peak"
+    done
+    unset XDG_DATA_HOME
+    echo "  100,000 / 1,000 prices: ${quote_i[100000]} / ${quote_i[1000]} = $(ratio "${quote_i[100000]}" "${quote_i[1000]}")x instructions," \
+        "${quote_cpu[100000]} / ${quote_cpu[1000]} ms = $(ratio "${quote_cpu[100000]}" "${quote_cpu[1000]}")x CPU   (target <= 1.2x)"
+}
+
 xlsx_bench() {
     local cli=$bin/ledestimate-cli xlsx_floor=$build/bench/quote/quote_floor_xlsx
     local quote=("$cli" quote --module 室内全彩P4 --metres 5 3 --customer 某某公司 --number B-1
@@ -278,6 +317,7 @@ modules) modules_bench "${3:-100000}" ;;
 start) start_bench ;;
 batch) batch_bench ;;
 prices) prices_bench ;;
+quote) quote_bench ;;
 xlsx) xlsx_bench ;;
-*) list_bench; modules_bench; start_bench; batch_bench; prices_bench; xlsx_bench ;;
+*) list_bench; modules_bench; start_bench; batch_bench; prices_bench; quote_bench; xlsx_bench ;;
 esac

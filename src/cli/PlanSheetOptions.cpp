@@ -120,7 +120,7 @@ std::optional<int> TakePlanChoicesFromCatalogue(PlanOptions &plan, const ParsedO
     if (!plan.kilogramsPerModule) {
         PriceStore prices(catalogue);
         if (prices.open())
-            if (const auto priceList = prices.load())
+            if (const auto priceList = prices.loadFor({moduleName}))
                 if (const auto price = priceList->modulePrice(moduleName))
                     if (price->gramsPerModule)
                         plan.kilogramsPerModule = double(*price->gramsPerModule) / 1000;

@@ -119,7 +119,10 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
     PriceStore prices(*catalogue);
     if (auto opened = prices.open(); !opened)
         return ReportFailure(io, command, opened.notice().text);
-    auto priceList = prices.load();
+    // The quote prices the one module its screen is made of (the module field as the quote
+    // reads it): the rest of the list is never read.
+    const FieldTexts screenTexts = estimate.texts.byControl();
+    auto priceList = prices.loadFor({screenTexts.value(QStringLiteral("Combo1"))});
     if (!priceList)
         return ReportFailure(io, command, priceList.notice().text);
 
@@ -140,7 +143,7 @@ int RunQuoteCommand(const QStringList &givenArgs, CliStreams &io, const CliEnvir
     }
 
     QuoteRequest quoteRequest;
-    quoteRequest.texts = estimate.texts.byControl();
+    quoteRequest.texts = screenTexts;
     quoteRequest.module = screen->module;
     quoteRequest.prices = *priceList;
     quoteRequest.rates = RatesOf(*priceList);

@@ -819,6 +819,107 @@ Result<std::optional<QList<PriceEntry>>> FileEngine::readPrices() const {
     return std::optional<QList<PriceEntry>>(entries);
 }
 
+Result<std::optional<QList<PriceEntry>>>
+FileEngine::readPricesFor(const QStringList &moduleNames) const {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    const QSqlDatabase &db = connection_.database();
+    if (!db.tables().contains(PriceTableName()))
+        return std::optional<QList<PriceEntry>>();
+    const QString failure = QStringLiteral("读不出单价表：%1");
+    const QString moduleKind = ModulePriceKind();
+    QList<PriceEntry> entries;
+    // Reads the rows of a statement whose first columns are 名称, 数值, 重量克, or 类别 before
+    // them when `kind` is empty.
+    const auto take = [&](QSqlQuery &query, const QString &kind) -> Result<void> {
+        if (!query.exec())
+            return NoticeText(failure.arg(EngineErrorText(query.lastError())));
+        const int first = kind.isEmpty() ? 1 : 0;
+        while (query.next()) {
+            bool whole = true;
+            PriceEntry entry{kind.isEmpty() ? query.value(0).toString() : kind,
+                             query.value(first).toString(),
+                             storedWhole(query.value(first + 1), &whole),
+                             storedWhole(query.value(first + 2), &whole), 0};
+            if (!whole)
+                return NoticeText(QStringLiteral("单价表中「%1 %2」一行的数值无效。")
+                                      .arg(entry.kind, entry.name));
+            entries << entry;
+        }
+        query.finish();
+        return {};
+    };
+    // The other kinds lie on either side of the modules in the key: two ranges of it.
+    const auto otherKinds = [&](const char *comparison) -> Result<void> {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.prepare(QStringLiteral("select 类别, 名称, 数值, 重量克 from 单价表 where 类别 "
+                                          "%1 ? order by 类别, 名称")
+                               .arg(QLatin1String(comparison))))
+            return NoticeText(failure.arg(EngineErrorText(query.lastError())));
+        query.addBindValue(moduleKind);
+        return take(query, QString());
+    };
+    if (auto below = otherKinds("<"); !below)
+        return below.notice();
+
+    QSqlQuery exact(db), range(db);
+    exact.setForwardOnly(true);
+    range.setForwardOnly(true);
+    if (!exact.prepare(
+            QStringLiteral("select 名称, 数值, 重量克 from 单价表 where 类别 = ? and 名称 = ?")))
+        return NoticeText(failure.arg(EngineErrorText(exact.lastError())));
+    const auto exactly = [&](const QString &name) {
+        exact.addBindValue(moduleKind);
+        exact.addBindValue(name);
+        return take(exact, moduleKind);
+    };
+    QStringList modules = moduleNames;
+    modules.removeDuplicates();
+    for (const QString &name : modules) {
+        const qsizetype had = entries.size();
+        if (auto found = exactly(name); !found)
+            return found.notice();
+        if (entries.size() > had)
+            continue;
+        // No entry of exactly this name: every spelling that differs only in Latin case, each
+        // through the key while there are few.
+        constexpr qsizetype mostSpellings = 64;
+        if (const auto spellings = LatinCaseSpellings(name, mostSpellings)) {
+            for (qsizetype i = 1; i < spellings->size(); ++i)
+                if (auto found = exactly(spellings->at(i)); !found)
+                    return found.notice();
+            continue;
+        }
+        // A name with many Latin letters: the rows that begin with a spelling of its start,
+        // up to its sixth letter, compared whole as the module table compares names.
+        qsizetype end = 0;
+        for (int letters = 0; letters < 6; ++end)
+            if (name[end].isLetter() && name[end].unicode() < 0x80)
+                ++letters;
+        if (range.lastQuery().isEmpty() &&
+            !range.prepare(QStringLiteral("select 名称, 数值, 重量克 from 单价表 where 类别 = ? "
+                                          "and 名称 >= ? and 名称 < ? and 名称 = ? collate "
+                                          "nocase order by 名称")))
+            return NoticeText(failure.arg(EngineErrorText(range.lastError())));
+        const QStringList starts = *LatinCaseSpellings(name.left(end), mostSpellings);
+        for (const QString &start : starts) {
+            QString past = start;
+            past.back() = QChar(past.back().unicode() + 1); // a Latin letter: one byte higher
+            range.addBindValue(moduleKind);
+            range.addBindValue(start);
+            range.addBindValue(past);
+            range.addBindValue(name);
+            if (auto found = take(range, moduleKind); !found)
+                return found.notice();
+        }
+    }
+
+    if (auto above = otherKinds(">"); !above)
+        return above.notice();
+    return std::optional<QList<PriceEntry>>(entries);
+}
+
 Result<PriceSaveOutcome> FileEngine::savePrices(const QList<PriceEntryChange> &changes) {
     if (!isOpen())
         return NoticeText(notOpen);

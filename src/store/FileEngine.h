@@ -40,6 +40,8 @@ public:
     Result<void> deleteRow(qint64 rowId, const std::optional<StoredRow> &shown) override;
 
     Result<std::optional<QList<PriceEntry>>> readPrices() const override;
+    Result<std::optional<QList<PriceEntry>>>
+    readPricesFor(const QStringList &moduleNames) const override;
     Result<PriceSaveOutcome> savePrices(const QList<PriceEntryChange> &changes) override;
 
     Result<std::optional<QList<SenderRow>>> readSenders() const override;

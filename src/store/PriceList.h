@@ -76,6 +76,8 @@ struct PriceList {
     BasisPoints spareRate = 300; // 备件率 3 %
     BasisPoints markupRate = 0;  // 利润率
     BasisPoints taxRate = 0;     // 税率
+    // Read for a quote: only the modules it names, so never to be stored as the whole list.
+    bool someModulesOnly = false;
 
     // Module names match like the module table's name column: Latin letters ignore case.
     std::optional<ModulePrice> modulePrice(const QString &moduleName) const;

@@ -101,11 +101,21 @@ void PriceStore::close() {
 }
 
 Result<PriceList> PriceStore::load() {
-    const auto entries = engine_->readPrices();
+    return takeEntries(engine_->readPrices(), false);
+}
+
+Result<PriceList> PriceStore::loadFor(const QStringList &moduleNames) {
+    return takeEntries(engine_->readPricesFor(moduleNames), true);
+}
+
+Result<PriceList> PriceStore::takeEntries(const Result<std::optional<QList<PriceEntry>>> &entries,
+                                          bool someModulesOnly) {
     if (!entries)
         return entries.notice();
-    PriceList prices;
     read_.clear();
+    someModulesRead_ = someModulesOnly;
+    PriceList prices;
+    prices.someModulesOnly = someModulesOnly;
     if (!entries->has_value())
         return prices;
     for (const PriceEntry &entry : **entries) {
@@ -122,6 +132,10 @@ Result<void> PriceStore::save(const PriceList &prices) {
         return NoticeText(QStringLiteral("数据文件未打开。"));
     if (engine_->isReadOnly())
         return NoticeText(engine_->readOnlyText(QStringLiteral("单价表没有保存。")));
+    // Saving compares with what was read: from part of the list, the entries never read would
+    // look like ones to add, and a part stored as the whole would delete the rest.
+    if (prices.someModulesOnly || someModulesRead_)
+        return NoticeText(QStringLiteral("这份单价表只读了报价用到的单价，不能保存。"));
     QMap<EntryKey, PriceEntry> wanted;
     for (const PriceEntry &entry : rowsOf(prices))
         wanted.insert({entry.kind, entry.name}, entry);

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // The price list in the catalogue, in its own table 单价表 beside the module table, which it
@@ -34,6 +35,13 @@ public:
     // default rates. What it read is what a later save compares with.
     Result<PriceList> load();
 
+    // What a quote of these modules needs, read through the table's key: every supply, item
+    // and rate, and each module's entry of exactly its name or, when there is none, those of
+    // its other spellings in Latin case, so that modulePrice answers as on the whole list. The
+    // list says it holds only some modules; neither it nor this store saves afterwards until
+    // the whole list is loaded.
+    Result<PriceList> loadFor(const QStringList &moduleNames);
+
     // Stores the list: the entries changed since the last load (or save) in one transaction,
     // creating the table on the first save. An entry another desk changed meanwhile is refused
     // by name and the others are saved; on any other failure the catalogue keeps what it held.
@@ -41,7 +49,11 @@ public:
 
 private:
     using EntryKey = QPair<QString, QString>; // 类别, 名称
+    Result<PriceList> takeEntries(const Result<std::optional<QList<PriceEntry>>> &entries,
+                                  bool someModulesOnly);
     std::unique_ptr<StoreEngine> engine_;
     // The entries as this desk last read or stored them.
     QMap<EntryKey, PriceEntry> read_;
+    // The last load read only some modules: read_ is not the whole list.
+    bool someModulesRead_ = false;
 };

@@ -164,6 +164,11 @@ Result<std::optional<QList<PriceEntry>>> ReconnectingServerTable::readPrices() c
     return read(QStringLiteral("读不出单价表"), [&] { return table_.readPrices(); });
 }
 
+Result<std::optional<QList<PriceEntry>>>
+ReconnectingServerTable::readPricesFor(const QStringList &moduleNames) const {
+    return read(QStringLiteral("读不出单价表"), [&] { return table_.readPricesFor(moduleNames); });
+}
+
 Result<PriceSaveOutcome>
 ReconnectingServerTable::savePrices(const QList<PriceEntryChange> &changes) {
     return change(QStringLiteral("单价表没有保存"), [&] { return table_.savePrices(changes); });

@@ -433,6 +433,81 @@ Result<std::optional<QList<PriceEntry>>> ServerModuleTable::readPrices() const {
     return std::optional<QList<PriceEntry>>(entries);
 }
 
+Result<std::optional<QList<PriceEntry>>>
+ServerModuleTable::readPricesFor(const QStringList &moduleNames) const {
+    if (!isOpen())
+        return NoticeText(notOpen);
+    const QString failure = QStringLiteral("读不出单价表");
+    const auto held = holdsTable(PriceTableName(), failure);
+    if (!held)
+        return held.notice();
+    if (!*held)
+        return std::optional<QList<PriceEntry>>();
+    const QString columns = schemaVersion_ >= 2
+                                ? QStringLiteral("类别, 名称, 数值, 重量克, row_version")
+                                : QStringLiteral("类别, 名称, 数值, 重量克, 0");
+    QList<PriceEntry> entries;
+    // Runs `where` with `values` bound and keeps its rows.
+    const auto take = [&](const QString &where, const QVariantList &values) -> Result<void> {
+        QSqlQuery query(connection_.database());
+        query.setForwardOnly(true);
+        if (!query.prepare(QStringLiteral("select %1 from 单价表 where %2 order by 类别, 名称")
+                               .arg(columns, where)))
+            return serverFailure(failure, query.lastError());
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            return serverFailure(failure, query.lastError());
+        while (query.next()) {
+            bool whole = true;
+            PriceEntry entry{query.value(0).toString(), query.value(1).toString(),
+                             priceWhole(query.value(2), &whole), priceWhole(query.value(3), &whole),
+                             query.value(4).toLongLong()};
+            if (!whole)
+                return NoticeText(QStringLiteral("单价表中「%1 %2」一行的数值无效。")
+                                      .arg(entry.kind, entry.name));
+            entries << entry;
+        }
+        if (query.lastError().isValid())
+            return serverFailure(failure, query.lastError());
+        return {};
+    };
+    const QString moduleKind = ModulePriceKind();
+    // The other kinds lie on either side of the modules in the key.
+    if (auto others = take(QStringLiteral("类别 < ? or 类别 > ?"), {moduleKind, moduleKind});
+        !others)
+        return others.notice();
+    QStringList modules = moduleNames;
+    modules.removeDuplicates();
+    for (const QString &name : modules) {
+        const qsizetype had = entries.size();
+        if (auto found = take(QStringLiteral("类别 = ? and 名称 = ?"), {moduleKind, name}); !found)
+            return found.notice();
+        if (entries.size() > had)
+            continue;
+        // No entry of exactly this name: every spelling that differs only in Latin case,
+        // through the key while there are few, else compared as the module table's names are.
+        constexpr qsizetype mostSpellings = 64;
+        Result<void> found;
+        if (const auto spellings = LatinCaseSpellings(name, mostSpellings)) {
+            if (spellings->size() == 1)
+                continue;
+            QVariantList values{moduleKind};
+            for (qsizetype i = 1; i < spellings->size(); ++i)
+                values << spellings->at(i);
+            QStringList marks(values.size() - 1, QStringLiteral("?"));
+            found = take(QStringLiteral("类别 = ? and 名称 in (%1)").arg(marks.join(u',')), values);
+        } else {
+            found = take(QStringLiteral("类别 = ? and lower(名称) collate \"C\" = "
+                                        "lower(?::text collate \"C\")"),
+                         {moduleKind, name});
+        }
+        if (!found)
+            return found.notice();
+    }
+    return std::optional<QList<PriceEntry>>(entries);
+}
+
 Result<PriceSaveOutcome> ServerModuleTable::savePrices(const QList<PriceEntryChange> &changes) {
     if (!isOpen())
         return NoticeText(notOpen);

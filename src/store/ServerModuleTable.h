@@ -60,6 +60,8 @@ public:
     Result<void> deleteRow(qint64 key, const std::optional<StoredRow> &shown) override;
 
     Result<std::optional<QList<PriceEntry>>> readPrices() const override;
+    Result<std::optional<QList<PriceEntry>>>
+    readPricesFor(const QStringList &moduleNames) const override;
     Result<PriceSaveOutcome> savePrices(const QList<PriceEntryChange> &changes) override;
 
     Result<std::optional<QList<SenderRow>>> readSenders() const override;

@@ -3,7 +3,25 @@
 #include "FileEngine.h"
 #include "ReconnectingServerTable.h"
 
+#include <QHash>
 #include <algorithm>
+
+namespace {
+
+bool isLatinLetter(QChar c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// The name as the module table's NOCASE compares it: only the 26 Latin letters fold.
+QString comparedName(const QString &name) {
+    QString folded = name;
+    for (QChar &c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() - u'A' + u'a');
+    return folded;
+}
+
+} // namespace
 
 QString PriceTableName() {
     return QStringLiteral("单价表");
@@ -58,6 +76,62 @@ Result<std::optional<ModuleRecord>> StoreEngine::firstByName(const QString &name
     if (!first)
         return first.notice();
     return std::optional<ModuleRecord>(first->values);
+}
+
+QString ModulePriceKind() {
+    return QStringLiteral("模组");
+}
+
+std::optional<QStringList> LatinCaseSpellings(const QString &name, qsizetype most) {
+    QStringList spellings{name};
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (!isLatinLetter(name[i]))
+            continue;
+        if (spellings.size() * 2 > most)
+            return std::nullopt;
+        const qsizetype had = spellings.size();
+        for (qsizetype s = 0; s < had; ++s) {
+            QString other = spellings[s];
+            other[i] = QChar(other[i].unicode() ^ 0x20); // the other case of a Latin letter
+            spellings << other;
+        }
+    }
+    return spellings;
+}
+
+QList<PriceEntry> PricesFor(const QList<PriceEntry> &entries, const QStringList &moduleNames) {
+    const QString moduleKind = ModulePriceKind();
+    QHash<QString, QList<qsizetype>> byComparedName;
+    QHash<QString, qsizetype> byName;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (entries[i].kind == moduleKind) {
+            byComparedName[comparedName(entries[i].name)] << i;
+            byName.insert(entries[i].name, i);
+        }
+    QList<bool> taken(entries.size(), false);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        taken[i] = entries[i].kind != moduleKind;
+    for (const QString &name : moduleNames) {
+        if (const auto exact = byName.constFind(name); exact != byName.cend()) {
+            taken[*exact] = true;
+            continue;
+        }
+        for (const qsizetype i : byComparedName.value(comparedName(name)))
+            taken[i] = true;
+    }
+    QList<PriceEntry> picked;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (taken[i])
+            picked << entries[i];
+    return picked;
+}
+
+Result<std::optional<QList<PriceEntry>>>
+StoreEngine::readPricesFor(const QStringList &moduleNames) const {
+    auto entries = readPrices();
+    if (!entries || !entries->has_value())
+        return entries;
+    return std::optional<QList<PriceEntry>>(PricesFor(**entries, moduleNames));
 }
 
 std::unique_ptr<StoreEngine> MakeStoreEngine(const CatalogueLocation &location) {

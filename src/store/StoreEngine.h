@@ -86,6 +86,14 @@ struct PriceSaveOutcome {
 QString PriceTableName();
 QString PriceTableDefinition();
 
+// 类别 of a module's price entry.
+QString ModulePriceKind();
+// Every spelling of `name` that differs from it only in the case of Latin letters, `name`
+// itself first; std::nullopt when there are more than `most` (each Latin letter doubles them).
+std::optional<QStringList> LatinCaseSpellings(const QString &name, qsizetype most);
+// From the whole price list, what readPricesFor gives for these modules.
+QList<PriceEntry> PricesFor(const QList<PriceEntry> &entries, const QStringList &moduleNames);
+
 // One row of the senders table 发送器表 as stored: 名称, 网口数, 带载像素上限. A count that is
 // missing or no whole number reads as std::nullopt, for the sender list to refuse.
 struct SenderRow {
@@ -145,6 +153,13 @@ public:
     // Every price entry, ordered by 类别 and 名称; std::nullopt when the catalogue has no price
     // table yet.
     virtual Result<std::optional<QList<PriceEntry>>> readPrices() const = 0;
+    // The entries a quote of these modules needs, read through the table's key instead of the
+    // whole list: every entry that is not a module's, and for each named module its entry of
+    // exactly that name or, only when there is none, every entry whose name matches it ignoring
+    // Latin case. std::nullopt when the catalogue has no price table yet. This one reads the
+    // whole list and picks from it; the engines read only what they give.
+    virtual Result<std::optional<QList<PriceEntry>>>
+    readPricesFor(const QStringList &moduleNames) const;
     // Applies the changes in one transaction (creating the price table on a file's first save),
     // each only where its entry still is what this desk read.
     virtual Result<PriceSaveOutcome> savePrices(const QList<PriceEntryChange> &changes) = 0;

@@ -4,6 +4,7 @@
 #include "CliTestSupport.h"
 #include "FixtureTable.h"
 #include "ParseNumber.h"
+#include "StoreEngine.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -61,6 +62,8 @@ private slots:
     void asTypedReadsLikeTheWindow();
     void usageFaults_data();
     void usageFaults();
+    void moduleIsPricedAsByTheWholeList_data();
+    void moduleIsPricedAsByTheWholeList();
     void importSetsPricesInOneGo_data();
     void importSetsPricesInOneGo();
     void importFullLayoutRoundTrips();
@@ -228,6 +231,48 @@ void CliQuoteTest::usageFaults() {
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.err.contains(named), qPrintable(result.err));
     QCOMPARE(result.err.count(u'\n'), 1);
+}
+
+void CliQuoteTest::moduleIsPricedAsByTheWholeList_data() {
+    QTest::addColumn<QString>("module"); // as typed
+    QTest::addColumn<QString>("unitPrice");
+    QTest::addRow("exact, another spelling beside it") << "室内全彩P10"
+                                                       << "120.5";
+    QTest::addRow("the other spelling, typed so") << "室内全彩p10"
+                                                  << "999";
+    QTest::addRow("only another spelling priced") << "户外全彩P16"
+                                                  << "300";
+    QTest::addRow("no price") << "户外全彩P20"
+                              << "null";
+}
+
+// The quote reads only its module's price; among names that differ in Latin case, and with no
+// price at all, it prices the module as the whole list would.
+void CliQuoteTest::moduleIsPricedAsByTheWholeList() {
+    QFETCH(QString, module);
+    QFETCH(QString, unitPrice);
+    QTemporaryDir dir;
+    const QString table =
+        CreateFixtureTable(dir.path(), {FixtureModule("室内", "全彩", "P10", 10),
+                                        FixtureModule("户外", "全彩", "P16", 16),
+                                        FixtureModule("户外", "全彩", "P20", 20)});
+    QVERIFY(!table.isEmpty());
+    QVERIFY(ExecOnTableFile(table, PriceTableDefinition()));
+    QVERIFY(
+        ExecOnTableFile(table, QStringLiteral("insert into 单价表 values ('模组', '室内全彩P10', "
+                                              "12050, 450), ('模组', '室内全彩p10', 99900, 1), "
+                                              "('模组', '户外全彩p16', 30000, null), "
+                                              "('模组', '户外全彩P2', 1, 1), ('电源', '5V40A', "
+                                              "3500, null)")));
+    const CliEnvironment environment{table, dir.filePath("ledestimate.ini"), &secrets_};
+    const CliRunResult quote = RunCliInProcess(
+        {"quote", "--module", module, "--modules", "10", "10", "--format", "json"}, environment);
+    QVERIFY2(quote.exitCode == 0, qPrintable(quote.err));
+    const QJsonObject line = jsonOf(quote.out)[QStringLiteral("lines")].toArray()[0].toObject();
+    QCOMPARE(line[QStringLiteral("detail")].toString(), module);
+    QCOMPARE(QString::fromUtf8(QJsonDocument(QJsonArray{line[QStringLiteral("unitPrice")]})
+                                   .toJson(QJsonDocument::Compact)),
+             QStringLiteral("[%1]").arg(unitPrice));
 }
 
 void CliQuoteTest::importSetsPricesInOneGo_data() {

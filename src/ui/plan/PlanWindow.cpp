@@ -54,7 +54,7 @@ void PlanWindow::loadCatalogue() {
     loadSenders();
     PriceStore prices(context_.catalogue);
     if (prices.open())
-        if (const auto list = prices.load())
+        if (const auto list = prices.loadFor({texts_[EstimateField::moduleName]}))
             if (const auto price = list->modulePrice(texts_[EstimateField::moduleName]))
                 if (price->gramsPerModule)
                     kilogramsPerModule_ = double(*price->gramsPerModule) / 1000;

@@ -180,7 +180,9 @@ void QuoteWindow::createControls() {
 void QuoteWindow::loadPrices() {
     PriceStore store(context_.catalogue);
     auto opened = store.open();
-    auto loaded = opened ? store.load() : Result<PriceList>(opened.notice());
+    // Only the prices this quote shows: its module's, beside the supplies, items and rates.
+    auto loaded = opened ? store.loadFor({estimateTexts_.value(QStringLiteral("Combo1"))})
+                         : Result<PriceList>(opened.notice());
     if (loaded) {
         prices_ = *loaded;
         priceProblem_.reset();
