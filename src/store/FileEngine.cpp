@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -123,6 +124,30 @@ Notice readFailure(const QString &text) {
     return NoticeText(QStringLiteral("读取数据表「%1」失败：%2").arg(ModuleTableName, text));
 }
 
+// The whole-file check: every page read, the file refused as damaged on any finding. It reads
+// through the handle it is given, so it runs on the engine's connection and on a thread's own.
+Result<void> CheckEveryPage(sqlite3 *handle, const QString &shownPath) {
+    const auto unreadable = [&] {
+        return NoticeText(oneLine(
+            QStringLiteral("数据文件「%1」无法读取：%2").arg(shownPath, EngineErrorText(handle))));
+    };
+    sqlite3_stmt *prepared = nullptr;
+    if (sqlite3_prepare_v2(handle, "pragma quick_check", -1, &prepared, nullptr) != SQLITE_OK)
+        return unreadable();
+    const SqliteStatement statement(prepared);
+    QStringList findings;
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(prepared)) == SQLITE_ROW)
+        findings << QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(prepared, 0)));
+    if (stepped != SQLITE_DONE)
+        return unreadable();
+    if (findings != QStringList{QStringLiteral("ok")})
+        return NoticeText(oneLine(
+            QStringLiteral("数据文件「%1」已损坏：%2").arg(shownPath, findings.join(u'；'))));
+    return {};
+}
+
 // The statement kept in `slot`, prepared on its first use.
 Result<sqlite3_stmt *> preparedOnce(SqliteStatement &slot, sqlite3 *handle, const QString &sql) {
     QString error;
@@ -212,7 +237,16 @@ QString FileEngine::checkedFilesMemoPath() const {
 }
 
 Result<void> FileEngine::open() {
+    return openFile(true);
+}
+
+Result<void> FileEngine::openCheckingPagesLater() {
+    return openFile(false);
+}
+
+Result<void> FileEngine::openFile(bool pagesCheckNow) {
     close();
+    pagesRefusal_.reset();
     const QString shownPath = QDir::toNativeSeparators(filePath_);
 
     // A plain SQLite open creates a missing file silently; the program must never do that.
@@ -235,6 +269,9 @@ Result<void> FileEngine::open() {
     const CheckedFileMemo memo(checkedFilesMemoPath());
     const auto fingerprint = cacheFolder_.isEmpty() ? std::nullopt : FileFingerprint::of(filePath_);
     const bool wholeFileKnownGood = fingerprint && memo.remembers(*fingerprint);
+    const bool pagesCheckLater = !pagesCheckNow && !wholeFileKnownGood;
+    const auto stateBefore =
+        fingerprint || !pagesCheckLater ? fingerprint : FileFingerprint::of(filePath_);
 
     connection_ = SqlConnection(QStringLiteral("QSQLITE"), QStringLiteral("file"));
     QSqlDatabase &db = connection_.database();
@@ -262,13 +299,18 @@ Result<void> FileEngine::open() {
     }
     readOnly_ = !writable;
 
-    Result<void> checked = checkTable(shownPath, wholeFileKnownGood);
+    Result<void> checked = checkTable(shownPath, wholeFileKnownGood || pagesCheckLater);
     if (!checked) {
         close();
         return NoticeText(oneLine(checked.notice().text));
     }
-    if (fingerprint && !wholeFileKnownGood)
+    if (pagesCheckLater) {
+        pagesCheckLeft_ = true;
+        stateBeforeOpen_ = stateBefore;
+        memoFingerprint_ = fingerprint;
+    } else if (fingerprint && !wholeFileKnownGood) {
         memo.remember(*fingerprint);
+    }
     keepTablePagesInMemory();
     if (!readOnly_)
         syncFolderOnCommit();
@@ -293,25 +335,76 @@ void FileEngine::keepTablePagesInMemory() const {
 }
 
 Result<void> FileEngine::checkPages() const {
-    const QString shownPath = QDir::toNativeSeparators(filePath_);
-    QSqlQuery query(connection_.database());
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("pragma quick_check")))
-        return NoticeText(oneLine(QStringLiteral("数据文件「%1」无法读取：%2")
-                                      .arg(shownPath, EngineErrorText(query.lastError()))));
-    QStringList findings;
-    while (query.next())
-        findings << query.value(0).toString();
-    const QSqlError stepError = query.lastError();
-    query.finish();
-    if (stepError.isValid())
-        return NoticeText(oneLine(QStringLiteral("数据文件「%1」无法读取：%2")
-                                      .arg(shownPath, EngineErrorText(stepError))));
-    if (findings != QStringList{QStringLiteral("ok")})
-        return NoticeText(oneLine(
-            QStringLiteral("数据文件「%1」已损坏：%2").arg(shownPath, findings.join(u'；'))));
+    sqlite3 *const handle = SqliteHandle(connection_.database());
+    if (handle == nullptr)
+        return readFailure(QStringLiteral("数据库驱动不是 SQLite。"));
+    if (auto whole = CheckEveryPage(handle, QDir::toNativeSeparators(filePath_)); !whole)
+        return whole;
     PagesCheckedHere::record(QFileInfo(filePath_).absoluteFilePath(), stateThroughHandle());
     return {};
+}
+
+void FileEngine::startPagesCheck(std::function<void()> whenDone) {
+    if (!pagesCheckLeft_ || pagesCheckThread_) {
+        if (whenDone)
+            whenDone();
+        return;
+    }
+    // Only values that stay as they are go to the thread: the engine may read and change the
+    // file meanwhile. The engine waits for the thread before it goes.
+    pagesCheckThread_ = std::make_unique<PagesCheckThread>(
+        filePath_, QDir::toNativeSeparators(filePath_), CheckEveryPage,
+        [this, state = stateBeforeOpen_, memoFingerprint = memoFingerprint_,
+         listings = std::exchange(heldListings_, {}),
+         whenDone = std::move(whenDone)](const Result<void> &verdict) {
+            if (verdict)
+                keepPassedCheck(state, memoFingerprint, listings);
+            else
+                forgetMemos();
+            if (whenDone)
+                whenDone();
+        });
+}
+
+Result<void> FileEngine::pagesChecked() {
+    if (pagesRefusal_)
+        return *pagesRefusal_;
+    if (!pagesCheckLeft_)
+        return {};
+    Result<void> verdict;
+    if (pagesCheckThread_) {
+        verdict = pagesCheckThread_->verdict();
+    } else {
+        verdict = checkPages();
+        if (verdict)
+            keepPassedCheck(stateBeforeOpen_, memoFingerprint_, heldListings_);
+        else
+            forgetMemos();
+    }
+    pagesCheckThread_.reset();
+    pagesCheckLeft_ = false;
+    heldListings_.clear();
+    if (!verdict) {
+        // Nothing more is read from a damaged file, as when the check refuses it at the open.
+        pagesRefusal_ = NoticeText(oneLine(verdict.notice().text));
+        close();
+        return *pagesRefusal_;
+    }
+    return {};
+}
+
+void FileEngine::keepPassedCheck(const std::optional<FileFingerprint> &state,
+                                 const std::optional<FileFingerprint> &memoFingerprint,
+                                 const QList<HeldListing> &listings) const {
+    // The check read the file at its path: should that be another file by now, or the same
+    // one changed, what it found says nothing of the state the engine opened.
+    if (FileFingerprint::of(filePath_) != state)
+        return;
+    PagesCheckedHere::record(QFileInfo(filePath_).absoluteFilePath(), state);
+    if (memoFingerprint)
+        CheckedFileMemo(checkedFilesMemoPath()).remember(*memoFingerprint);
+    for (const HeldListing &held : listings)
+        ListingMemo(cacheFolder_, held.orderName).remember(held.fingerprint, held.listing);
 }
 
 std::optional<FileFingerprint> FileEngine::stateThroughHandle() const {
@@ -324,19 +417,22 @@ std::optional<FileFingerprint> FileEngine::stateThroughHandle() const {
                            info.lastModified().toMSecsSinceEpoch(), *counter};
 }
 
-Result<void> FileEngine::checkTable(const QString &shownPath, bool wholeFileKnownGood) const {
+Result<void> FileEngine::checkTable(const QString &shownPath, bool pagesCheckDone) const {
     // The whole-file check reads every page: most of the time a start takes on a large table.
     // The cheap checks of the table itself below always run.
-    if (!wholeFileKnownGood)
+    if (!pagesCheckDone)
         if (auto whole = checkPages(); !whole)
             return whole;
     QSqlQuery query(connection_.database());
     query.setForwardOnly(true);
 
     // A view of that name would pass the column check below and then fail on every change.
-    query.prepare(QStringLiteral("select type from sqlite_master where name = ?"));
-    query.addBindValue(ModuleTableName);
-    if (!query.exec())
+    // A file another program holds fails already here, while the engine reads its schema.
+    const bool prepared =
+        query.prepare(QStringLiteral("select type from sqlite_master where name = ?"));
+    if (prepared)
+        query.addBindValue(ModuleTableName);
+    if (!prepared || !query.exec())
         return NoticeText(QStringLiteral("数据文件「%1」无法读取：%2")
                               .arg(shownPath, EngineErrorText(query.lastError())));
     const QString kind = query.next() ? query.value(0).toString() : QString();
@@ -366,6 +462,12 @@ Result<void> FileEngine::checkTable(const QString &shownPath, bool wholeFileKnow
 }
 
 void FileEngine::close() {
+    // A check still running is stopped: nothing it found would be kept.
+    pagesCheckThread_.reset();
+    pagesCheckLeft_ = false;
+    stateBeforeOpen_.reset();
+    memoFingerprint_.reset();
+    heldListings_.clear();
     // Every handle on the connection goes before the connection itself is removed.
     stateStatement_.reset();
     rowsStatement_.reset();
@@ -400,8 +502,15 @@ Result<Listing> FileEngine::listRows(RowOrder order) const {
         if (auto listing = memo.recall(*fingerprint))
             return std::move(*listing);
     Result<Listing> listed = readListing(editor ? editorOrder : estimateOrder);
-    if (listed && fingerprint)
-        memo.remember(*fingerprint, *listed);
+    if (listed && fingerprint) {
+        // A state whose whole-file check is still to come is remembered only once it passes;
+        // one read while the check runs is not remembered at all.
+        if (!pagesCheckLeft_)
+            memo.remember(*fingerprint, *listed);
+        else if (!pagesCheckThread_)
+            heldListings_.append({editor ? QStringLiteral("editor") : QStringLiteral("estimate"),
+                                  *fingerprint, *listed});
+    }
     return listed;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CheckedFileMemo.h"
+#include "PagesCheckThread.h"
 #include "SqlConnection.h"
 #include "SqliteRows.h"
 #include "StoreEngine.h"
@@ -17,6 +18,9 @@ public:
     ~FileEngine() override;
 
     Result<void> open() override;
+    Result<void> openCheckingPagesLater() override;
+    void startPagesCheck(std::function<void()> whenDone) override;
+    Result<void> pagesChecked() override;
     void close() override;
     bool isOpen() const override;
     bool isReadOnly() const override { return readOnly_; }
@@ -51,6 +55,7 @@ private:
     // A walk through the table reads this many rows in one statement.
     static constexpr qsizetype rowsReadAtOnce_ = 256;
 
+    Result<void> openFile(bool pagesCheckNow);
     Result<sqlite3 *> openHandle() const;
     Result<Listing> readListing(const QString &sql) const;
     Result<Listing> stepListing(sqlite3 *handle, sqlite3_stmt *statement) const;
@@ -65,14 +70,27 @@ private:
     // closing the file once more, as FileFingerprint::of does, would drop every lock the
     // engine holds on it, in the middle of a change.
     std::optional<FileFingerprint> stateThroughHandle() const;
-    // wholeFileKnownGood: the file is unchanged since its whole-file check last passed.
-    Result<void> checkTable(const QString &shownPath, bool wholeFileKnownGood) const;
+    // pagesCheckDone: the whole-file check is not needed (the file is unchanged since it last
+    // passed) or runs later.
+    Result<void> checkTable(const QString &shownPath, bool pagesCheckDone) const;
     // The whole-file check: every page read, the file refused as damaged on any finding.
     Result<void> checkPages() const;
     // After a read failed or missed a listed row: the whole-file check, when only a memo
     // vouched for the file so far; the memos of the file go either way.
     Result<void> checkAfterFailedRead() const;
     void forgetMemos() const;
+    // A listing read while the whole-file check of its state was still to come, kept to be
+    // remembered once the check passes.
+    struct HeldListing {
+        QString orderName;
+        FileFingerprint fingerprint;
+        Listing listing;
+    };
+    // What a whole-file check that passed lets this process remember: the file's state for the
+    // next open, as found whole for this process's first change, and the listings read from it.
+    void keepPassedCheck(const std::optional<FileFingerprint> &state,
+                         const std::optional<FileFingerprint> &memoFingerprint,
+                         const QList<HeldListing> &listings) const;
     void syncFolderOnCommit() const;
     void keepTablePagesInMemory() const;
     QString checkedFilesMemoPath() const;
@@ -99,4 +117,15 @@ private:
     mutable SqliteStatement oneRowStatement_;
     mutable SqliteStatement byNameStatement_;
     mutable SqliteStatement firstByNameStatement_;
+
+    // The whole-file check left for later by openCheckingPagesLater, until its verdict is in:
+    // the file's state before the open, its fingerprint for the memo (none without a cache
+    // folder), the listings read meanwhile, and the check's thread once started.
+    bool pagesCheckLeft_ = false;
+    std::optional<FileFingerprint> stateBeforeOpen_;
+    std::optional<FileFingerprint> memoFingerprint_;
+    mutable QList<HeldListing> heldListings_;
+    std::unique_ptr<PagesCheckThread> pagesCheckThread_;
+    // A file the later check found damaged: refused from then on.
+    std::optional<Notice> pagesRefusal_;
 };

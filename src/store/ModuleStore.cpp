@@ -40,6 +40,19 @@ Result<void> ModuleStore::openStore() {
     return engine_->open();
 }
 
+Result<void> ModuleStore::openStoreCheckingPagesLater() {
+    closeStore();
+    return engine_->openCheckingPagesLater();
+}
+
+void ModuleStore::startPagesCheck(std::function<void()> whenDone) {
+    engine_->startPagesCheck(std::move(whenDone));
+}
+
+Result<void> ModuleStore::pagesChecked() {
+    return engine_->pagesChecked();
+}
+
 void ModuleStore::closeStore() {
     handedOut_.reset();
     engine_->close();

@@ -7,6 +7,7 @@
 #include "StoreEngine.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,11 @@ public:
     // may not change (the file or its folder is not writable) opens read-only: reading and
     // estimating work, and every change is refused with a text that says why.
     Result<void> openStore();
+    // The same, with the whole-file check left to run beside a window that paints first; see
+    // StoreEngine::openCheckingPagesLater.
+    Result<void> openStoreCheckingPagesLater();
+    void startPagesCheck(std::function<void()> whenDone);
+    Result<void> pagesChecked();
     void closeStore();
     bool isOpen() const;
     bool isReadOnly() const;

@@ -108,6 +108,18 @@ public:
 
     // Never creates the file or the table; a failed open returns the reason.
     virtual Result<void> open() = 0;
+    // For a window that must paint first: opens with every check of open() but the whole-file
+    // check, which startPagesCheck then runs beside the window and pagesChecked waits for.
+    // `whenDone` runs on the check's own thread once its verdict is in. Engines with no such
+    // check open as open() does and pass at once.
+    virtual Result<void> openCheckingPagesLater() { return open(); }
+    virtual void startPagesCheck(std::function<void()> whenDone) {
+        if (whenDone)
+            whenDone();
+    }
+    // The verdict of the check left for later: it runs here, on the caller's thread, when it was
+    // never started. A file found damaged is closed and every later call gives the same refusal.
+    virtual Result<void> pagesChecked() { return {}; }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual bool isReadOnly() const = 0;

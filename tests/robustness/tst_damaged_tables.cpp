@@ -74,6 +74,21 @@ QByteArray readFile(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Overwrites the root page of the editor's index with bytes no page can hold: damage that no
+// read of the start or of an estimate meets, which only the whole-file check finds.
+void overwriteEditorIndex(const QString &path) {
+    const int page = QueryOnFile(path, QStringLiteral("select rootpage from sqlite_master where "
+                                                      "name = '单元模组参数表_编辑顺序'"))
+                         .value(0)
+                         .toInt();
+    QVERIFY(page > 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 pageBytes = 4096;
+    QVERIFY(file.seek((page - 1) * pageBytes));
+    QCOMPARE(file.write(QByteArray(pageBytes, '\xa5')), pageBytes);
+}
+
 // A table caught in the middle of a large change: the file as the engine had written it so far
 // and the journal that undoes it, as a crash leaves them. A small page cache makes the engine
 // write changed pages into the file before the commit, so only a rollback gives the table back.
@@ -179,6 +194,9 @@ std::unique_ptr<DamagedTable> makeDamage(const QString &damage, const QString &f
         QFile::link(QDir(folder).filePath("gone.dat"), table->path);
     } else if (damage == "leftover journal") {
         leaveJournalBehind(scratch, table->path);
+    } else if (damage == "an index page overwritten") {
+        fixtureAt(table->path);
+        overwriteEditorIndex(table->path);
     } else if (damage == "locked by another process") {
         fixtureAt(table->path);
         holdExclusively(*table);
@@ -253,7 +271,14 @@ void throughWindowStart(const DamagedTable &table, Outcome expected, const QStri
         UiContext{prompts, processEnd, opener, settings, CatalogueLocation::file(table.path)});
     const bool loaded = window.load();
     if (expected == Outcome::Refuses) {
-        QVERIFY(!loaded);
+        // Damage that only the whole-file check finds: the check runs beside the window from
+        // its first paint on, and its refusal comes by itself.
+        if (loaded) {
+            QVERIFY(processEnd.exitCodes.isEmpty());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTRY_VERIFY(!processEnd.exitCodes.isEmpty());
+        }
         QCOMPARE(processEnd.exitCodes, QList<int>{1});
         QCOMPARE(prompts.shown.size(), 1);
         verifyReason(prompts.shown[0].text, reason);
@@ -288,6 +313,7 @@ class DamagedTablesTest : public QObject {
 private slots:
     void damagedTable_data();
     void damagedTable();
+    void aPressBeforeTheCheckEndsWaitsForIt();
 };
 
 void DamagedTablesTest::damagedTable_data() {
@@ -323,6 +349,30 @@ void DamagedTablesTest::damagedTable_data() {
     // The engine rolls the journal back: the table as it was before the interrupted change.
     opens("leftover journal");
     refuses("locked by another process", "正被另一个程序使用");
+    refuses("an index page overwritten", "已损坏");
+}
+
+// The window paints before the whole-file check has read the table; a "确定" that comes before
+// its verdict waits for it, and on a damaged table estimates nothing.
+void DamagedTablesTest::aPressBeforeTheCheckEndsWaitsForIt() {
+    QTemporaryDir dir;
+    const QString table = fixtureTable(dir.path());
+    overwriteEditorIndex(table);
+    AppSettings settings(dir.filePath("ledestimate.ini"));
+    RecordingPrompts prompts;
+    RecordingProcessEnd processEnd;
+    RecordingOpener opener;
+    frm_modifydata window(
+        UiContext{prompts, processEnd, opener, settings, CatalogueLocation::file(table)});
+    QVERIFY2(window.load(), qPrintable(prompts.texts().join(u'\n')));
+    window.findChild<QLineEdit *>("Text1(1)")->setText("5");
+    window.findChild<QLineEdit *>("Text1(2)")->setText("3");
+    for (int press = 0; press < 2; ++press)
+        window.findChild<QPushButton *>("Command1")->click();
+    QCOMPARE(processEnd.exitCodes, QList<int>{1});
+    QCOMPARE(prompts.shown.size(), 1);
+    verifyReason(prompts.shown[0].text, QStringLiteral("已损坏"));
+    QCOMPARE(window.findChild<QLineEdit *>("Text2(0)")->text(), QString());
 }
 
 void DamagedTablesTest::damagedTable() {

@@ -1,5 +1,6 @@
 #include "CheckedFileMemo.h"
 #include "FixtureTable.h"
+#include "ListingMemo.h"
 #include "ModuleStore.h"
 #include "SqlConnection.h"
 #include "SqliteFileHeader.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
 
 namespace {
 
@@ -144,6 +147,59 @@ private slots:
             ModuleStore store(location);
             QVERIFY(store.openStore());
         }
+    }
+
+    // A window opens the table with the whole-file check left for later, on a thread of its own
+    // or at the first estimate. Only a check that passed is remembered, with the listing read
+    // meanwhile; a damaged table is refused by the check and nothing more is read from it.
+    void aCheckLeftForLaterIsRememberedOnlyOncePassed_data() {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<bool>("onItsThread");
+        QTest::newRow("whole, on its thread") << false << true;
+        QTest::newRow("whole, at the first estimate") << false << false;
+        QTest::newRow("damaged, on its thread") << true << true;
+        QTest::newRow("damaged, at the first estimate") << true << false;
+    }
+    void aCheckLeftForLaterIsRememberedOnlyOncePassed() {
+        QFETCH(bool, damaged);
+        QFETCH(bool, onItsThread);
+        QTemporaryDir dir;
+        const QString table = CopySeedTable(dir.path());
+        QVERIFY(!table.isEmpty());
+        if (damaged)
+            damageLastPage(table);
+        settle(table);
+        CatalogueLocation location = CatalogueLocation::file(table);
+        location.cacheFolder = dir.path();
+        const auto fingerprint = FileFingerprint::of(table);
+        QVERIFY(fingerprint);
+        const CheckedFileMemo memo(dir.filePath(QStringLiteral("checked-tables")));
+        const ListingMemo listingMemo(dir.path(), QStringLiteral("estimate"));
+
+        ModuleStore store(location);
+        QVERIFY(store.openStoreCheckingPagesLater());
+        QVERIFY(!memo.remembers(*fingerprint));
+        const bool listed = bool(store.listRows(RowOrder::EstimateOrder));
+        QVERIFY(!listingMemo.recall(*fingerprint));
+        std::atomic<int> reported = 0;
+        if (onItsThread)
+            store.startPagesCheck([&] { ++reported; });
+        const Result<void> verdict = store.pagesChecked();
+        QCOMPARE(reported.load(), onItsThread ? 1 : 0);
+        QCOMPARE(bool(verdict), !damaged);
+        QCOMPARE(memo.remembers(*fingerprint), !damaged);
+        QCOMPARE(listingMemo.recall(*fingerprint).has_value(), !damaged && listed);
+        if (!damaged) {
+            QVERIFY(listed);
+            return;
+        }
+        QVERIFY2(verdict.notice().text.contains(QStringLiteral("已损坏")),
+                 qPrintable(verdict.notice().text));
+        QVERIFY(!store.isOpen());
+        QVERIFY(!store.listRows(RowOrder::EstimateOrder));
+        const Result<void> again = store.pagesChecked();
+        QVERIFY(!again);
+        QCOMPARE(again.notice().text, verdict.notice().text);
     }
 
     // Two places ask whether a table keeps a write-ahead log, whose commits leave the file's

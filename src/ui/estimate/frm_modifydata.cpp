@@ -205,7 +205,9 @@ void frm_modifydata::connectHandlers() {
 bool frm_modifydata::load() {
     store_ = std::make_unique<ModuleStore>(context_.catalogue);
     Result<RowCursor> listed = Notice();
-    if (const auto opened = store_->openStore(); opened)
+    // A large table's whole-file check would hold the window back; it runs beside it instead,
+    // and waits, like everything else, for the window's first paint.
+    if (const auto opened = store_->openStoreCheckingPagesLater(); opened)
         listed = store_->listRows(RowOrder::EstimateOrder);
     else
         listed = opened.notice();
@@ -653,6 +655,35 @@ QString frm_modifydata::collapsedPanelNaming(const PressOutcome &outcome) const 
     return {};
 }
 
+void frm_modifydata::paintEvent(QPaintEvent *event) {
+    QWidget::paintEvent(event);
+    if (pagesCheckStarted_ || !store_)
+        return;
+    pagesCheckStarted_ = true;
+    // After the pass that paints the window, not inside it.
+    QTimer::singleShot(0, this, &frm_modifydata::startPagesCheck);
+}
+
+void frm_modifydata::startPagesCheck() {
+    // The verdict comes in on the check's thread; a refusal is shown from the window's own.
+    store_->startPagesCheck([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { tableFoundWhole(); }, Qt::QueuedConnection);
+    });
+}
+
+bool frm_modifydata::tableFoundWhole() {
+    if (tableRefused_)
+        return false;
+    const Result<void> whole = store_->pagesChecked();
+    if (whole)
+        return true;
+    tableRefused_ = true;
+    context_.prompts.show(this, {context_.settings.messageTitle(), whole.notice().text});
+    context_.processEnd.endProcess(1);
+    return false;
+}
+
 void frm_modifydata::pickModule() {
     const PressOutcome outcome = PickModule(snapshot(), finder());
     showLookupFailure();
@@ -660,6 +691,8 @@ void frm_modifydata::pickModule() {
 }
 
 void frm_modifydata::pressConfirm() {
+    if (!tableFoundWhole())
+        return;
     const EstimateForm before = snapshot();
     const bool named = finder()(before.texts.value(QStringLiteral("Combo1"))).has_value();
     const PressOutcome outcome = PressConfirm(before, finder());
@@ -731,6 +764,8 @@ void frm_modifydata::estimateInputs(const EstimateRequest &inputs) {
 }
 
 void frm_modifydata::openQuote() {
+    if (!tableFoundWhole())
+        return;
     if (!quotable()) {
         showLookupFailure();
         context_.prompts.show(this, {context_.settings.messageTitle(),
@@ -754,6 +789,8 @@ void frm_modifydata::openQuote() {
 }
 
 void frm_modifydata::openPlan() {
+    if (!tableFoundWhole())
+        return;
     const QString picked = Combo1->currentText();
     if (!confirmedTexts_ || confirmedTexts_->value(QStringLiteral("Combo1")) != picked) {
         context_.prompts.show(this, {context_.settings.messageTitle(),
@@ -771,6 +808,8 @@ bool frm_modifydata::continuesConfirmedScreen(const EstimateForm &now) const {
 }
 
 void frm_modifydata::pressPowerCalc() {
+    if (!tableFoundWhole())
+        return;
     const EstimateForm before = snapshot();
     const PressOutcome outcome = PressPowerCalc(before);
     apply(outcome);
@@ -787,6 +826,8 @@ void frm_modifydata::pressPowerCalc() {
 }
 
 void frm_modifydata::pressCardCalc() {
+    if (!tableFoundWhole())
+        return;
     const EstimateForm before = snapshot();
     const PressOutcome outcome = PressCardCalc(before);
     apply(outcome);

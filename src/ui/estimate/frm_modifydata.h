@@ -77,6 +77,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // Controls, named and numbered as the estimator knows them. Index 0 of Text1 and Text8 is
@@ -127,6 +128,12 @@ private:
     void copyAllFields();
     void showLookupFailure();
 
+    // The table's whole-file check runs beside the window from its first paint on; everything
+    // estimated from the table waits for its verdict. A damaged table is refused as at the
+    // start: its message, then the process ends.
+    void startPagesCheck();
+    bool tableFoundWhole();
+
     void pickModule();
     void pressConfirm();
     void pressPowerCalc();
@@ -154,6 +161,8 @@ private:
 
     UiContext context_;
     std::unique_ptr<ModuleStore> store_;
+    bool pagesCheckStarted_ = false;
+    bool tableRefused_ = false;
     QString lookupError_;
     // The window right after the last "确定" that found its module and was not refused, and
     // after the later "功率计算" and "计算".
