@@ -8,7 +8,8 @@
 #        sqlite3 shell printing the same columns in the same order (Debian package sqlite3),
 #        with the store's page cache and with the smaller one the program's walks run with
 # start  the program from main() to its first paint, against a plain Qt window doing the same
-#        visible work (bench_start_floor), and over a 100,000-row table against the shipped one
+#        visible work (bench_start_floor), and over 100,000- and 1,000,000-row tables (peak
+#        memory too; BENCH_START_BIG_ROWS sets the larger) against the shipped one
 # batch  ledestimate-cli batch: CPU and wall time over 100,000 varied rows and a 1,000-row table,
 #        peak memory at 100,000 and 1,000,000 rows, and how soon `| head -1` ends; instructions
 #        a row and a distinct module, and peak memory of a batch naming 100,000 distinct modules
@@ -138,36 +139,56 @@ modules_bench() {
 
 start_bench() {
     export QT_QPA_PLATFORM=offscreen LEDESTIMATE_EXIT_AFTER_FIRST_PAINT=1
-    # A user's table has stood unchanged since it was last written; the program's per-user
-    # cache starts empty and one run fills it, as a user's first start.
+    # A user's table has stood unchanged since it was last written, and an earlier session
+    # checked and listed it. The window's own whole-file check runs beside it from the first
+    # paint on, so a process ended at its first paint never gets to remember the table: the
+    # command line, which checks before it lists, fills the same per-user memos instead.
     export XDG_CACHE_HOME=$work/cache
+    local start_rows=${BENCH_START_BIG_ROWS:-1000000}
     program_beside shipped 0
     program_beside big 100000
-    touch -d '-1 hour' "$work/shipped/Varno.dat" "$work/big/Varno.dat"
-    "$work/shipped/ledestimate" >/dev/null 2>&1 || true
-    "$work/big/ledestimate" >/dev/null 2>&1 || true
+    program_beside huge "$start_rows"
+    touch -d '-1 hour' "$work/shipped/Varno.dat" "$work/big/Varno.dat" "$work/huge/Varno.dat"
+    local dir
+    for dir in shipped big huge; do
+        "$bin/ledestimate-cli" modules --data "$work/$dir/Varno.dat" >/dev/null 2>&1 || true
+    done
 
     local floor_i program_i big_i floor_cpu program_cpu big_cpu changed_i changed_cpu
+    local big_peak huge_i huge_cpu huge_peak huge_changed_i huge_changed_peak
     floor_i=$(instructions "$floor" "$work/shipped/Varno.dat")
     program_i=$(instructions "$work/shipped/ledestimate")
     big_i=$(instructions "$work/big/ledestimate")
+    huge_i=$(instructions "$work/huge/ledestimate")
     read -r floor_cpu _ < <(cpu_ms "$floor" "$work/shipped/Varno.dat")
     read -r program_cpu _ < <(cpu_ms "$work/shipped/ledestimate")
-    read -r big_cpu _ < <(cpu_ms "$work/big/ledestimate")
-    # The first start after the table changed checks the whole file again: one run each, on a
-    # cache that has never seen the table.
+    read -r big_cpu big_peak _ < <(cpu_ms "$work/big/ledestimate")
+    read -r huge_cpu huge_peak _ < <(cpu_ms "$work/huge/ledestimate")
+    # The first start after the table changed: a cache that has never seen the table, so the
+    # listing is read from the file; the whole-file check runs after the first paint.
     changed_i=$(XDG_CACHE_HOME=$work/cold-1 instructions "$work/big/ledestimate")
     read -r changed_cpu _ < <(XDG_CACHE_HOME=$work/cold-2 runs=1 cpu_ms "$work/big/ledestimate")
+    huge_changed_i=$(XDG_CACHE_HOME=$work/cold-3 instructions "$work/huge/ledestimate")
+    read -r _ huge_changed_peak _ < <(XDG_CACHE_HOME=$work/cold-4 runs=1 cpu_ms "$work/huge/ledestimate")
+    # What the check beside the window costs, on the 100,000-row table: the command line's
+    # listing with its check against the same without (the table remembered as checked).
+    local checked_i unchecked_i
+    checked_i=$(XDG_CACHE_HOME=$work/cold-5 instructions "$bin/ledestimate-cli" modules --data "$work/big/Varno.dat")
+    unchecked_i=$(instructions "$bin/ledestimate-cli" modules --data "$work/big/Varno.dat")
 
     echo "start to first paint, whole processes (offscreen; CPU = median of $runs runs)"
-    printf '  %-34s %14s %10s\n' "" instructions "CPU ms"
-    printf '  %-34s %14s %10s\n' "floor (plain window, shipped table)" "$floor_i" "$floor_cpu"
-    printf '  %-34s %14s %10s\n' "program, shipped table" "$program_i" "$program_cpu"
-    printf '  %-34s %14s %10s\n' "program, 100,000-row table" "$big_i" "$big_cpu"
-    printf '  %-34s %14s %10s\n' "  same, after a change (1 run)" "$changed_i" "$changed_cpu"
-    echo "  program / floor:        $(ratio "$program_i" "$floor_i")x instructions, $(ratio "$program_cpu" "$floor_cpu")x CPU   (target <= 1.2x)"
+    printf '  %-40s %14s %8s %10s\n' "" instructions "CPU ms" "peak KB"
+    printf '  %-40s %14s %8s %10s\n' "floor (plain window, shipped table)" "$floor_i" "$floor_cpu" ""
+    printf '  %-40s %14s %8s %10s\n' "program, shipped table" "$program_i" "$program_cpu" ""
+    printf '  %-40s %14s %8s %10s\n' "program, 100,000-row table" "$big_i" "$big_cpu" "$big_peak"
+    printf '  %-40s %14s %8s %10s\n' "  same, after a change (1 run)" "$changed_i" "$changed_cpu" ""
+    printf '  %-40s %14s %8s %10s\n' "program, $start_rows-row table" "$huge_i" "$huge_cpu" "$huge_peak"
+    printf '  %-40s %14s %8s %10s\n' "  same, after a change (1 run)" "$huge_changed_i" "" "$huge_changed_peak"
+    echo "  program / floor:        $(ratio "$program_i" "$floor_i")x instructions, $(ratio "$program_cpu" "$floor_cpu")x CPU   (target <= 1.1x)"
     echo "  100k table / shipped:   $(ratio "$big_i" "$program_i")x instructions, $(ratio "$big_cpu" "$program_cpu")x CPU   (target <= 1.5x)"
-    echo "    first start after a change: $(ratio "$changed_i" "$program_i")x instructions, $(ratio "$changed_cpu" "$program_cpu")x CPU"
+    echo "    first start after a change: $(ratio "$changed_i" "$program_i")x instructions, $(ratio "$changed_cpu" "$program_cpu")x CPU   (target <= 2x)"
+    echo "  $start_rows rows / 100k, beyond the shipped start: $(ratio "$((huge_i - program_i))" "$((big_i - program_i))")x instructions (linear: $(ratio "$start_rows" 100000)x)"
+    echo "  the whole-file check of 100k rows, run after the first paint: $((checked_i - unchecked_i)) instructions"
     unset LEDESTIMATE_EXIT_AFTER_FIRST_PAINT
 }
 
