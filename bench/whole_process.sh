@@ -140,10 +140,23 @@ modules_bench() {
 start_bench() {
     export QT_QPA_PLATFORM=offscreen LEDESTIMATE_EXIT_AFTER_FIRST_PAINT=1
     # A user's table has stood unchanged since it was last written, and an earlier session
-    # checked and listed it. The window's own whole-file check runs beside it from the first
-    # paint on, so a process ended at its first paint never gets to remember the table: the
-    # command line, which checks before it lists, fills the same per-user memos instead.
+    # checked and listed it. The window's whole-file check runs beside it from the first paint
+    # on, so a process ended at its first paint never gets to remember the table: each table's
+    # earlier session stays open until its listing is remembered.
     export XDG_CACHE_HOME=$work/cache
+    earlier_session() {
+        local listings=$XDG_CACHE_HOME/ledestimate/memos
+        local before
+        before=$(find "$listings" -name 'listing-estimate-*' 2>/dev/null | wc -l)
+        env -u LEDESTIMATE_EXIT_AFTER_FIRST_PAINT "$1" >/dev/null 2>&1 &
+        local pid=$!
+        for _ in $(seq 1200); do
+            (($(find "$listings" -name 'listing-estimate-*' 2>/dev/null | wc -l) > before)) && break
+            sleep 0.1
+        done
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    }
     local start_rows=${BENCH_START_BIG_ROWS:-1000000}
     program_beside shipped 0
     program_beside big 100000
@@ -151,7 +164,7 @@ start_bench() {
     touch -d '-1 hour' "$work/shipped/Varno.dat" "$work/big/Varno.dat" "$work/huge/Varno.dat"
     local dir
     for dir in shipped big huge; do
-        "$bin/ledestimate-cli" modules --data "$work/$dir/Varno.dat" >/dev/null 2>&1 || true
+        earlier_session "$work/$dir/ledestimate"
     done
 
     local floor_i program_i big_i floor_cpu program_cpu big_cpu changed_i changed_cpu
