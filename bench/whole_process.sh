@@ -144,14 +144,16 @@ start_bench() {
     # on, so a process ended at its first paint never gets to remember the table: each table's
     # earlier session stays open until its listing is remembered.
     export XDG_CACHE_HOME=$work/cache
+    listings_kept() {
+        find "$XDG_CACHE_HOME/ledestimate/memos" -name 'listing-estimate-*' 2>/dev/null | wc -l
+    }
     earlier_session() {
-        local listings=$XDG_CACHE_HOME/ledestimate/memos
         local before
-        before=$(find "$listings" -name 'listing-estimate-*' 2>/dev/null | wc -l)
+        before=$(listings_kept || true)
         env -u LEDESTIMATE_EXIT_AFTER_FIRST_PAINT "$1" >/dev/null 2>&1 &
         local pid=$!
         for _ in $(seq 1200); do
-            (($(find "$listings" -name 'listing-estimate-*' 2>/dev/null | wc -l) > before)) && break
+            (($(listings_kept || true) > before)) && break
             sleep 0.1
         done
         kill "$pid" 2>/dev/null || true
@@ -183,12 +185,6 @@ start_bench() {
     read -r changed_cpu _ < <(XDG_CACHE_HOME=$work/cold-2 runs=1 cpu_ms "$work/big/ledestimate")
     huge_changed_i=$(XDG_CACHE_HOME=$work/cold-3 instructions "$work/huge/ledestimate")
     read -r _ huge_changed_peak _ < <(XDG_CACHE_HOME=$work/cold-4 runs=1 cpu_ms "$work/huge/ledestimate")
-    # What the check beside the window costs, on the 100,000-row table: the command line's
-    # listing with its check against the same without (the table remembered as checked).
-    local checked_i unchecked_i
-    checked_i=$(XDG_CACHE_HOME=$work/cold-5 instructions "$bin/ledestimate-cli" modules --data "$work/big/Varno.dat")
-    unchecked_i=$(instructions "$bin/ledestimate-cli" modules --data "$work/big/Varno.dat")
-
     echo "start to first paint, whole processes (offscreen; CPU = median of $runs runs)"
     printf '  %-40s %14s %8s %10s\n' "" instructions "CPU ms" "peak KB"
     printf '  %-40s %14s %8s %10s\n' "floor (plain window, shipped table)" "$floor_i" "$floor_cpu" ""
@@ -201,7 +197,6 @@ start_bench() {
     echo "  100k table / shipped:   $(ratio "$big_i" "$program_i")x instructions, $(ratio "$big_cpu" "$program_cpu")x CPU   (target <= 1.5x)"
     echo "    first start after a change: $(ratio "$changed_i" "$program_i")x instructions, $(ratio "$changed_cpu" "$program_cpu")x CPU   (target <= 2x)"
     echo "  $start_rows rows / 100k, beyond the shipped start: $(ratio "$((huge_i - program_i))" "$((big_i - program_i))")x instructions (linear: $(ratio "$start_rows" 100000)x)"
-    echo "  the whole-file check of 100k rows, run after the first paint: $((checked_i - unchecked_i)) instructions"
     unset LEDESTIMATE_EXIT_AFTER_FIRST_PAINT
 }
 
