@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
-namespace {
-
-// The module table compares names with NOCASE, which folds only the 26 Latin letters.
-QString comparedName(const QString &name) {
-    QString folded = name;
+QString NameAsCompared(const QString &moduleName) {
+    QString folded = moduleName;
     for (QChar &c : folded)
         if (c >= u'A' && c <= u'Z')
             c = QChar(c.unicode() - u'A' + u'a');
     return folded;
 }
-
-} // namespace
 
 ModulePrices::ModulePrices(std::initializer_list<std::pair<QString, ModulePrice>> entries) {
     for (const auto &[name, price] : entries)
@@ -22,14 +17,14 @@ ModulePrices::ModulePrices(std::initializer_list<std::pair<QString, ModulePrice>
 
 void ModulePrices::insert(const QString &moduleName, const ModulePrice &price) {
     if (!byName_.contains(moduleName)) {
-        QStringList &names = spellings_[comparedName(moduleName)];
+        QStringList &names = spellings_[NameAsCompared(moduleName)];
         names.insert(std::lower_bound(names.begin(), names.end(), moduleName), moduleName);
     }
     byName_.insert(moduleName, price);
 }
 
 void ModulePrices::replace(const QString &moduleName, const ModulePrice &price) {
-    const QString compared = comparedName(moduleName);
+    const QString compared = NameAsCompared(moduleName);
     if (const auto found = spellings_.find(compared); found != spellings_.end()) {
         // The first spelling in name order is the one a walk through the list would meet.
         byName_.remove(found->takeFirst());
@@ -43,7 +38,7 @@ std::optional<ModulePrice> ModulePrices::find(const QString &moduleName) const {
     const auto exact = byName_.constFind(moduleName);
     if (exact != byName_.cend())
         return *exact;
-    const auto found = spellings_.constFind(comparedName(moduleName));
+    const auto found = spellings_.constFind(NameAsCompared(moduleName));
     if (found == spellings_.cend())
         return std::nullopt;
     return byName_.value(found->constFirst());

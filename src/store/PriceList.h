@@ -9,6 +9,10 @@
 #include <optional>
 #include <utility>
 
+// A module name as the module table's NOCASE compares it: only the 26 Latin letters fold, so
+// "p10" and "P10" are one name and "Ｐ10" is another.
+QString NameAsCompared(const QString &moduleName);
+
 // Money is whole fen (分) and rates are whole basis points (万分之一), so every sum is exact.
 using Fen = qint64;
 using BasisPoints = qint64;

@@ -395,6 +395,24 @@ std::optional<qint64> priceWhole(const QVariant &value, bool *whole) {
     return std::nullopt;
 }
 
+// The rows of an executed select of 类别, 名称, 数值, 重量克 and the row version, each added to
+// `entries`; a value that is no whole number is refused, naming its row.
+Result<void> appendPriceRows(QSqlQuery &query, const QString &failure, QList<PriceEntry> &entries) {
+    while (query.next()) {
+        bool whole = true;
+        PriceEntry entry{query.value(0).toString(), query.value(1).toString(),
+                         priceWhole(query.value(2), &whole), priceWhole(query.value(3), &whole),
+                         query.value(4).toLongLong()};
+        if (!whole)
+            return NoticeText(
+                QStringLiteral("单价表中「%1 %2」一行的数值无效。").arg(entry.kind, entry.name));
+        entries << entry;
+    }
+    if (query.lastError().isValid())
+        return serverFailure(failure, query.lastError());
+    return {};
+}
+
 QVariant boundPrice(const std::optional<qint64> &value) {
     return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::LongLong));
 }
@@ -418,18 +436,8 @@ Result<std::optional<QList<PriceEntry>>> ServerModuleTable::readPrices() const {
                         .arg(version)))
         return serverFailure(QStringLiteral("读不出单价表"), query.lastError());
     QList<PriceEntry> entries;
-    while (query.next()) {
-        bool whole = true;
-        PriceEntry entry{query.value(0).toString(), query.value(1).toString(),
-                         priceWhole(query.value(2), &whole), priceWhole(query.value(3), &whole),
-                         query.value(4).toLongLong()};
-        if (!whole)
-            return NoticeText(
-                QStringLiteral("单价表中「%1 %2」一行的数值无效。").arg(entry.kind, entry.name));
-        entries << entry;
-    }
-    if (query.lastError().isValid())
-        return serverFailure(QStringLiteral("读不出单价表"), query.lastError());
+    if (auto read = appendPriceRows(query, QStringLiteral("读不出单价表"), entries); !read)
+        return read.notice();
     return std::optional<QList<PriceEntry>>(entries);
 }
 
@@ -458,19 +466,7 @@ ServerModuleTable::readPricesFor(const QStringList &moduleNames) const {
             query.addBindValue(value);
         if (!query.exec())
             return serverFailure(failure, query.lastError());
-        while (query.next()) {
-            bool whole = true;
-            PriceEntry entry{query.value(0).toString(), query.value(1).toString(),
-                             priceWhole(query.value(2), &whole), priceWhole(query.value(3), &whole),
-                             query.value(4).toLongLong()};
-            if (!whole)
-                return NoticeText(QStringLiteral("单价表中「%1 %2」一行的数值无效。")
-                                      .arg(entry.kind, entry.name));
-            entries << entry;
-        }
-        if (query.lastError().isValid())
-            return serverFailure(failure, query.lastError());
-        return {};
+        return appendPriceRows(query, failure, entries);
     };
     const QString moduleKind = ModulePriceKind();
     // The other kinds lie on either side of the modules in the key.

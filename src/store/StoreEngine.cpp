@@ -1,6 +1,7 @@
 #include "StoreEngine.h"
 
 #include "FileEngine.h"
+#include "PriceList.h"
 #include "ReconnectingServerTable.h"
 
 #include <QHash>
@@ -10,15 +11,6 @@ namespace {
 
 bool isLatinLetter(QChar c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-// The name as the module table's NOCASE compares it: only the 26 Latin letters fold.
-QString comparedName(const QString &name) {
-    QString folded = name;
-    for (QChar &c : folded)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() - u'A' + u'a');
-    return folded;
 }
 
 } // namespace
@@ -105,7 +97,7 @@ QList<PriceEntry> PricesFor(const QList<PriceEntry> &entries, const QStringList 
     QHash<QString, qsizetype> byName;
     for (qsizetype i = 0; i < entries.size(); ++i)
         if (entries[i].kind == moduleKind) {
-            byComparedName[comparedName(entries[i].name)] << i;
+            byComparedName[NameAsCompared(entries[i].name)] << i;
             byName.insert(entries[i].name, i);
         }
     QList<bool> taken(entries.size(), false);
@@ -116,7 +108,7 @@ QList<PriceEntry> PricesFor(const QList<PriceEntry> &entries, const QStringList 
             taken[*exact] = true;
             continue;
         }
-        for (const qsizetype i : byComparedName.value(comparedName(name)))
+        for (const qsizetype i : byComparedName.value(NameAsCompared(name)))
             taken[i] = true;
     }
     QList<PriceEntry> picked;

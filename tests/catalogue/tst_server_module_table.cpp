@@ -102,6 +102,33 @@ StoredRow readOrFail(const ServerModuleTable &table, qint64 key) {
     return *row;
 }
 
+// A server of its own, with the catalogue's schema, for a test that stops it: stopping the
+// shared one would break the other tests. It is stopped when the test ends.
+struct OwnServer {
+    QTemporaryDir stateDir;
+    const QString state = stateDir.filePath(QStringLiteral("state"));
+
+    bool run(const char *action) const {
+        return QProcess::execute(qEnvironmentVariable("LEDESTIMATE_PG_SCRIPT"),
+                                 {QString::fromLatin1(action), state}) == 0;
+    }
+    std::optional<CatalogueLocation> start() const {
+        QFile stateFile(state);
+        if (!run("start") || !stateFile.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QString folder = QString::fromUtf8(stateFile.readAll()).trimmed();
+        const auto location = CatalogueLocation::fromText(
+            QStringLiteral("postgresql:///postgres?host=%1&user=postgres").arg(folder));
+        if (!location)
+            return std::nullopt;
+        auto db = OpenServerConnection(location->server, QStringLiteral("own"));
+        if (!db || !CreateServerSchema(db->database()))
+            return std::nullopt;
+        return *location;
+    }
+    ~OwnServer() { run("stop"); }
+};
+
 } // namespace
 
 class ServerModuleTableTest : public QObject {
@@ -310,28 +337,10 @@ void ServerModuleTableTest::walkGivesTheListingsRowsInItsOrder() {
 // message of any read, is not run again from the start (those rows would be written twice),
 // and the next walk, once the server is back, connects again and gives every row.
 void ServerModuleTableTest::walkStoppedByTheServerSaysSoShortly() {
-    QTemporaryDir stateDir;
-    const QString state = stateDir.filePath(QStringLiteral("state"));
-    const QString script = qEnvironmentVariable("LEDESTIMATE_PG_SCRIPT");
-    auto server = [&](const char *action) {
-        return QProcess::execute(script, {QString::fromLatin1(action), state}) == 0;
-    };
-    QVERIFY(server("start"));
-    struct Stop {
-        std::function<void()> run;
-        ~Stop() { run(); }
-    } stopAtEnd{[&] { server("stop"); }};
-    QFile stateFile(state);
-    QVERIFY(stateFile.open(QIODevice::ReadOnly));
-    const QString folder = QString::fromUtf8(stateFile.readAll()).trimmed();
-    const auto location = CatalogueLocation::fromText(
-        QStringLiteral("postgresql:///postgres?host=%1&user=postgres").arg(folder));
+    OwnServer own;
+    const auto location = own.start();
     QVERIFY(location);
-    {
-        auto db = OpenServerConnection(location->server, QStringLiteral("own"));
-        QVERIFY(db);
-        QVERIFY(CreateServerSchema(db->database()));
-    }
+    const auto server = [&own](const char *action) { return own.run(action); };
     QTemporaryDir dir;
     const QList<ModuleRecord> rows = walkRows();
     QVERIFY(PushCatalogue(CreateFixtureTable(dir.path(), rows), location->server, false));
@@ -408,29 +417,10 @@ void ServerModuleTableTest::estimatorRoleWritesNothing() {
 }
 
 void ServerModuleTableTest::serverGoneMidWorkIsReportedAndLosesNothing() {
-    // A server of its own: stopping the shared one would break the other tests.
-    QTemporaryDir stateDir;
-    const QString state = stateDir.filePath(QStringLiteral("state"));
-    const QString script = qEnvironmentVariable("LEDESTIMATE_PG_SCRIPT");
-    auto server = [&](const char *action) {
-        return QProcess::execute(script, {QString::fromLatin1(action), state}) == 0;
-    };
-    QVERIFY(server("start"));
-    struct Stop {
-        std::function<void()> run;
-        ~Stop() { run(); }
-    } stopAtEnd{[&] { server("stop"); }};
-    QFile stateFile(state);
-    QVERIFY(stateFile.open(QIODevice::ReadOnly));
-    const QString folder = QString::fromUtf8(stateFile.readAll()).trimmed();
-    const auto location = CatalogueLocation::fromText(
-        QStringLiteral("postgresql:///postgres?host=%1&user=postgres").arg(folder));
+    OwnServer own;
+    const auto location = own.start();
     QVERIFY(location);
-    {
-        auto db = OpenServerConnection(location->server, QStringLiteral("own"));
-        QVERIFY(db);
-        QVERIFY(CreateServerSchema(db->database()));
-    }
+    const auto server = [&own](const char *action) { return own.run(action); };
     QTemporaryDir dir;
     QVERIFY(PushCatalogue(CopySeedTable(dir.path()), location->server, false));
 
